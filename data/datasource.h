@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+namespace data {
+
+class Dataset;
+
+// A table model over a dataset's visible rows, for the grids, and the link that the
+// data-aware controls bind to. Columns are the dataset's fields in table order; the
+// horizontal header shows the field name. A NULL value shows as an empty cell
+// (DisplayRole gives an empty QString; Qt::UserRole gives the raw QVariant, null kept).
+// Dates stored as ISO text (YYYY-MM-DD) are shown as dd.MM.yyyy.
+// Auto-edit is on: a bound control that changes a value while the dataset is in browse
+// state puts it into edit state first (setFieldFromControl).
+// GUI thread only.
+class DataSource : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    DataSource(const QString &name, Dataset *dataset, QObject *parent = nullptr);
+    Dataset *dataset() const { return m_dataset; }
+
+    // Auto-edit: browse -> edit on the current row, then set the field.
+    void setFieldFromControl(const QString &fieldName, const QVariant &value);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // Re-emitted from the dataset so controls need only the data source.
+    void currentRowChanged(int visibleRow);
+    void stateChanged();
+    // The current row's values may have changed (row moved, reset, field set, cancel):
+    // bound controls re-read their field.
+    void currentRecordChanged();
+
+private:
+    Dataset *m_dataset;
+};
+
+} // namespace data
