@@ -1,0 +1,571 @@
+#include "app/mainwindow.h"
+
+#include "app/windows.h"
+#include "components/dbgrid/dbgrid.h"
+#include "components/ribbon/ribbon.h"
+#include "components/widgets/icons.h"
+#include "components/widgets/toggleslider.h"
+#include "data/connection.h"
+#include "data/datamodule.h"
+#include "data/datasource.h"
+#include "data/idcounter.h"
+#include "platform/application.h"
+#include "platform/connectivity.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+using components::RibbonButton;
+using components::RibbonPage;
+using components::RibbonToolBar;
+
+namespace app {
+
+namespace {
+
+QIcon pic(const QString &symbol, const QColor &color)
+{
+    return components::tileIcon(symbol, color);
+}
+
+const QColor kBlue(45, 95, 170);
+const QColor kGreen(40, 130, 70);
+const QColor kOrange(210, 120, 30);
+const QColor kRed(180, 50, 50);
+const QColor kTeal(30, 130, 140);
+const QColor kGrey(100, 110, 125);
+const QColor kPurple(115, 70, 150);
+
+// Replaces `target` by `pending` in one atomic rename over it. On failure both files stay
+// as they were and the file error is raised.
+void swapInPending(const QString &pending, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(pending);
+    const QByteArray to = QFile::encodeName(target);
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        const int err = errno;
+        throw std::runtime_error(QStringLiteral("Cannot rename file %1 to %2. %3")
+                                     .arg(QDir::toNativeSeparators(pending), QDir::toNativeSeparators(target),
+                                          QString::fromLocal8Bit(std::strerror(err)))
+                                     .toStdString());
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(Windows *windows, const QString &edition, const QString &applicationFolder)
+    : QMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), m_windows(windows), m_folder(applicationFolder),
+      m_edition(edition), m_profile(editionProfile(edition))
+{
+    setObjectName(u"gl"_s);
+    setWindowTitle(u"gl"_s);
+    setAccessibleName(u"gl"_s);
+    setFont(QFont(u"Tahoma"_s, 8));
+
+    auto *central = new QWidget(this);
+    central->setObjectName(u"glClient"_s);
+    auto *v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    setCentralWidget(central);
+
+    buildHiddenPanels();
+    v->addWidget(Panel4);
+    buildRibbon();
+    v->addWidget(AdvToolBarPager1);
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName(u"Panel1"_s);
+    auto *pl = new QVBoxLayout(Panel1);
+    pl->setContentsMargins(0, 0, 0, 0);
+    Panel3 = new QFrame(Panel1);
+    Panel3->setObjectName(u"Panel3"_s);
+    Panel3->hide(); // covered by the content pages
+    buildContentPages();
+    pl->addWidget(PageControl1);
+    v->addWidget(Panel1, 1);
+    v->addWidget(Panel5);
+
+    // The Internet connection check made when the window is created; nobody looks at the outcome.
+    platform::checkInternetConnection();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildHiddenPanels()
+{
+    Panel4 = new QFrame(this);
+    Panel4->setObjectName(u"Panel4"_s);
+    Panel4->hide();
+    Panel5 = new QFrame(this);
+    Panel5->setObjectName(u"Panel5"_s);
+    auto *h = new QHBoxLayout(Panel5);
+    AdvSmoothSlider1 = new components::ToggleSlider(u"AdvSmoothSlider1"_s, Panel5);
+    h->addWidget(AdvSmoothSlider1);
+    AdvGlowButton2 = new QPushButton(u"Zwiń kategorie"_s, Panel5);
+    AdvGlowButton2->setObjectName(u"AdvGlowButton2"_s);
+    AdvGlowButton2->setAccessibleName(u"Zwiń kategorie"_s);
+    h->addWidget(AdvGlowButton2);
+    auto hiddenButton = [this, h](const QString &name) {
+        auto *b = new QPushButton(name, Panel5);
+        b->setObjectName(name);
+        b->setAccessibleName(name);
+        h->addWidget(b);
+        return b;
+    };
+    Button1 = hiddenButton(u"Button1"_s);
+    Button2 = hiddenButton(u"Button2"_s);
+    Button3 = hiddenButton(u"Button3"_s);
+    Button4 = hiddenButton(u"Button4"_s);
+    Button5 = hiddenButton(u"Button5"_s);
+    Button6 = hiddenButton(u"Button6"_s);
+    AdvGlowButton1 = hiddenButton(u"AdvGlowButton1"_s);
+    AdvGlowButton6 = hiddenButton(u"AdvGlowButton6"_s);
+    Edit1 = new QLineEdit(Panel5);
+    Edit1->setObjectName(u"Edit1"_s);
+    Edit1->setAccessibleName(u"Edit1"_s);
+    Edit2 = new QLineEdit(Panel5);
+    Edit2->setObjectName(u"Edit2"_s);
+    Edit2->setAccessibleName(u"Edit2"_s);
+    h->addWidget(Edit1);
+    h->addWidget(Edit2);
+    Panel5->hide();
+
+    connect(AdvSmoothSlider1, &QAbstractButton::clicked, this, &MainWindow::AdvSmoothSlider2Click);
+    connect(AdvGlowButton2, &QPushButton::clicked, this, &MainWindow::AdvGlowButton2Click);
+}
+
+void MainWindow::buildRibbon()
+{
+    auto *r = new components::Ribbon(this);
+    AdvToolBarPager1 = r;
+    r->setCaption(defaultRibbonCaption());
+
+    // 0 "Bazy danych"
+    auto *p0 = new RibbonPage(u"AdvToolBarPager11"_s, u"Bazy danych"_s);
+    r->addPage(p0);
+    RibbonToolBar *tb = p0->addToolBar(u"AdvToolBar1"_s, u"Niezbędniki"_s);
+    tb->setLocked(true);
+    connect(tb->addButton(u"AdvToolBarButton2"_s, u"Szefa"_s, pic(u"Sz"_s, kBlue)), &QToolButton::clicked, this,
+            &MainWindow::AdvToolBarButton2Click);
+    connect(tb->addButton(u"AdvToolBarButton3"_s, u"Sekretarki"_s, pic(u"Se"_s, kTeal)), &QToolButton::clicked,
+            this, &MainWindow::AdvToolBarButton3Click);
+    connect(tb->addButton(u"AdvToolBarButton1"_s, u"Akta osobowe"_s, pic(u"Ak"_s, kGreen)),
+            &QToolButton::clicked, this, &MainWindow::AdvToolBarButton1Click);
+
+    // 1 "Dokumenty"
+    auto *p1 = new RibbonPage(u"AdvPage1"_s, u"Dokumenty"_s);
+    r->addPage(p1);
+    tb = p1->addToolBar(u"AdvToolBar2"_s, u"Dokumenty"_s);
+    connect(tb->addButton(u"AdvToolBarButton11"_s, u"Dokumenty"_s, pic(u"\u2630"_s, kBlue)), &QToolButton::clicked,
+            this, &MainWindow::AdvToolBarButton11Click);
+    tb->addButton(u"AdvToolBarButton12"_s, u"Szukaj dokumentu"_s, pic(u"\u2315"_s, kTeal));
+    tb->addButton(u"AdvToolBarButton15"_s, u"Moje dokumenty"_s, pic(u"\u2302"_s, kOrange));
+
+    // 2 "e - deklaracje"
+    auto *p2 = new RibbonPage(u"AdvPage2"_s, u"e - deklaracje"_s);
+    r->addPage(p2);
+    tb = p2->addToolBar(u"AdvToolBar3"_s, u"Dokumenty"_s);
+    const QList<std::pair<QString, QString>> declarationButtons = {
+        {u"AdvToolBarButton10"_s, u"CIT"_s}, {u"AdvToolBarButton9"_s, u"PIT"_s},
+        {u"AdvToolBarButton8"_s, u"UPL"_s},  {u"AdvToolBarButton7"_s, u"UPO"_s},
+        {u"AdvToolBarButton6"_s, u"VAT"_s},  {u"AdvToolBarButton5"_s, u"INNE"_s}};
+    bool first = true;
+    for (const auto &[name, code] : declarationButtons) {
+        RibbonButton *b = tb->addButton(name, QString(), components::declarationIcon(code),
+                                        QSize(first ? 74 : 73, 87));
+        b->setIconSize(QSize(48, 48));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setAccessibleName(u"Deklaracje "_s + code);
+        b->setToolTip(code);
+        first = false;
+    }
+    tb = p2->addToolBar(u"AdvToolBar4"_s, u"Instrukcje"_s);
+    tb->addButton(u"AdvToolBarButton13"_s, u"Pomoc"_s, pic(u"?"_s, kBlue));
+
+    // 3 "Flota samochodowa"
+    auto *p3 = new RibbonPage(u"AdvPage3"_s, u"Flota samochodowa"_s);
+    r->addPage(p3);
+    tb = p3->addToolBar(u"AdvToolBar5"_s, QString());
+    connect(tb->addButton(u"AdvToolBarButton4"_s, u"Samochody"_s, pic(u"\U0001F69A"_s, kGreen)),
+            &QToolButton::clicked, this, &MainWindow::AdvToolBarButton4Click);
+
+    // 4 "Dodatki"
+    auto *p4 = new RibbonPage(u"AdvPage4"_s, u"Dodatki"_s);
+    r->addPage(p4);
+    tb = p4->addToolBar(u"AdvToolBar6"_s, u"Dodatki"_s);
+    tb->addButton(u"AdvGlowButton26"_s, u"Tłumacz"_s, pic(u"Aa"_s, kBlue));
+    tb->addButton(u"AdvGlowButton27"_s, u"Mapy"_s, pic(u"\u2316"_s, kGreen));
+    tb->addButton(u"AdvGlowButton28"_s, u"Akty prawne"_s, pic(u"\u00A7"_s, kRed));
+    tb->addButton(u"AdvGlowButton38"_s, u"Wiadomości"_s, pic(u"i"_s, kTeal));
+    AdvGlowButton29 = tb->addButton(u"AdvGlowButton29"_s, u"D-Erodu"_s, pic(u"\u2692"_s, kOrange));
+    tb->addButton(u"AdvGlowButton37"_s, u"Notatnik"_s, pic(u"\u270E"_s, kGrey));
+    tb->addButton(u"AdvGlowButton36"_s, u"Zavadizad"_s, pic(u"Z"_s, kPurple));
+    tb->addButton(u"AdvGlowButton46"_s, u"Kalkulator"_s, pic(u"\u00B1"_s, kGrey));
+    tb->addButton(u"AdvGlowButton47"_s, u"Vivozid AR"_s, pic(u"V"_s, kBlue));
+    tb->addButton(u"AdvGlowButton48"_s, u"Vozurivido ZI"_s, pic(u"K"_s, kGreen));
+    tb->addButton(u"AdvGlowButton39"_s, u"Vizar IV"_s, pic(u"IV"_s, kRed));
+
+    // 5 "Ustawienia"
+    auto *p5 = new RibbonPage(u"AdvPage5"_s, u"Ustawienia"_s);
+    r->addPage(p5);
+    tb = p5->addToolBar(u"AdvToolBar7"_s, QString());
+    connect(tb->addButton(u"AdvGlowButton45"_s, u"Sprawdź aktualizacje"_s, pic(u"\u21BB"_s, kGreen)),
+            &QToolButton::clicked, this, &MainWindow::AdvGlowButton45Click);
+
+    // 6 "Wyceny i Kosztorysy" with the inner page AdvPage7
+    auto *p6 = new RibbonPage(u"AdvPage6"_s, u"Wyceny i Kosztorysy"_s);
+    r->addPage(p6);
+    p6->addInnerPage(u"AdvPage7"_s);
+    tb = p6->addToolBar(u"AdvToolBar8"_s, u"Wyceny i Kosztorysy"_s);
+    tb->addButton(u"AdvGlowButton59"_s, u"Wyceny"_s, pic(u"W"_s, kGreen));
+    tb->addButton(u"AdvGlowButton51"_s, u"Kosztorysy"_s, pic(u"\u00B1"_s, kGrey));
+    tb->addButton(u"AdvGlowButton50"_s, u"Kody CPV,CPC"_s, pic(u"CPV"_s, kBlue));
+    tb->addButton(u"AdvGlowButton54"_s, u"Licytacje elektroniczne"_s, pic(u"L"_s, kOrange));
+    tb->addButton(u"AdvGlowButton53"_s, u"Aukcje elektroniczne"_s, pic(u"A"_s, kOrange));
+    tb->addButton(u"AdvGlowButton52"_s, u"Europejskie zamówienia publiczne"_s, pic(u"EU"_s, kBlue), QSize(111, 79));
+    tb->addButton(u"AdvGlowButton56"_s, u"Polskie zamówienia publiczne"_s, pic(u"PL"_s, kRed), QSize(112, 79));
+
+    // 7 "Dodatki" with the inner page AdvPage9
+    auto *p7 = new RibbonPage(u"AdvPage8"_s, u"Dodatki"_s);
+    r->addPage(p7);
+    p7->addInnerPage(u"AdvPage9"_s);
+    tb = p7->addToolBar(u"AdvToolBar9"_s, u"Dodatki"_s);
+    tb->addButton(u"AdvGlowButton60"_s, u"Tłumacz"_s, pic(u"Aa"_s, kBlue));
+    tb->addButton(u"AdvGlowButton61"_s, u"Mapy"_s, pic(u"\u2316"_s, kGreen));
+    tb->addButton(u"AdvGlowButton62"_s, u"Akty prawne"_s, pic(u"\u00A7"_s, kRed));
+    tb->addButton(u"AdvGlowButton66"_s, u"Wiadomości"_s, pic(u"i"_s, kTeal));
+    tb->addButton(u"AdvGlowButton63"_s, u"D-Erodu"_s, pic(u"\u2692"_s, kOrange));
+    tb->addButton(u"AdvGlowButton65"_s, u"Notatnik"_s, pic(u"\u270E"_s, kGrey));
+    tb->addButton(u"AdvGlowButton64"_s, u"Zavadizad"_s, pic(u"Z"_s, kPurple));
+    tb->addButton(u"AdvGlowButton68"_s, u"Kalkulator"_s, pic(u"\u00B1"_s, kGrey));
+    tb->addButton(u"AdvGlowButton69"_s, u"Vivozid AR"_s, pic(u"V"_s, kBlue));
+
+    // 8 "Ustawienia"
+    auto *p8 = new RibbonPage(u"AdvPage10"_s, u"Ustawienia"_s);
+    r->addPage(p8);
+    tb = p8->addToolBar(u"AdvToolBar10"_s, QString());
+    connect(tb->addButton(u"AdvGlowButton49"_s, u"Sprawdź aktualizacje"_s, pic(u"\u21BB"_s, kGreen)),
+            &QToolButton::clicked, this, &MainWindow::AdvGlowButton45Click);
+
+    // The form's state: "Bazy danych" hidden, every other page shown, "Flota samochodowa" selected.
+    r->setPageVisible(PageBazyDanych, false);
+    r->setActivePage(PageFlota);
+
+    connect(r, &components::Ribbon::closeClicked, this, &MainWindow::closeApplication);
+    connect(r, &components::Ribbon::minimizeClicked, this, &QWidget::showMinimized);
+    connect(r, &components::Ribbon::maximizeClicked, this, [this] {
+        if (isMaximized())
+            showNormal();
+        else
+            showMaximized();
+    });
+}
+
+void MainWindow::buildContentPages()
+{
+    PageControl1 = new QTabWidget(Panel1);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    PageControl1->setAccessibleName(u"Strony"_s);
+    PageControl1->setDocumentMode(true);
+    auto page = [this](const QString &name) {
+        auto *w = new QWidget;
+        w->setObjectName(name);
+        w->setAccessibleName(name);
+        PageControl1->addTab(w, name);
+        return w;
+    };
+    TabSheet1 = page(u"TabSheet1"_s);
+    TabSheet2 = page(u"TabSheet2"_s);
+    TabSheet3 = page(u"TabSheet3"_s);
+    TabSheet4 = page(u"TabSheet4"_s);
+    TabSheet5 = page(u"TabSheet5"_s);
+    TabSheet6 = page(u"TabSheet6"_s);
+    TabSheet9 = page(u"TabSheet9"_s);
+    TabSheet8 = page(u"TabSheet8"_s);
+    TabSheet10 = page(u"TabSheet10"_s);
+    buildDocumentsPage();
+
+    // declarations
+    auto *dl = new QVBoxLayout(TabSheet5);
+    dl->setContentsMargins(0, 0, 0, 0);
+    DBGrid4 = new components::DBGrid(u"DBGrid4"_s, TabSheet5);
+    DBGrid4->setAccessibleName(u"Deklaracje"_s);
+    DBGrid4->setConfirmDelete(true);
+    QPalette pal = DBGrid4->palette();
+    pal.setColor(QPalette::Base, palette().color(QPalette::Button));
+    DBGrid4->setPalette(pal);
+    QFont titleFont(u"Tahoma"_s, 10);
+    DBGrid4->horizontalHeader()->setFont(titleFont);
+    dl->addWidget(DBGrid4);
+
+    // Until the start-up sequence hides them, the tabs show and the vehicles page is visible.
+    PageControl1->setCurrentIndex(ContentVehicles);
+}
+
+void MainWindow::buildDocumentsPage()
+{
+    auto *outer = new QVBoxLayout(TabSheet1);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *top = new QWidget(TabSheet1);
+    top->setObjectName(u"DocumentsArea"_s);
+    auto *h = new QHBoxLayout(top);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+
+    Panel8 = new QFrame(top);
+    Panel8->setObjectName(u"Panel8"_s);
+    Panel8->setFixedWidth(337);
+    auto *l8 = new QVBoxLayout(Panel8);
+    l8->setContentsMargins(0, 0, 0, 0);
+    TreeView2 = new QTreeWidget(Panel8);
+    TreeView2->setObjectName(u"TreeView2"_s);
+    TreeView2->setAccessibleName(u"Kategorie dokumentów"_s);
+    TreeView2->setHeaderHidden(true);
+    TreeView2->setRootIsDecorated(true);
+    TreeView2->setIndentation(19);
+    TreeView2->setFrameShape(QFrame::NoFrame);
+    TreeView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView2->setStyleSheet(u"QTreeView::branch { border-image: none; }"_s);
+    l8->addWidget(TreeView2);
+    h->addWidget(Panel8);
+
+    Panel9 = new QFrame(top);
+    Panel9->setObjectName(u"Panel9"_s);
+    auto *l9 = new QVBoxLayout(Panel9);
+    l9->setContentsMargins(0, 0, 0, 0);
+    DBGrid2 = new components::DBGrid(u"DBGrid2"_s, Panel9);
+    DBGrid2->setAccessibleName(u"Dokumenty"_s);
+    DBGrid2->setConfirmDelete(true);
+    DBGrid2->setFont(QFont(u"Tahoma"_s, 8));
+    DBGrid2->horizontalHeader()->setFont(QFont(u"Tahoma"_s, 8));
+    l9->addWidget(DBGrid2);
+    h->addWidget(Panel9, 1);
+    outer->addWidget(top, 1);
+
+    Panel10 = new QFrame(TabSheet1);
+    Panel10->setObjectName(u"Panel10"_s);
+    Panel10->setFixedHeight(67);
+    Label1 = new QLabel(u"Wielkość liter"_s, Panel10);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->move(24, 8);
+    AdvSmoothSlider2 = new components::ToggleSlider(u"AdvSmoothSlider2"_s, Panel10);
+    AdvSmoothSlider2->move(16, 27);
+    Label1->setBuddy(AdvSmoothSlider2);
+    AdvGlowButton7 = new QPushButton(u"Zwiń kategorie"_s, Panel10);
+    AdvGlowButton7->setObjectName(u"AdvGlowButton7"_s);
+    AdvGlowButton7->setAccessibleName(u"Zwiń kategorie"_s);
+    AdvGlowButton7->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
+    AdvGlowButton7->setGeometry(117, 14, 108, 41);
+    outer->addWidget(Panel10);
+
+    connect(AdvSmoothSlider2, &QAbstractButton::clicked, this, &MainWindow::AdvSmoothSlider2Click);
+    connect(AdvGlowButton7, &QPushButton::clicked, this, &MainWindow::AdvGlowButton2Click);
+}
+
+void MainWindow::addSplitter()
+{
+    if (Splitter1)
+        return;
+    auto *area = Panel8->parentWidget();
+    auto *layout = static_cast<QHBoxLayout *>(area->layout());
+    Splitter1 = new QSplitter(Qt::Horizontal, area);
+    Splitter1->setObjectName(u"Splitter1"_s);
+    Splitter1->setChildrenCollapsible(false);
+    layout->removeWidget(Panel8);
+    layout->removeWidget(Panel9);
+    Panel8->setMinimumWidth(0);
+    Panel8->setMaximumWidth(QWIDGETSIZE_MAX);
+    Splitter1->addWidget(Panel8);
+    Splitter1->addWidget(Panel9);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({337, qMax(1, area->width() - 337)});
+    layout->addWidget(Splitter1);
+}
+
+void MainWindow::bindWindows()
+{
+    data::DataModule *fdb = m_windows->fdb;
+    DBGrid2->setDataSource(fdb->Datadok);
+    DBGrid2->setColumns({{u"nazwa"_s, u"Nazwa dokumentu"_s}, {u"patch"_s, QString()}});
+    DBGrid4->setDataSource(fdb->Datadekl);
+    DBGrid4->setColumns({{u"NAZWA"_s, QString()}, {u"patch"_s, QString()}});
+}
+
+components::RibbonButton *MainWindow::ribbonButton(const QString &name) const
+{
+    return AdvToolBarPager1->findChild<components::RibbonButton *>(name);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void MainWindow::FormShow()
+{
+    runStartupSequence();
+}
+
+bool MainWindow::runStartupSequence()
+{
+    data::DataModule *fdb = m_windows->fdb;
+    const bool ok = platform::runReported([&] {
+        // 1. edition
+        soft = m_edition;
+        // 2. the ribbon part of the profile, only for editions with a ribbon of their own
+        if (m_profile.ownRibbon) {
+            AdvToolBarPager1->setCaption(soft);
+            AdvToolBarPager1->page(PageDokumenty)->setCaption(u"Baza dokumentów"_s);
+            for (int i = 0; i < AdvToolBarPager1->pageCount(); ++i)
+                AdvToolBarPager1->setPageVisible(i, m_profile.ribbonPagesShown.contains(i));
+            AdvToolBarPager1->setActivePage(m_profile.ribbonPageSelected);
+        }
+        // 3. a pending declarations database replaces the old one
+        const QString pending = QDir(m_folder).filePath(u"deklaracje.db.NEW"_s);
+        if (QFile::exists(pending))
+            swapInPending(pending, QDir(m_folder).filePath(u"deklaracje.db"_s));
+        // 4. the splitter of the documents page
+        addSplitter();
+        // 5. the catalogue
+        fdb->connectCatalogue(m_profile.reconnectToRolnik ? u"remvid.db"_s : m_profile.catalogueFile);
+        // 6.
+        AdvGlowButton29->setText(u"Zuzaru voziruved"_s);
+        AdvGlowButton29->setAccessibleName(AdvGlowButton29->text());
+        // 7. "Ulvex KV" moves the catalogue connection to rolnik.db
+        if (m_profile.reconnectToRolnik) {
+            fdb->connectTo(fdb->adConnection1, u"rolnik.db"_s);
+            AdvGlowButton29->setText(u"R-arira RI"_s);
+            AdvGlowButton29->setAccessibleName(AdvGlowButton29->text());
+        }
+        // 8. the other connections
+        fdb->connectOthers();
+        // 9. the datasets
+        fdb->openDatasets();
+        // 10. the identifier counter
+        data::IdCounter(fdb->adid).seed();
+        // 11. catalogue fonts
+        for (QWidget *w : {static_cast<QWidget *>(TreeView2), static_cast<QWidget *>(DBGrid2),
+                           static_cast<QWidget *>(DBGrid4)}) {
+            QFont f = w->font();
+            f.setPointSize(10);
+            w->setFont(f);
+        }
+        // 12. no tabs from here on
+        PageControl1->tabBar()->hide();
+        // 13. the start page
+        selectContentPage(ContentDocuments);
+        if (m_profile.startPage != ContentDocuments)
+            selectContentPage(m_profile.startPage);
+        // 14. the category tree
+        loadCategoryTree();
+    });
+    m_startupDone = ok;
+    return ok;
+}
+
+void MainWindow::loadCategoryTree()
+{
+    if (!QFile::exists(m_profile.treeFile))
+        return;
+    emit categoryTreeRequested(m_profile.treeFile);
+}
+
+void MainWindow::selectContentPage(int index)
+{
+    PageControl1->setCurrentIndex(index);
+}
+
+int MainWindow::contentPage() const
+{
+    return PageControl1->currentIndex();
+}
+
+QWidget *MainWindow::contentPageWidget(int index) const
+{
+    return PageControl1->widget(index);
+}
+
+void MainWindow::dodajid()
+{
+    data::IdCounter(m_windows->fdb->adid).advance();
+}
+
+void MainWindow::AdvToolBarButton2Click()
+{
+    selectContentPage(ContentEmployees);
+}
+
+void MainWindow::AdvToolBarButton3Click()
+{
+    selectContentPage(ContentContractors);
+}
+
+void MainWindow::AdvToolBarButton1Click()
+{
+    selectContentPage(ContentPersonnelFiles);
+}
+
+void MainWindow::AdvToolBarButton11Click()
+{
+    selectContentPage(ContentDocuments);
+}
+
+void MainWindow::AdvToolBarButton4Click()
+{
+    selectContentPage(ContentVehicles);
+}
+
+void MainWindow::AdvSmoothSlider2Click()
+{
+    // Only the tree's size decides; the switch's own position is not read.
+    const int size = TreeView2->font().pointSize() == 13 ? 10 : 13;
+    for (QWidget *w : {static_cast<QWidget *>(TreeView2), static_cast<QWidget *>(DBGrid2)}) {
+        QFont f = w->font();
+        f.setPointSize(size);
+        w->setFont(f);
+    }
+    DBGrid2->verticalHeader()->setDefaultSectionSize(QFontMetrics(DBGrid2->font()).height() + 6);
+}
+
+void MainWindow::AdvGlowButton2Click()
+{
+    TreeView2->collapseAll();
+}
+
+void MainWindow::AdvGlowButton45Click()
+{
+    Button1->click();
+}
+
+void MainWindow::closeApplication()
+{
+    m_windows->fdb->adConnection2->close();
+    emit applicationEnding();
+    close();
+    QCoreApplication::quit();
+}
+
+} // namespace app

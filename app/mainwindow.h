@@ -1,0 +1,128 @@
+#pragma once
+
+#include "app/editionprofile.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+
+namespace components {
+class DBGrid;
+class Ribbon;
+class RibbonButton;
+class RibbonPage;
+class ToggleSlider;
+} // namespace components
+
+namespace app {
+
+class Windows;
+
+// The main window `gl`: the ribbon on top, the nine content pages below. Borderless and
+// maximised. Its first show runs the start-up sequence. GUI thread only.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    MainWindow(Windows *windows, const QString &edition, const QString &applicationFolder);
+    ~MainWindow() override;
+
+    // The edition string, set by the first step of the start-up sequence.
+    QString soft;
+    // Scratch text of the tree clicks.
+    QString ss;
+
+    QString applicationFolder() const { return m_folder; }
+    const EditionProfile &profile() const { return m_profile; }
+    Windows *windows() const { return m_windows; }
+
+    // The start-up sequence; run by the first show. Public for tests that drive it directly.
+    // Returns false when a step failed (its error has been shown).
+    bool runStartupSequence();
+    bool startupCompleted() const { return m_startupDone; }
+
+    // Called by the owner once every window exists: binds the grids to their data sources
+    // and connects the commands that need the other windows.
+    void bindWindows();
+
+    // Selects a content page by index (0 documents ... 8 empty).
+    void selectContentPage(int index);
+    int contentPage() const;
+    QWidget *contentPageWidget(int index) const;
+
+    // Advances the record identifier counter.
+    void dodajid();
+
+    // --- components
+    components::Ribbon *AdvToolBarPager1;
+    QFrame *Panel1, *Panel3, *Panel4, *Panel5;
+    QTabWidget *PageControl1;
+    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet9, *TabSheet8,
+        *TabSheet10;
+    // documents page
+    QFrame *Panel8, *Panel9, *Panel10;
+    QSplitter *Splitter1 = nullptr;
+    QTreeWidget *TreeView2;
+    components::DBGrid *DBGrid2;
+    QLabel *Label1;
+    components::ToggleSlider *AdvSmoothSlider2, *AdvSmoothSlider1;
+    QPushButton *AdvGlowButton7, *AdvGlowButton2;
+    // declarations page
+    components::DBGrid *DBGrid4;
+    // hidden command buttons and fields
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *AdvGlowButton1, *AdvGlowButton6;
+    QLineEdit *Edit1, *Edit2;
+    // ribbon buttons with commands of the shell (the rest are found by name)
+    components::RibbonButton *AdvGlowButton29;
+
+    components::RibbonButton *ribbonButton(const QString &name) const;
+
+signals:
+    // The ribbon's close button ended the application (tests watch this).
+    void applicationEnding();
+    // Step 14 of the start-up sequence: the tree file exists and is to be loaded.
+    void categoryTreeRequested(const QString &treeFile);
+
+public slots:
+    void FormShow();
+    // navigation
+    void AdvToolBarButton2Click();
+    void AdvToolBarButton3Click();
+    void AdvToolBarButton1Click();
+    void AdvToolBarButton11Click();
+    void AdvToolBarButton4Click();
+    // text size and collapse of the category tree
+    void AdvSmoothSlider2Click();
+    void AdvGlowButton2Click();
+    // "Sprawdź aktualizacje": performs the click of the hidden Button1
+    void AdvGlowButton45Click();
+    // the ribbon's close button
+    void closeApplication();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildRibbon();
+    void buildContentPages();
+    void buildDocumentsPage();
+    void buildHiddenPanels();
+    void addSplitter();
+    void loadCategoryTree();
+
+    Windows *m_windows;
+    QString m_folder;
+    QString m_edition;
+    EditionProfile m_profile;
+    bool m_shown = false;
+    bool m_startupDone = false;
+};
+
+} // namespace app

@@ -1,0 +1,189 @@
+#include "components/dbgrid/dbgrid.h"
+
+#include "data/dataset.h"
+#include "data/datasource.h"
+#include "platform/messages.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace components {
+
+// Puts the grid's own titles over the data source's field names, and marks the current
+// row in the row indicator.
+class DBGrid::TitleProxy : public QIdentityProxyModel
+{
+public:
+    explicit TitleProxy(QObject *parent) : QIdentityProxyModel(parent) {}
+    QHash<int, QString> titles; // source column -> title
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            const auto it = titles.constFind(section);
+            if (it != titles.constEnd() && !it->isEmpty())
+                return *it;
+        }
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+            auto *source = static_cast<data::DataSource *>(sourceModel());
+            if (source && source->dataset()->currentRow() == section)
+                return u"\u25B6"_s;
+            return QString();
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
+    }
+};
+
+DBGrid::DBGrid(const QString &name, QWidget *parent) : QTableView(parent), m_proxy(new TitleProxy(this))
+{
+    setObjectName(name);
+    setAccessibleName(name);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit cellClicked(index.row());
+    });
+}
+
+void DBGrid::setDataSource(data::DataSource *source)
+{
+    m_source = source;
+    m_proxy->setSourceModel(source);
+    setModel(m_proxy);
+    if (!source)
+        return;
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumns();
+        syncSelectionFromDataset();
+    });
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &DBGrid::syncSelectionFromDataset);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &DBGrid::syncSelectionFromDataset);
+    connect(source, &data::DataSource::currentRowChanged, this, &DBGrid::syncSelectionFromDataset);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_syncing || !current.isValid() || !m_source)
+                    return;
+                data::Dataset *ds = m_source->dataset();
+                if (ds->state() == data::DatasetState::Browse && ds->currentRow() != current.row())
+                    ds->setCurrentRow(current.row());
+            });
+    applyColumns();
+    syncSelectionFromDataset();
+}
+
+void DBGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_columns = columns;
+    applyColumns();
+}
+
+void DBGrid::applyColumns()
+{
+    if (!m_source)
+        return;
+    data::Dataset *ds = m_source->dataset();
+    QHeaderView *header = horizontalHeader();
+    const int count = m_source->columnCount();
+    m_proxy->titles.clear();
+    if (m_columns.isEmpty()) {
+        for (int c = 0; c < count; ++c)
+            setColumnHidden(c, false);
+        return;
+    }
+    for (int c = 0; c < count; ++c)
+        setColumnHidden(c, true);
+    int visual = 0;
+    for (const GridColumn &col : std::as_const(m_columns)) {
+        const int logical = ds->fieldIndex(col.field);
+        if (logical < 0 || logical >= count)
+            continue; // a column the table lacks is dropped
+        m_proxy->titles.insert(logical, col.title);
+        setColumnHidden(logical, false);
+        header->moveSection(header->visualIndex(logical), visual++);
+    }
+    m_proxy->headerDataChanged(Qt::Horizontal, 0, qMax(0, count - 1));
+}
+
+QStringList DBGrid::visibleTitles() const
+{
+    QStringList titles;
+    if (!model())
+        return titles;
+    const QHeaderView *header = horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (!isColumnHidden(logical))
+            titles << model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return titles;
+}
+
+QRect DBGrid::cellRect(int row, int visibleColumn) const
+{
+    const QHeaderView *header = horizontalHeader();
+    int seen = 0;
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (isColumnHidden(logical))
+            continue;
+        if (seen++ == visibleColumn)
+            return visualRect(model()->index(row, logical));
+    }
+    return {};
+}
+
+void DBGrid::syncSelectionFromDataset()
+{
+    if (!m_source || !selectionModel())
+        return;
+    const int row = m_source->dataset()->currentRow();
+    m_syncing = true;
+    if (row < 0 || row >= m_proxy->rowCount()) {
+        selectionModel()->clearSelection();
+    } else {
+        int firstVisible = 0;
+        while (firstVisible < m_proxy->columnCount() && isColumnHidden(firstVisible))
+            ++firstVisible;
+        const QModelIndex index = m_proxy->index(row, qMin(firstVisible, m_proxy->columnCount() - 1));
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    }
+    m_proxy->headerDataChanged(Qt::Vertical, 0, qMax(0, m_proxy->rowCount() - 1));
+    m_syncing = false;
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+        event->accept();
+        if (!m_source)
+            return;
+        data::Dataset *ds = m_source->dataset();
+        if (!ds->isOpen() || ds->recordCount() == 0)
+            return;
+        if (m_confirmDelete && !platform::askOkCancel(u"Delete record?"_s))
+            return;
+        ds->deleteRecord();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace components

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QIdentityProxyModel>
+#include <QList>
+#include <QTableView>
+
+namespace data {
+class DataSource;
+}
+
+namespace components {
+
+// One column of a grid: the dataset field it shows and its title (empty: the field's name
+// as the table spells it).
+struct GridColumn
+{
+    QString field;
+    QString title;
+};
+
+// The data-aware grid: shows a data source's rows, whole-row selection, resizable columns,
+// no cell editing. The selected row follows the dataset's cursor and moves it. Ctrl+Delete
+// deletes the current row of the dataset, after the question "Delete record?" (OK, Cancel)
+// when the grid asks first. Mouse clicks on a cell emit cellClicked; keyboard moves do not.
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DBGrid(const QString &name, QWidget *parent = nullptr);
+
+    void setDataSource(data::DataSource *source);
+    data::DataSource *dataSource() const { return m_source; }
+
+    // The columns to show, in order; fields the dataset lacks are dropped silently.
+    // Without columns every field is shown.
+    void setColumns(const QList<GridColumn> &columns);
+    // Titles of the columns shown, in visual order.
+    QStringList visibleTitles() const;
+
+    void setConfirmDelete(bool ask) { m_confirmDelete = ask; }
+    bool confirmDelete() const { return m_confirmDelete; }
+
+    // The viewport rectangle of the cell at (dataset visible row, visible column).
+    QRect cellRect(int row, int visibleColumn) const;
+
+signals:
+    void cellClicked(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void applyColumns();
+    void syncSelectionFromDataset();
+
+    class TitleProxy;
+    data::DataSource *m_source = nullptr;
+    TitleProxy *m_proxy;
+    QList<GridColumn> m_columns;
+    bool m_confirmDelete = false;
+    bool m_syncing = false;
+};
+
+} // namespace components

@@ -1,0 +1,324 @@
+#include "components/ribbon/ribbon.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace components {
+
+namespace {
+constexpr int kTitleHeight = 26;
+constexpr int kTabRowHeight = 24;
+constexpr int kRibbonHeight = 161;
+
+// The visible, focusable tool buttons that share the parent of `button`, in layout order.
+QList<QToolButton *> rowOf(QToolButton *button)
+{
+    QList<QToolButton *> row;
+    const auto siblings = button->parentWidget()->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    for (QToolButton *b : siblings) {
+        if (b->isVisibleTo(button->parentWidget()) && b->focusPolicy() != Qt::NoFocus)
+            row << b;
+    }
+    std::sort(row.begin(), row.end(), [](QToolButton *a, QToolButton *b) { return a->x() < b->x(); });
+    return row;
+}
+} // namespace
+
+RibbonButton::RibbonButton(const QString &name, const QString &caption, const QIcon &icon, QWidget *parent)
+    : QToolButton(parent)
+{
+    setObjectName(name);
+    setText(caption);
+    setAccessibleName(caption.trimmed().isEmpty() ? name : caption.trimmed());
+    setIcon(icon);
+    setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void RibbonButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (isEnabled())
+            animateClick();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const auto row = rowOf(this);
+        const int i = row.indexOf(this);
+        const int j = i + (event->key() == Qt::Key_Right ? 1 : -1);
+        if (i >= 0 && j >= 0 && j < row.size())
+            row[j]->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    default:
+        QToolButton::keyPressEvent(event);
+    }
+}
+
+RibbonToolBar::RibbonToolBar(const QString &name, const QString &caption, QWidget *parent) : QFrame(parent)
+{
+    setObjectName(name);
+    setAccessibleName(caption.isEmpty() ? u"Pasek narzędzi"_s : caption);
+    setFrameShape(QFrame::StyledPanel);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(3, 3, 3, 1);
+    outer->setSpacing(1);
+    m_row = new QHBoxLayout;
+    m_row->setSpacing(2);
+    outer->addLayout(m_row, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    m_caption = new QLabel(caption, this);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setObjectName(name + u"Caption"_s);
+    bottom->addWidget(m_caption, 1);
+    m_options = new QToolButton(this);
+    m_options->setObjectName(name + u"Options"_s);
+    m_options->setAccessibleName(u"Opcje paska"_s);
+    m_options->setAutoRaise(true);
+    m_options->setArrowType(Qt::DownArrow);
+    m_options->setFixedSize(12, 12);
+    m_options->setFocusPolicy(Qt::NoFocus);
+    m_options->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(m_options);
+    // the kit's own option menu keeps its English texts
+    menu->addAction(u"Add or Remove Buttons"_s)->setEnabled(false);
+    menu->addAction(u"Options"_s)->setEnabled(false);
+    m_options->setMenu(menu);
+    bottom->addWidget(m_options);
+    outer->addLayout(bottom);
+}
+
+RibbonButton *RibbonToolBar::addButton(const QString &name, const QString &caption, const QIcon &icon,
+                                      const QSize &size)
+{
+    auto *b = new RibbonButton(name, caption, icon, this);
+    b->setFixedSize(size);
+    b->setIconSize(QSize(32, 32));
+    m_row->addWidget(b);
+    m_buttons << b;
+    return b;
+}
+
+QString RibbonToolBar::caption() const
+{
+    return m_caption->text();
+}
+
+void RibbonToolBar::setLocked(bool locked)
+{
+    m_locked = locked;
+    m_options->setVisible(!locked);
+}
+
+RibbonPage::RibbonPage(const QString &name, const QString &caption, QWidget *parent)
+    : QWidget(parent), m_caption(caption)
+{
+    setObjectName(name);
+    setAccessibleName(caption);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(4, 2, 4, 2);
+    m_layout->setSpacing(4);
+    m_layout->addStretch(1);
+    m_container = this;
+}
+
+void RibbonPage::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    setAccessibleName(caption);
+    emit captionChanged(caption);
+}
+
+QWidget *RibbonPage::addInnerPage(const QString &name)
+{
+    auto *inner = new QWidget(this);
+    inner->setObjectName(name);
+    inner->setAccessibleName(m_caption);
+    auto *l = new QHBoxLayout(inner);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    l->addStretch(1);
+    m_layout->insertWidget(m_layout->count() - 1, inner, 1);
+    m_container = inner;
+    m_layout = l;
+    return inner;
+}
+
+RibbonToolBar *RibbonPage::addToolBar(const QString &name, const QString &caption)
+{
+    auto *bar = new RibbonToolBar(name, caption, m_container);
+    m_layout->insertWidget(m_layout->count() - 1, bar);
+    return bar;
+}
+
+Ribbon::Ribbon(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(u"AdvToolBarPager1"_s);
+    setAccessibleName(u"Wstążka"_s);
+    setFixedHeight(kRibbonHeight);
+    setFrameShape(QFrame::NoFrame);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    // title area
+    auto *title = new QWidget(this);
+    title->setObjectName(u"RibbonTitle"_s);
+    title->setFixedHeight(kTitleHeight);
+    auto *th = new QHBoxLayout(title);
+    th->setContentsMargins(2, 0, 2, 0);
+    th->setSpacing(2);
+    m_orb = new QToolButton(title);
+    m_orb->setObjectName(u"AdvShapeButton1"_s);
+    m_orb->setText(u"KV"_s);
+    m_orb->setAccessibleName(u"KV"_s);
+    m_orb->setFixedSize(40, 24);
+    m_orb->setFocusPolicy(Qt::NoFocus);
+    m_orb->setStyleSheet(u"QToolButton { border-radius: 11px; background: qradialgradient(cx:0.5, cy:0.3, "
+                         "radius:0.8, stop:0 #6d8fc7, stop:1 #23427a); color: white; font-weight: bold; }"_s);
+    th->addWidget(m_orb);
+    th->addStretch(1);
+    m_caption = new QLabel(title);
+    m_caption->setObjectName(u"RibbonCaption"_s);
+    m_caption->setAlignment(Qt::AlignCenter);
+    QFont cf = m_caption->font();
+    cf.setBold(true);
+    m_caption->setFont(cf);
+    th->addWidget(m_caption);
+    th->addStretch(1);
+    auto makeCaptionButton = [&](const QString &name, const QString &accessible, QStyle::StandardPixmap pm) {
+        auto *b = new QToolButton(title);
+        b->setObjectName(name);
+        b->setAccessibleName(accessible);
+        b->setToolTip(accessible);
+        b->setIcon(style()->standardIcon(pm));
+        b->setAutoRaise(true);
+        b->setFixedSize(24, 22);
+        b->setFocusPolicy(Qt::TabFocus);
+        th->addWidget(b);
+        return b;
+    };
+    m_collapse = makeCaptionButton(u"RibbonCollapseButton"_s, u"Zwiń wstążkę"_s, QStyle::SP_TitleBarShadeButton);
+    m_minimize = makeCaptionButton(u"RibbonMinimizeButton"_s, u"Minimalizuj"_s, QStyle::SP_TitleBarMinButton);
+    m_maximize = makeCaptionButton(u"RibbonMaximizeButton"_s, u"Maksymalizuj"_s, QStyle::SP_TitleBarMaxButton);
+    m_close = makeCaptionButton(u"RibbonCloseButton"_s, u"Zamknij"_s, QStyle::SP_TitleBarCloseButton);
+    v->addWidget(title);
+
+    // tab row
+    auto *tabs = new QWidget(this);
+    tabs->setObjectName(u"RibbonTabRow"_s);
+    tabs->setFixedHeight(kTabRowHeight);
+    m_tabRow = new QHBoxLayout(tabs);
+    m_tabRow->setContentsMargins(4, 0, 4, 0);
+    m_tabRow->setSpacing(1);
+    m_tabRow->addStretch(1);
+    v->addWidget(tabs);
+
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(u"RibbonPages"_s);
+    m_stack->setFrameShape(QFrame::StyledPanel);
+    v->addWidget(m_stack, 1);
+
+    connect(m_close, &QToolButton::clicked, this, &Ribbon::closeClicked);
+    connect(m_minimize, &QToolButton::clicked, this, &Ribbon::minimizeClicked);
+    connect(m_maximize, &QToolButton::clicked, this, &Ribbon::maximizeClicked);
+    connect(m_collapse, &QToolButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
+}
+
+int Ribbon::addPage(RibbonPage *page)
+{
+    const int index = m_pages.size();
+    m_pages << page;
+    m_visible << true;
+    m_stack->addWidget(page);
+    auto *tab = new RibbonButton(page->objectName() + u"Tab"_s, page->caption(), QIcon(),
+                                 m_tabRow->parentWidget());
+    tab->setCheckable(true);
+    tab->setAutoRaise(true);
+    m_tabRow->insertWidget(m_tabRow->count() - 1, tab);
+    m_tabs << tab;
+    connect(tab, &QToolButton::clicked, this, [this, index] { setActivePage(index); });
+    connect(page, &RibbonPage::captionChanged, tab, [tab](const QString &c) {
+        tab->setText(c);
+        tab->setAccessibleName(c);
+    });
+    if (m_active < 0)
+        setActivePage(index);
+    return index;
+}
+
+void Ribbon::setPageVisible(int index, bool visible)
+{
+    if (index < 0 || index >= m_pages.size())
+        return;
+    m_visible[index] = visible;
+    m_tabs[index]->setVisible(visible);
+}
+
+bool Ribbon::isPageVisible(int index) const
+{
+    return index >= 0 && index < m_visible.size() && m_visible[index];
+}
+
+QStringList Ribbon::visibleTabCaptions() const
+{
+    QStringList captions;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (m_visible[i])
+            captions << m_pages[i]->caption();
+    }
+    return captions;
+}
+
+void Ribbon::setActivePage(int index)
+{
+    if (index < 0 || index >= m_pages.size())
+        return;
+    m_active = index;
+    m_stack->setCurrentIndex(index);
+    if (m_collapsed)
+        setCollapsed(false);
+    updateTabStyles();
+    emit activePageChanged(index);
+}
+
+void Ribbon::updateTabStyles()
+{
+    for (int i = 0; i < m_tabs.size(); ++i)
+        m_tabs[i]->setChecked(i == m_active);
+}
+
+void Ribbon::setCaption(const QString &caption)
+{
+    m_caption->setText(caption);
+    m_caption->setAccessibleName(caption);
+}
+
+QString Ribbon::caption() const
+{
+    return m_caption->text();
+}
+
+void Ribbon::setCollapsed(bool collapsed)
+{
+    m_collapsed = collapsed;
+    m_stack->setVisible(!collapsed);
+    setFixedHeight(collapsed ? kTitleHeight + kTabRowHeight : kRibbonHeight);
+    m_collapse->setAccessibleName(collapsed ? u"Rozwiń wstążkę"_s : u"Zwiń wstążkę"_s);
+    m_collapse->setToolTip(m_collapse->accessibleName());
+    m_collapse->setIcon(style()->standardIcon(collapsed ? QStyle::SP_TitleBarUnshadeButton
+                                                        : QStyle::SP_TitleBarShadeButton));
+}
+
+} // namespace components

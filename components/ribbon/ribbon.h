@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QFrame>
+#include <QIcon>
+#include <QList>
+#include <QToolButton>
+
+class QLabel;
+class QStackedWidget;
+class QHBoxLayout;
+
+namespace components {
+
+// A large ribbon button: picture above caption. Enter and Return press it like Space;
+// the arrow keys move the focus to the neighbouring button of the same row.
+class RibbonButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    RibbonButton(const QString &name, const QString &caption, const QIcon &icon, QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A group of buttons with its caption centred below them. A locked tool bar cannot be
+// dragged off the ribbon; the others offer the option menu of the kit.
+class RibbonToolBar : public QFrame
+{
+    Q_OBJECT
+public:
+    RibbonToolBar(const QString &name, const QString &caption, QWidget *parent = nullptr);
+    RibbonButton *addButton(const QString &name, const QString &caption, const QIcon &icon,
+                            const QSize &size = QSize(80, 79));
+    QString caption() const;
+    void setLocked(bool locked);
+    bool isLocked() const { return m_locked; }
+    QList<RibbonButton *> buttons() const { return m_buttons; }
+
+private:
+    QHBoxLayout *m_row;
+    QLabel *m_caption;
+    QToolButton *m_options;
+    QList<RibbonButton *> m_buttons;
+    bool m_locked = false;
+};
+
+// One ribbon page: tool bars from left to right; may hold an inner page (a plain container
+// without a tab of its own).
+class RibbonPage : public QWidget
+{
+    Q_OBJECT
+public:
+    RibbonPage(const QString &name, const QString &caption, QWidget *parent = nullptr);
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    RibbonToolBar *addToolBar(const QString &name, const QString &caption);
+    // The container tool bars go into (the page itself or its inner page).
+    QWidget *container() const { return m_container; }
+    // Makes an inner page: later tool bars go into it.
+    QWidget *addInnerPage(const QString &name);
+
+signals:
+    void captionChanged(const QString &caption);
+
+private:
+    QString m_caption;
+    QWidget *m_container;
+    QHBoxLayout *m_layout;
+};
+
+// The ribbon: a title area (orb, caption, minimise / maximise / close), a row of page tabs
+// and the active page below. Page indices stay stable when pages are hidden: a hidden
+// page's tab leaves the tab row. It can be collapsed to the title and tab rows.
+class Ribbon : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit Ribbon(QWidget *parent = nullptr);
+
+    int addPage(RibbonPage *page);
+    int pageCount() const { return m_pages.size(); }
+    RibbonPage *page(int index) const { return m_pages.value(index); }
+    void setPageVisible(int index, bool visible);
+    bool isPageVisible(int index) const;
+    // Captions of the tabs in the tab row, in order (hidden pages left out).
+    QStringList visibleTabCaptions() const;
+    void setActivePage(int index);
+    int activePage() const { return m_active; }
+
+    void setCaption(const QString &caption);
+    QString caption() const;
+
+    void setCollapsed(bool collapsed);
+    bool isCollapsed() const { return m_collapsed; }
+
+    QToolButton *orbButton() const { return m_orb; }
+    QToolButton *closeButton() const { return m_close; }
+    QToolButton *minimizeButton() const { return m_minimize; }
+    QToolButton *maximizeButton() const { return m_maximize; }
+    QToolButton *collapseButton() const { return m_collapse; }
+    QToolButton *tabButton(int index) const { return m_tabs.value(index); }
+
+signals:
+    void activePageChanged(int index);
+    void closeClicked();
+    void minimizeClicked();
+    void maximizeClicked();
+
+private:
+    void updateTabStyles();
+
+    QList<RibbonPage *> m_pages;
+    QList<QToolButton *> m_tabs;
+    QList<bool> m_visible;
+    int m_active = -1;
+    bool m_collapsed = false;
+    QToolButton *m_orb;
+    QLabel *m_caption;
+    QToolButton *m_close;
+    QToolButton *m_minimize;
+    QToolButton *m_maximize;
+    QToolButton *m_collapse;
+    QHBoxLayout *m_tabRow;
+    QStackedWidget *m_stack;
+};
+
+} // namespace components

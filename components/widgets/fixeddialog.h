@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+namespace components {
+
+// The common frame of the application's dialogs: a caption, a fixed client size, centred
+// on the screen when shown, and no title-bar buttons (left only through its own buttons).
+// Created once and shown again and again with exec(); it keeps its controls' state.
+class FixedDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    FixedDialog(const QString &name, const QString &caption, const QSize &clientSize, QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Esc does not close these dialogs: they end only through "Ok" or "Anuluj".
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+} // namespace components

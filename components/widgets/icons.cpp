@@ -1,0 +1,101 @@
+#include "components/widgets/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace components {
+
+namespace {
+QPixmap tile(const QString &symbol, const QColor &color, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(1, 1, size - 2, size - 2);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, color.lighter(135));
+    g.setColorAt(1, color.darker(115));
+    p.setPen(QPen(color.darker(150), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, size / 6.0, size / 6.0);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(symbol.size() <= 1 ? size * 0.55 : (symbol.size() == 2 ? size * 0.42 : size * 0.32));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(r, Qt::AlignCenter, symbol);
+    return pm;
+}
+
+QPixmap sheet(const QString &code, int size, bool grey)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size / 48.0;
+    QPainterPath page;
+    page.moveTo(8 * s, 3 * s);
+    page.lineTo(31 * s, 3 * s);
+    page.lineTo(40 * s, 12 * s);
+    page.lineTo(40 * s, 45 * s);
+    page.lineTo(8 * s, 45 * s);
+    page.closeSubpath();
+    p.setPen(QPen(QColor(110, 110, 110), 1.2 * s));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    QPainterPath fold;
+    fold.moveTo(31 * s, 3 * s);
+    fold.lineTo(31 * s, 12 * s);
+    fold.lineTo(40 * s, 12 * s);
+    p.setBrush(QColor(225, 225, 225));
+    p.drawPath(fold);
+    // lines of text on the sheet
+    p.setPen(QPen(QColor(190, 190, 190), 1 * s));
+    for (int y = 30; y <= 40; y += 4)
+        p.drawLine(QPointF(12 * s, y * s), QPointF(36 * s, y * s));
+    // the code in blue letters
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(int((code.size() > 3 ? 9 : 11) * s));
+    p.setFont(f);
+    p.setPen(grey ? QColor(140, 140, 140) : QColor(20, 70, 200));
+    p.drawText(QRectF(8 * s, 13 * s, 32 * s, 14 * s), Qt::AlignCenter, code);
+    // a pen lying across the corner
+    p.save();
+    p.translate(36 * s, 36 * s);
+    p.rotate(-45);
+    p.setPen(QPen(QColor(60, 60, 60), 0.8 * s));
+    p.setBrush(grey ? QColor(160, 160, 160) : QColor(230, 170, 30));
+    p.drawRect(QRectF(-2.5 * s, -14 * s, 5 * s, 18 * s));
+    QPainterPath tip;
+    tip.moveTo(-2.5 * s, 4 * s);
+    tip.lineTo(2.5 * s, 4 * s);
+    tip.lineTo(0, 9 * s);
+    tip.closeSubpath();
+    p.setBrush(QColor(80, 80, 80));
+    p.drawPath(tip);
+    p.restore();
+    return pm;
+}
+} // namespace
+
+QIcon tileIcon(const QString &symbol, const QColor &color)
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48})
+        icon.addPixmap(tile(symbol, color, size));
+    return icon;
+}
+
+QIcon declarationIcon(const QString &code)
+{
+    QIcon icon;
+    icon.addPixmap(sheet(code, 48, false));
+    icon.addPixmap(sheet(code, 24, true), QIcon::Disabled);
+    return icon;
+}
+
+} // namespace components

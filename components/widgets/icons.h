@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+namespace components {
+
+// Pictures of the buttons, drawn at run time so they stay sharp at any size.
+// A rounded tile in `color` carrying a short symbol (one to three characters or a glyph).
+QIcon tileIcon(const QString &symbol, const QColor &color);
+// A sheet of paper with a folded corner, a pen across it, and `code` in blue letters
+// (the declaration categories CIT, PIT, UPL, UPO, VAT, INNE). `disabled` draws it grey.
+QIcon declarationIcon(const QString &code);
+
+} // namespace components

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "components/widgets/fixeddialog.h"
+
+namespace data {
+class DataModule;
+}
+
+namespace records {
+
+class LateArrivalDialog : public components::FixedDialog
+{
+    Q_OBJECT
+public:
+    LateArrivalDialog(data::DataModule *fdb, QWidget *parent = nullptr);
+
+private:
+    data::DataModule *m_fdb;
+};
+
+} // namespace records
