@@ -1,0 +1,328 @@
+#include "app/editionprofile.h"
+#include "app/mainwindow.h"
+#include "app/windows.h"
+#include "components/dbgrid/dbgrid.h"
+#include "components/ribbon/ribbon.h"
+#include "components/widgets/toggleslider.h"
+#include "data/connection.h"
+#include "data/datamodule.h"
+#include "data/dataset.h"
+#include "platform/messages.h"
+#include "tests/support/appfolder.h"
+#include "tests/support/gui.h"
+#include "tests/support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using testsupport::AppFolder;
+
+namespace {
+const QString kTransport = u"TARVIK 2015 - TRANSPORT"_s;
+
+// The application started in a fresh folder, with the current directory at that folder
+// (the tree files are looked up there).
+struct Started
+{
+    explicit Started(const QString &edition, bool withInstall = true, std::function<void(AppFolder &)> prepare = {})
+        : folder(withInstall)
+    {
+        if (prepare)
+            prepare(folder);
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        windows = std::make_unique<app::Windows>(edition, folder.path());
+        windows->gl->show();
+    }
+    ~Started()
+    {
+        windows.reset();
+        QDir::setCurrent(previousDir);
+    }
+    app::MainWindow *gl() const { return windows->gl; }
+    data::DataModule *fdb() const { return windows->fdb; }
+
+    AppFolder folder;
+    QString previousDir;
+    std::unique_ptr<app::Windows> windows;
+};
+
+QStringList allRibbonCaptions()
+{
+    return {u"Dokumenty"_s, u"e - deklaracje"_s, u"Flota samochodowa"_s, u"Dodatki"_s, u"Ustawienia"_s,
+            u"Wyceny i Kosztorysy"_s, u"Dodatki"_s, u"Ustawienia"_s};
+}
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { recorder = std::make_unique<platform::MessageRecorder>(); }
+    void cleanup()
+    {
+        QVERIFY2(recorder->unanswered.isEmpty(), qPrintable(recorder->unanswered.join(u", ")));
+        recorder.reset();
+    }
+
+    void editionProfile_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("startPage");
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("addon");
+
+        const QStringList all = allRibbonCaptions();
+        QTest::newRow("Remvid KV") << u"Remvid KV"_s << u"Remvid KV"_s << all << int(app::PageFlota) << 0
+                                   << u"remvid.db"_s << u"Zuzaru voziruved"_s;
+        QTest::newRow("TARVIK 2015") << u"TARVIK 2015"_s << u"Remvid KV"_s << all << int(app::PageFlota) << 8
+                                     << u"remvid.db"_s << u"Zuzaru voziruved"_s;
+        QTest::newRow("Ulvex KV") << u"Ulvex KV"_s << u"Remvid KV"_s << all << int(app::PageFlota) << 0
+                                  << u"rolnik.db"_s << u"R-arira RI"_s;
+        QTest::newRow("CENTRUM DOKUMENTACJI")
+            << u"TARVIK 2015 - CENTRUM DOKUMENTACJI"_s << u"TARVIK 2015 - CENTRUM DOKUMENTACJI"_s
+            << QStringList{u"Baza dokumentów"_s, u"Ustawienia"_s} << int(app::PageDokumenty) << 0
+            << u"remvid.db"_s << u"Zuzaru voziruved"_s;
+        QTest::newRow("PRZETARGI") << u"TARVIK 2015 - PRZETARGI"_s << u"TARVIK 2015 - PRZETARGI"_s
+                                   << QStringList{u"Baza dokumentów"_s, u"Ustawienia"_s}
+                                   << int(app::PageDokumenty) << 0 << u"przetargi.db"_s << u"Zuzaru voziruved"_s;
+        QTest::newRow("DEKLARACJE") << u"TARVIK 2015-DEKLARACJE"_s << u"TARVIK 2015-DEKLARACJE"_s
+                                    << QStringList{u"e - deklaracje"_s, u"Ustawienia"_s}
+                                    << int(app::PageDeklaracje) << 4 << u"remvid.db"_s << u"Zuzaru voziruved"_s;
+        QTest::newRow("TRANSPORT") << kTransport << kTransport
+                                   << QStringList{u"Flota samochodowa"_s, u"Ustawienia"_s} << int(app::PageFlota)
+                                   << 7 << u"remvid.db"_s << u"Zuzaru voziruved"_s;
+        QTest::newRow("WYCENY I KOSZTORYSY")
+            << u"TARVIK 2015 - WYCENY I KOSZTORYSY"_s << u"TARVIK 2015 - WYCENY I KOSZTORYSY"_s
+            << QStringList{u"Wyceny i Kosztorysy"_s, u"Ustawienia"_s} << int(app::PageWyceny) << 8
+            << u"remvid.db"_s << u"Zuzaru voziruved"_s;
+        QTest::newRow("DODATKI") << u"TARVIK 2015 - DODATKI"_s << u"TARVIK 2015 - DODATKI"_s
+                                 << QStringList{u"Dodatki"_s, u"Ustawienia"_s} << int(app::PageDodatki2) << 8
+                                 << u"remvid.db"_s << u"Zuzaru voziruved"_s;
+        QTest::newRow("near miss: no spaces around the dash")
+            << u"TARVIK 2015-TRANSPORT"_s << u"Remvid KV"_s << all << int(app::PageFlota) << 0 << u"remvid.db"_s
+            << u"Zuzaru voziruved"_s;
+        QTest::newRow("near miss: letter case") << u"tarvik 2015 - transport"_s << u"Remvid KV"_s << all
+                                                << int(app::PageFlota) << 0 << u"remvid.db"_s
+                                                << u"Zuzaru voziruved"_s;
+    }
+
+    void editionProfile()
+    {
+        QFETCH(QString, edition);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, tabs);
+        QFETCH(int, selected);
+        QFETCH(int, startPage);
+        QFETCH(QString, catalogue);
+        QFETCH(QString, addon);
+
+        Started s(edition);
+        QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->messages.join(u"; ")));
+        QVERIFY(s.gl()->startupCompleted());
+        QCOMPARE(s.gl()->soft, edition);
+        QCOMPARE(s.gl()->AdvToolBarPager1->caption(), caption);
+        QCOMPARE(s.gl()->AdvToolBarPager1->visibleTabCaptions(), tabs);
+        QCOMPARE(s.gl()->AdvToolBarPager1->activePage(), selected);
+        QCOMPARE(s.gl()->contentPage(), startPage);
+        QVERIFY(!s.gl()->PageControl1->tabBar()->isVisible());
+        QCOMPARE(QFileInfo(s.fdb()->adConnection1->databasePath()).fileName(), catalogue);
+        QCOMPARE(s.gl()->AdvGlowButton29->text(), addon);
+        QVERIFY(!s.gl()->AdvToolBarPager1->isPageVisible(app::PageBazyDanych));
+    }
+
+    void deliveredEditionOpensEveryDataset()
+    {
+        Started s(kTransport);
+        QVERIFY(recorder->messages.isEmpty());
+        data::DataModule *f = s.fdb();
+        for (data::Dataset *ds : {f->addok, f->addekl, f->adprac, f->adid, f->adauta, f->adac, f->adoc, f->adnw,
+                                  f->adwin, f->adspoz, f->adl4, f->adurlopy, f->adakta, f->adzatr, f->adkontr})
+            QVERIFY2(ds->isOpen(), qPrintable(ds->objectName()));
+        QVERIFY(f->addok->recordCount() > 0);
+        QCOMPARE(s.gl()->PageControl1->currentWidget()->objectName(), u"TabSheet8"_s);
+        QCOMPARE(s.gl()->windowTitle(), u"gl"_s);
+        QVERIFY(s.gl()->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(s.gl()->Splitter1);
+    }
+
+    void ulvexCreatesEmptyRemvidOnTheWay()
+    {
+        Started s(u"Ulvex KV"_s, true, [](AppFolder &f) { QFile::remove(f.file(u"remvid.db"_s)); });
+        QVERIFY(recorder->messages.isEmpty());
+        QVERIFY(QFile::exists(s.folder.file(u"remvid.db"_s)));
+        QCOMPARE(QFileInfo(s.fdb()->adConnection1->databasePath()).fileName(), u"rolnik.db"_s);
+        QVERIFY(s.fdb()->addok->isOpen());
+    }
+
+    void pendingDeclarationsSwappedIn()
+    {
+        Started s(kTransport, true, [](AppFolder &f) {
+            QVERIFY(QFile::copy(f.file(u"deklaracje.db"_s), f.file(u"deklaracje.db.NEW"_s)));
+            f.exec(u"deklaracje.db.NEW"_s, u"delete from dokumenty; insert into dokumenty values ('NOWA.pdf', 'VAT\\')"_s);
+        });
+        QVERIFY(recorder->messages.isEmpty());
+        QVERIFY(!QFile::exists(s.folder.file(u"deklaracje.db.NEW"_s)));
+        QCOMPARE(s.fdb()->addekl->recordCount(), 1);
+        QCOMPARE(s.fdb()->addekl->field(u"nazwa"_s).toString(), u"NOWA.pdf"_s);
+    }
+
+    void failedSwapLeavesBothFilesAndStops()
+    {
+        // A folder in place of deklaracje.db makes the rename over it fail, also for root
+        // (who ignores the permissions of a read-only folder).
+        Started s(kTransport, true, [](AppFolder &f) {
+            QVERIFY(QFile::rename(f.file(u"deklaracje.db"_s), f.file(u"deklaracje.db.NEW"_s)));
+            QVERIFY(QDir(f.path()).mkpath(u"deklaracje.db/keep"_s));
+        });
+        QCOMPARE(recorder->messages.size(), 1);
+        QVERIFY2(recorder->messages.first().contains(u"deklaracje.db.NEW"_s), qPrintable(recorder->messages.first()));
+        QVERIFY(QFile::exists(s.folder.file(u"deklaracje.db.NEW"_s)));
+        QVERIFY(QFileInfo(s.folder.file(u"deklaracje.db/keep"_s)).isDir());
+        QVERIFY(!s.gl()->startupCompleted());
+        QVERIFY(!s.fdb()->adConnection1->isOpen());
+        QVERIFY(s.gl()->PageControl1->tabBar()->isVisible());
+        QCOMPARE(s.gl()->contentPage(), int(app::ContentVehicles));
+        QVERIFY(s.gl()->isVisible());
+    }
+
+    void missingTableStopsAtThatDataset()
+    {
+        Started s(kTransport, true, [](AppFolder &f) { f.exec(u"auta.db"_s, u"drop table oc"_s); });
+        QCOMPARE(recorder->messages, QStringList{u"no such table: oc"_s});
+        data::DataModule *f = s.fdb();
+        QVERIFY(f->adac->isOpen());
+        QVERIFY(!f->adoc->isOpen());
+        QVERIFY(!f->adnw->isOpen());
+        QVERIFY(!f->adkontr->isOpen());
+        QCOMPARE(f->adoc->recordCount(), 0);
+        QVERIFY(s.gl()->isVisible());
+        QVERIFY(s.gl()->PageControl1->tabBar()->isVisible());
+    }
+
+    void counterSeededOnlyWhenEmpty_data()
+    {
+        QTest::addColumn<QString>("prepare");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty table gets 1") << QString() << u"1"_s;
+        QTest::newRow("existing counter kept") << u"insert into id values (57)"_s << u"57"_s;
+    }
+
+    void counterSeededOnlyWhenEmpty()
+    {
+        QFETCH(QString, prepare);
+        QFETCH(QString, expected);
+        {
+            Started s(kTransport, true, [&](AppFolder &f) {
+                if (!prepare.isEmpty())
+                    f.exec(u"ulvex.db"_s, prepare);
+            });
+            QVERIFY(recorder->messages.isEmpty());
+            QCOMPARE(s.fdb()->adid->field(u"id"_s).toString(), expected);
+            s.windows.reset(); // release the exclusive lock before reading the file
+            QCOMPARE(s.folder.query(u"ulvex.db"_s, u"select id from id"_s), QStringList{expected});
+        }
+    }
+
+    void textSizeToggle()
+    {
+        Started s(kTransport);
+        app::MainWindow *gl = s.gl();
+        QCOMPARE(gl->TreeView2->font().pointSize(), 10);
+        QCOMPARE(gl->DBGrid2->font().pointSize(), 10);
+        QCOMPARE(gl->DBGrid4->font().pointSize(), 10);
+        QVERIFY(testsupport::clickButton(gl, u"AdvSmoothSlider2"_s));
+        QCOMPARE(gl->TreeView2->font().pointSize(), 13);
+        QCOMPARE(gl->DBGrid2->font().pointSize(), 13);
+        QCOMPARE(gl->DBGrid4->font().pointSize(), 10);
+        // the hidden copy runs the same command
+        gl->AdvSmoothSlider1->click();
+        QCOMPARE(gl->TreeView2->font().pointSize(), 10);
+        QCOMPARE(gl->DBGrid2->font().pointSize(), 10);
+    }
+
+    void ribbonNavigation_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("Szefa") << u"AdvToolBarButton2"_s << u"TabSheet2"_s;
+        QTest::newRow("Sekretarki") << u"AdvToolBarButton3"_s << u"TabSheet3"_s;
+        QTest::newRow("Akta osobowe") << u"AdvToolBarButton1"_s << u"TabSheet4"_s;
+        QTest::newRow("Dokumenty") << u"AdvToolBarButton11"_s << u"TabSheet1"_s;
+        QTest::newRow("Samochody") << u"AdvToolBarButton4"_s << u"TabSheet8"_s;
+    }
+
+    void ribbonNavigation()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, page);
+        Started s(u"Remvid KV"_s);
+        const int ribbonPage = s.gl()->AdvToolBarPager1->activePage();
+        QVERIFY(testsupport::clickButton(s.gl(), button));
+        QCOMPARE(s.gl()->PageControl1->currentWidget()->objectName(), page);
+        QCOMPARE(s.gl()->AdvToolBarPager1->activePage(), ribbonPage);
+    }
+
+    void ribbonIsUsableWithTheKeyboard()
+    {
+        Started s(u"Remvid KV"_s);
+        auto *ribbon = s.gl()->AdvToolBarPager1;
+        QToolButton *tab = ribbon->tabButton(app::PageDokumenty);
+        tab->setFocus();
+        QTest::keyClick(tab, Qt::Key_Return);
+        QTRY_COMPARE(ribbon->activePage(), int(app::PageDokumenty));
+        // the button of the page: Enter presses it
+        auto *docs = s.gl()->ribbonButton(u"AdvToolBarButton11"_s);
+        s.gl()->selectContentPage(app::ContentVehicles);
+        docs->setFocus();
+        QTest::keyClick(docs, Qt::Key_Enter);
+        QTRY_COMPARE(s.gl()->contentPage(), int(app::ContentDocuments));
+        // arrows move along the row
+        QTest::keyClick(docs, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"AdvToolBarButton12"_s);
+    }
+
+    void closeButtonDisconnectsCounterAndEnds()
+    {
+        Started s(kTransport);
+        QSignalSpy ending(s.gl(), &app::MainWindow::applicationEnding);
+        s.gl()->AdvToolBarPager1->closeButton()->click();
+        QCOMPARE(ending.size(), 1);
+        QVERIFY(!s.fdb()->adConnection2->isOpen());
+        QVERIFY(!s.fdb()->adid->isOpen());
+        QVERIFY(s.fdb()->aDConnection4->isOpen()); // closed later, with the data module
+        QVERIFY(!s.gl()->isVisible());
+    }
+
+    void pendingDeletionNotAppliedOnClose()
+    {
+        int before = 0;
+        {
+            Started s(kTransport);
+            before = s.fdb()->adauta->recordCount();
+            QVERIFY(before > 0);
+            s.fdb()->adauta->deleteRecord();
+            QCOMPARE(s.fdb()->adauta->recordCount(), before - 1);
+            s.gl()->closeApplication();
+            s.windows.reset();
+            QCOMPARE(s.folder.query(u"auta.db"_s, u"select count(*) from auta"_s), QStringList{QString::number(before)});
+        }
+    }
+
+private:
+    std::unique_ptr<platform::MessageRecorder> recorder;
+};
+
+TARVIK_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
