@@ -1,0 +1,113 @@
+#include "components/dbcontrols/dbcontrols.h"
+
+#include "data/dataset.h"
+#include "data/datasource.h"
+
+using namespace Qt::StringLiterals;
+
+namespace components {
+
+namespace {
+// The field's value in the current row; null when the dataset is closed, has no row or
+// lacks the field.
+QVariant currentValue(data::DataSource *source, const QString &field)
+{
+    data::Dataset *ds = source->dataset();
+    if (!ds->isOpen() || ds->currentRow() < 0 || ds->fieldIndex(field) < 0)
+        return {};
+    return ds->field(field);
+}
+
+template <typename Control> void follow(Control *control, data::DataSource *source)
+{
+    QObject::connect(source, &data::DataSource::currentRecordChanged, control, &Control::refresh);
+    QObject::connect(source, &data::DataSource::stateChanged, control, &Control::refresh);
+    QObject::connect(source, &QAbstractItemModel::modelReset, control, &Control::refresh);
+}
+
+const QDate kBlankDate(1752, 9, 14);
+} // namespace
+
+DBEdit::DBEdit(const QString &name, data::DataSource *source, const QString &field, QWidget *parent)
+    : QLineEdit(parent), m_source(source), m_field(field)
+{
+    setObjectName(name);
+    follow(this, source);
+    // textEdited comes from the user only; setText in refresh() does not emit it.
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_source->setFieldFromControl(m_field, text); });
+    refresh();
+}
+
+void DBEdit::refresh()
+{
+    const QVariant v = currentValue(m_source, m_field);
+    const QString text = v.isNull() ? QString() : v.toString();
+    if (text != this->text()) {
+        const int pos = cursorPosition();
+        setText(text);
+        setCursorPosition(qMin(pos, int(text.size())));
+    }
+}
+
+DBDateEdit::DBDateEdit(const QString &name, data::DataSource *source, const QString &field, QWidget *parent)
+    : QDateEdit(parent), m_source(source), m_field(field)
+{
+    setObjectName(name);
+    setDisplayFormat(u"dd.MM.yyyy"_s);
+    setCalendarPopup(true);
+    setMinimumDate(kBlankDate);
+    setSpecialValueText(u" "_s);
+    follow(this, source);
+    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (m_refreshing)
+            return;
+        m_source->setFieldFromControl(m_field, d == kBlankDate ? QVariant() : QVariant(d.toString(Qt::ISODate)));
+    });
+    refresh();
+}
+
+bool DBDateEdit::isBlank() const
+{
+    return date() == kBlankDate;
+}
+
+void DBDateEdit::refresh()
+{
+    const QVariant v = currentValue(m_source, m_field);
+    QDate d;
+    if (!v.isNull()) {
+        if (v.typeId() == QMetaType::QDate)
+            d = v.toDate();
+        else
+            d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    }
+    m_refreshing = true;
+    setDate(d.isValid() ? d : kBlankDate);
+    m_refreshing = false;
+}
+
+DBMemo::DBMemo(const QString &name, data::DataSource *source, const QString &field, QWidget *parent)
+    : QPlainTextEdit(parent), m_source(source), m_field(field)
+{
+    setObjectName(name);
+    follow(this, source);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_refreshing)
+            m_source->setFieldFromControl(m_field, toPlainText());
+    });
+    refresh();
+}
+
+void DBMemo::refresh()
+{
+    const QVariant v = currentValue(m_source, m_field);
+    const QString text = v.isNull() ? QString() : v.toString();
+    if (text == toPlainText())
+        return;
+    m_refreshing = true;
+    setPlainText(text);
+    m_refreshing = false;
+}
+
+} // namespace components

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace data {
+class DataSource;
+}
+
+namespace components {
+
+// Data-aware controls. Each shows one field of its data source's current row and re-reads
+// it whenever the row, the record or the dataset's state changes, without marking anything
+// changed. A change made by the user (or, for the date picker, by the program) goes into
+// the field through the data source's auto-edit: a dataset in browse state enters edit state.
+// GUI thread only.
+
+class DBEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    DBEdit(const QString &name, data::DataSource *source, const QString &field, QWidget *parent = nullptr);
+    QString field() const { return m_field; }
+    void refresh();
+
+private:
+    data::DataSource *m_source;
+    QString m_field;
+};
+
+// Date only, shown as dd.MM.yyyy; stored as ISO text (YYYY-MM-DD). An empty field shows blank.
+class DBDateEdit : public QDateEdit
+{
+    Q_OBJECT
+public:
+    DBDateEdit(const QString &name, data::DataSource *source, const QString &field, QWidget *parent = nullptr);
+    QString field() const { return m_field; }
+    void refresh();
+    // Whether the control shows no date (the field is empty).
+    bool isBlank() const;
+
+private:
+    data::DataSource *m_source;
+    QString m_field;
+    bool m_refreshing = false;
+};
+
+class DBMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    DBMemo(const QString &name, data::DataSource *source, const QString &field, QWidget *parent = nullptr);
+    QString field() const { return m_field; }
+    void refresh();
+
+private:
+    data::DataSource *m_source;
+    QString m_field;
+    bool m_refreshing = false;
+};
+
+} // namespace components
