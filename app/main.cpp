@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -26,5 +27,8 @@ int main(int argc, char *argv[])
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
     app::Windows windows(QString::fromUtf16(TARVIK_EDITION_STRING), folder);
     windows.gl->showMaximized();
+    // For the start-up benchmark: end as soon as the window is up.
+    if (qEnvironmentVariableIsSet("TARVIK_EXIT_AFTER_START"))
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
     return application.exec();
 }
