@@ -14,6 +14,8 @@
 
 int main(int argc, char *argv[])
 {
+    // the embedded browser shares OpenGL contexts with the widgets
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     platform::Application application(argc, argv);
     if (!app::applySilverStyle(application))
         platform::showMessage(QStringLiteral("Style \"Silver\" not found"));
