@@ -24,8 +24,8 @@ private slots:
         // Every web service points at a closed port on this machine: no test goes out.
         for (const addons::AddonAction &a : addons::addonTable()) {
             if (a.kind == addons::AddonAction::WebPage)
-                qputenv(("TARVIK_" + a.target).toLatin1().constData(),
-                        ("http://127.0.0.1:9/" + a.target.toLower()).toLatin1());
+                qputenv((u"TARVIK_"_s + a.target).toLatin1().constData(),
+                        (u"http://127.0.0.1:9/"_s + a.target.toLower()).toLatin1());
         }
     }
 
