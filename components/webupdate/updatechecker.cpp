@@ -140,6 +140,8 @@ void UpdateChecker::onReadyRead()
 {
     if (!m_reply)
         return;
+    if (!m_reply->isOpen())
+        return;
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
