@@ -73,6 +73,7 @@ WebUpdateWizard::WebUpdateWizard(const QString &runningVersion, QWidget *parent)
     : QDialog(parent), m_checker(runningVersion)
 {
     setObjectName(u"WebUpdateWizard1"_s);
+    m_checker.setObjectName(u"WebUpdate1"_s);
     QFont f(u"Verdana"_s, 9);
     f.setBold(true);
     setFont(f);
