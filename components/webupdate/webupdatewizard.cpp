@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -323,11 +324,22 @@ void WebUpdateWizard::setStatus(const QString &text)
 void WebUpdateWizard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
+    if (event->spontaneous())
+        return; // shown again by the window system (restored), not opened
     if (m_startInAppFolder && !m_checker.applicationFolder().isEmpty())
         QDir::setCurrent(m_checker.applicationFolder());
+    if (!m_checker.isBusy()) {
+        // Opened again after an earlier run: start over.
+        m_found = false;
+        m_ended = false;
+        m_newVersionValue->clear();
+        m_newVersionAvailable->hide();
+        setStatus({});
+        if (m_page != Page::Welcome)
+            showPage(Page::Welcome);
+        else
+            updateButtons();
+    }
     if (m_autoStart)
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && m_page == Page::Welcome && !m_found && !m_checker.isBusy())

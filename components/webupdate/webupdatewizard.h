@@ -30,7 +30,8 @@ namespace webupdate {
 // is reported on the wizard's status line, never in a box. "Anuluj", "Wyjście", Escape and
 // the window's close button stop whatever runs; nothing unverified is ever kept.
 // With "start in the application folder" (on by default) the application folder becomes the
-// process's current directory when the window is shown. Nothing is read back from the wizard.
+// process's current directory when the window is opened. Opened again, it starts over.
+// Nothing is read back from the wizard.
 class WebUpdateWizard : public QDialog
 {
     Q_OBJECT
@@ -88,7 +89,6 @@ private:
     bool m_startInAppFolder = true;
     bool m_autoStart = true;
     bool m_autoRun = true;
-    bool m_shownOnce = false;
     bool m_found = false; // the last check found a newer version
     bool m_ended = false; // the run has ended without an update: only "Wyjście" is left
     Page m_page = Page::Welcome;

@@ -302,6 +302,24 @@ private slots:
         QCOMPARE(w->result(), int(QDialog::Rejected));
     }
 
+    // The main window keeps one wizard: opened again, it starts over with a new check.
+    void openedAgainStartsOver()
+    {
+        publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.0.0"_s, m_files), m_key);
+        serveFiles();
+        auto w = makeWizard();
+        w->show();
+        QTRY_COMPARE(w->statusText(), u"Nie znaleziono nowszej wersji"_s);
+        QVERIFY(testsupport::clickButton(w.get(), u"ExitButton"_s));
+
+        publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.2"_s, m_files), m_key);
+        w->show();
+        QTRY_COMPARE(w->currentPage(), Page::Finish);
+        QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray("nowy program"));
+        QVERIFY(testsupport::clickButton(w.get(), u"FinishButton"_s));
+        QCOMPARE(m_server->requests.count(u"/upd/m.txt"_s), 2);
+    }
+
     void cancelDuringDownload()
     {
         const QByteArray big(100 * 1024, 'b');
