@@ -2,12 +2,13 @@
 
 #include "platform/settings.h"
 
-namespace update {
-
-namespace {
-
-struct EditionManifest
+namespace update
 {
+
+namespace
+{
+
+struct EditionManifest {
     QStringView edition;
     QStringView setting;
 };

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringView>
 
-namespace update {
+namespace update
+{
 
 // The setting that holds the update manifest address of an edition. The edition string is
 // compared exactly (case and blanks count) with the editions that have a manifest of their

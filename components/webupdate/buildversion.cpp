@@ -4,7 +4,8 @@
 #error "components/CMakeLists.txt passes the project version to this file"
 #endif
 
-namespace webupdate {
+namespace webupdate
+{
 
 QString buildVersion()
 {

@@ -6,9 +6,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace webupdate {
+namespace webupdate
+{
 
-namespace {
+namespace
+{
 
 std::optional<QList<int>> versionParts(const QString &version)
 {
@@ -26,8 +28,7 @@ bool isHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-struct FileFields
-{
+struct FileFields {
     int line = 0;
     std::optional<QString> name, url, size, sha256, target;
 };

@@ -9,31 +9,29 @@
 
 #include <optional>
 
-namespace webupdate {
+namespace webupdate
+{
 
 // One file of an update as the manifest lists it.
-struct ManifestFile
-{
-    QString name;       // shown in the components list
-    QUrl url;           // absolute; a relative address is resolved against the manifest's
-    qint64 size = 0;    // exact number of bytes
-    QByteArray sha256;  // 32 raw bytes
-    QString target;     // clean relative path below the application folder, '/' separated
+struct ManifestFile {
+    QString name;      // shown in the components list
+    QUrl url;          // absolute; a relative address is resolved against the manifest's
+    qint64 size = 0;   // exact number of bytes
+    QByteArray sha256; // 32 raw bytes
+    QString target;    // clean relative path below the application folder, '/' separated
 };
 
 // A parsed update manifest. The format is described in README-update.md.
-struct Manifest
-{
-    QString version;    // dotted numbers, e.g. "2.1.0"
-    QDate date;         // read as dd/mm/yyyy
-    QTime time;         // read as hh:nn
-    QString whatsNew;   // may be empty
-    QString terms;      // terms of use; may be empty
+struct Manifest {
+    QString version;  // dotted numbers, e.g. "2.1.0"
+    QDate date;       // read as dd/mm/yyyy
+    QTime time;       // read as hh:nn
+    QString whatsNew; // may be empty
+    QString terms;    // terms of use; may be empty
     QList<ManifestFile> files;
 };
 
-struct ManifestParseResult
-{
+struct ManifestParseResult {
     std::optional<Manifest> manifest;
     QString error; // why it was refused, with the line number; empty on success
 };

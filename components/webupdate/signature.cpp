@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-namespace webupdate {
+namespace webupdate
+{
 
-namespace {
+namespace
+{
 
 void initSodium()
 {

@@ -8,11 +8,11 @@
 
 #include <optional>
 
-namespace webupdate {
+namespace webupdate
+{
 
 // A private key file holds the 32-byte Ed25519 seed as 64 hexadecimal digits and a newline.
-struct SigningKey
-{
+struct SigningKey {
     QByteArray seed;      // 32 bytes
     QString publicKeyHex; // 64 hexadecimal digits
 };

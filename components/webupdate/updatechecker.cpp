@@ -16,9 +16,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace webupdate {
+namespace webupdate
+{
 
-namespace {
+namespace
+{
 constexpr qint64 readBufferBytes = 256 * 1024;
 constexpr qint64 maxSignatureBytes = 4096;
 
@@ -30,8 +32,7 @@ QUrl signatureUrl(const QUrl &manifestUrl)
 }
 } // namespace
 
-struct UpdateChecker::HashState
-{
+struct UpdateChecker::HashState {
     crypto_hash_sha256_state state;
 };
 
@@ -93,7 +94,8 @@ bool UpdateChecker::download()
     m_placed.clear();
     m_staging = std::make_unique<QTemporaryDir>(QDir(m_appFolder).filePath(u".wupdate-XXXXXX"_s));
     if (!m_staging->isValid()) {
-        end(Result::Failed, u"Cannot create a staging folder in %1: %2"_s.arg(m_appFolder, m_staging->errorString()));
+        end(Result::Failed,
+            u"Cannot create a staging folder in %1: %2"_s.arg(m_appFolder, m_staging->errorString()));
         return true;
     }
     m_totalBytes = 0;
@@ -148,7 +150,8 @@ void UpdateChecker::onReadyRead()
     if (m_stage == Stage::File) {
         const ManifestFile &f = m_manifest->files.at(m_fileIndex);
         if (m_fileReceived + chunk.size() > f.size) {
-            end(Result::Failed, u"%1: more bytes than the manifest's size %2"_s.arg(f.url.toString()).arg(f.size));
+            end(Result::Failed,
+                u"%1: more bytes than the manifest's size %2"_s.arg(f.url.toString()).arg(f.size));
             return;
         }
         if (m_part->write(chunk) != chunk.size()) {
@@ -198,7 +201,8 @@ void UpdateChecker::onFinished()
     const Fetch fetch = classify(reply, received);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (fetch != Fetch::Ok)
-        appendUpdateLog(u"%1: HTTP status %2, %3"_s.arg(reply->url().toString()).arg(status).arg(reply->errorString()));
+        appendUpdateLog(
+            u"%1: HTTP status %2, %3"_s.arg(reply->url().toString()).arg(status).arg(reply->errorString()));
     switch (m_stage) {
     case Stage::Manifest:
         manifestArrived(fetch);
@@ -241,7 +245,8 @@ void UpdateChecker::signatureArrived(Fetch fetch, int httpStatus)
         end(Result::NoConnection, u"No connection to the server"_s);
         return;
     case Fetch::NotFound:
-        end(Result::Failed, u"No signature for the manifest (HTTP status %1): manifest rejected"_s.arg(httpStatus));
+        end(Result::Failed,
+            u"No signature for the manifest (HTTP status %1): manifest rejected"_s.arg(httpStatus));
         return;
     case Fetch::Broken:
         end(Result::Failed, u"The signature arrived incomplete: manifest rejected"_s);
@@ -259,10 +264,12 @@ void UpdateChecker::signatureArrived(Fetch fetch, int httpStatus)
         return;
     }
     m_manifest = parsed.manifest;
-    const QString found = u"version %1 of %2 %3"_s.arg(m_manifest->version, m_manifest->date.toString(u"dd/MM/yyyy"_s),
-                                                      m_manifest->time.toString(u"hh:mm"_s));
+    const QString found =
+        u"version %1 of %2 %3"_s.arg(m_manifest->version, m_manifest->date.toString(u"dd/MM/yyyy"_s),
+                                     m_manifest->time.toString(u"hh:mm"_s));
     if (compareVersions(m_manifest->version, m_runningVersion) <= 0) {
-        end(Result::NoNewerVersion, u"Signed manifest verified, %1: not newer than %2"_s.arg(found, m_runningVersion));
+        end(Result::NoNewerVersion,
+            u"Signed manifest verified, %1: not newer than %2"_s.arg(found, m_runningVersion));
         return;
     }
     if (m_manifest->files.isEmpty()) {
@@ -270,7 +277,8 @@ void UpdateChecker::signatureArrived(Fetch fetch, int httpStatus)
         return;
     }
     m_newer = true;
-    end(Result::NewVersion, u"Signed manifest verified, %1 with %2 file(s)"_s.arg(found).arg(m_manifest->files.size()));
+    end(Result::NewVersion,
+        u"Signed manifest verified, %1 with %2 file(s)"_s.arg(found).arg(m_manifest->files.size()));
 }
 
 void UpdateChecker::startFile(int index)
@@ -311,12 +319,14 @@ void UpdateChecker::fileArrived(Fetch fetch, int httpStatus)
     QByteArray digest(crypto_hash_sha256_BYTES, Qt::Uninitialized);
     crypto_hash_sha256_final(&m_hash->state, reinterpret_cast<unsigned char *>(digest.data()));
     if (m_fileReceived != f.size) {
-        end(Result::Failed, u"%1: %2 bytes instead of %3: rejected"_s.arg(f.url.toString()).arg(m_fileReceived).arg(f.size));
+        end(Result::Failed,
+            u"%1: %2 bytes instead of %3: rejected"_s.arg(f.url.toString()).arg(m_fileReceived).arg(f.size));
         return;
     }
     if (digest != f.sha256) {
         end(Result::Failed, u"%1: SHA-256 %2 differs from the manifest's %3: rejected"_s.arg(
-                                f.url.toString(), QString::fromLatin1(digest.toHex()), QString::fromLatin1(f.sha256.toHex())));
+                                f.url.toString(), QString::fromLatin1(digest.toHex()),
+                                QString::fromLatin1(f.sha256.toHex())));
         return;
     }
     if (!m_part->flush()) {
@@ -340,8 +350,7 @@ void UpdateChecker::fileArrived(Fetch fetch, int httpStatus)
 
 bool UpdateChecker::placeFiles(QString *why)
 {
-    struct Placed
-    {
+    struct Placed {
         QString dest;
         QString backup; // empty when there was no file before
     };

@@ -15,7 +15,8 @@ class QFile;
 class QNetworkReply;
 class QTemporaryDir;
 
-namespace webupdate {
+namespace webupdate
+{
 
 // The version of this build (the project version).
 QString buildVersion();
@@ -44,7 +45,7 @@ public:
         NoFilesOnServer,  // the newer version lists no file, or a listed file is missing
         Failed,           // a signature, manifest, size or hash check failed, or a transfer broke
         Cancelled,
-        Completed         // download: every file verified and in place
+        Completed // download: every file verified and in place
     };
     Q_ENUM(Result)
 

@@ -7,7 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace webupdate {
+namespace webupdate
+{
 
 QString updateLogPath()
 {

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace webupdate {
+namespace webupdate
+{
 
 // The update log "WUPDATE.LOG": in the user's Documents folder, or in the system's temporary
 // folder when there is no Documents folder. Lines are appended, never rewritten.

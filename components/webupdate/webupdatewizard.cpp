@@ -26,9 +26,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace webupdate {
+namespace webupdate
+{
 
-namespace {
+namespace
+{
 
 constexpr int progressSteps = 1000;
 
@@ -131,7 +133,8 @@ void WebUpdateWizard::buildUi()
     m_whatsNewText = textView(u"WhatsNewText"_s, whatsNew);
     m_whatsNewNotepad = new QAction(this);
     m_whatsNewNotepad->setObjectName(u"WhatsNewNotepadAction"_s);
-    connect(m_whatsNewNotepad, &QAction::triggered, this, [this] { viewInNotepad(m_whatsNewText->toPlainText()); });
+    connect(m_whatsNewNotepad, &QAction::triggered, this,
+            [this] { viewInNotepad(m_whatsNewText->toPlainText()); });
     attachNotepadMenu(m_whatsNewText, m_whatsNewNotepad);
     auto *nl = new QVBoxLayout(whatsNew);
     nl->addWidget(m_whatsNewTitle);
@@ -241,7 +244,8 @@ void WebUpdateWizard::buildUi()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton *b : {m_startButton, m_getUpdateButton, m_nextButton, m_finishButton, m_exitButton, m_cancelButton})
+    for (QPushButton *b :
+         {m_startButton, m_getUpdateButton, m_nextButton, m_finishButton, m_exitButton, m_cancelButton})
         buttons->addWidget(b);
 
     auto *layout = new QVBoxLayout(this);
@@ -292,7 +296,8 @@ void WebUpdateWizard::applyTexts()
     m_finishButton->setText(m_texts.restartButton);
     m_exitButton->setText(m_texts.exitButton);
     m_cancelButton->setText(m_texts.cancelButton);
-    for (QPushButton *b : {m_startButton, m_getUpdateButton, m_nextButton, m_finishButton, m_exitButton, m_cancelButton})
+    for (QPushButton *b :
+         {m_startButton, m_getUpdateButton, m_nextButton, m_finishButton, m_exitButton, m_cancelButton})
         b->setAccessibleName(b->text());
 }
 
@@ -366,8 +371,9 @@ void WebUpdateWizard::onCheckFinished(UpdateChecker::Result result)
     using R = UpdateChecker::Result;
     const auto &manifest = m_checker.manifest();
     if (manifest) {
-        m_newVersionValue->setText(
-            u"%1 (%2 %3)"_s.arg(manifest->version, manifest->date.toString(u"dd/MM/yyyy"_s), manifest->time.toString(u"hh:mm"_s)));
+        m_newVersionValue->setText(u"%1 (%2 %3)"_s.arg(manifest->version,
+                                                       manifest->date.toString(u"dd/MM/yyyy"_s),
+                                                       manifest->time.toString(u"hh:mm"_s)));
     }
     switch (result) {
     case R::NewVersion: {
@@ -488,7 +494,8 @@ void WebUpdateWizard::startDownload()
     updateButtons();
 }
 
-void WebUpdateWizard::onProgress(int, qint64 fileReceived, qint64 fileSize, qint64 totalReceived, qint64 totalSize)
+void WebUpdateWizard::onProgress(int, qint64 fileReceived, qint64 fileSize, qint64 totalReceived,
+                                 qint64 totalSize)
 {
     m_fileProgress->setValue(permille(fileReceived, fileSize));
     m_totalProgress->setValue(permille(totalReceived, totalSize));

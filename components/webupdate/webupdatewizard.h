@@ -14,7 +14,8 @@ class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
 
-namespace webupdate {
+namespace webupdate
+{
 
 // The update wizard: a fixed-size dialog "Radividovizu" over an UpdateChecker.
 //

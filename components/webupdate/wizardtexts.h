@@ -2,11 +2,11 @@
 
 #include <QString>
 
-namespace webupdate {
+namespace webupdate
+{
 
 // The texts of the update wizard. Default-constructed, it is the Polish text set.
-struct WebUpdateWizardPolish
-{
+struct WebUpdateWizardPolish {
     QString welcome = QStringLiteral("Naciśnij START aby sprawdzić dostępność uaktualnień");
     QString startButton = QStringLiteral("Start");
     QString nextButton = QStringLiteral("Dalej");

@@ -19,7 +19,8 @@ using namespace webupdatetest;
 using webupdate::UpdateChecker;
 using Result = webupdate::UpdateChecker::Result;
 
-namespace {
+namespace
+{
 
 QByteArray readFile(const QString &path)
 {
@@ -131,7 +132,8 @@ private slots:
     void invalidVersions_data()
     {
         QTest::addColumn<QString>("version");
-        for (const char *v : {"", "1.", ".1", "1..2", "1.2.3.4.5", "v1", "1.-2", " 1", "1.2a", "1,2", "1234567890"})
+        for (const char *v :
+             {"", "1.", ".1", "1..2", "1.2.3.4.5", "v1", "1.-2", " 1", "1.2a", "1,2", "1234567890"})
             QTest::newRow(v[0] ? v : "empty") << QString::fromLatin1(v);
     }
     void invalidVersions()
@@ -218,7 +220,8 @@ private slots:
                                 "size=0\r\n"
                                 "url=https://cdn.example.invalid/k.exe\r\n"
                                 "name=Kalkulator\r\n";
-        const auto r = webupdate::parseManifest(text, QUrl(u"http://127.0.0.1:1/aktualizacje/transport.txt"_s));
+        const auto r =
+            webupdate::parseManifest(text, QUrl(u"http://127.0.0.1:1/aktualizacje/transport.txt"_s));
         QVERIFY2(r.manifest, qPrintable(r.error));
         const webupdate::Manifest &m = *r.manifest;
         QCOMPARE(m.version, u"2.1.0"_s);
@@ -241,31 +244,39 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("why");
-        QTest::newRow("no header line") << QByteArray("version=2\ndate=01/02/2025\ntime=08:05\n") << u"must begin"_s;
-        QTest::newRow("other format number") << QByteArray("TARVIK-UPDATE 2\nversion=2\ndate=01/02/2025\ntime=08:05\n")
-                                            << u"must begin"_s;
-        QTest::newRow("no version") << QByteArray("TARVIK-UPDATE 1\ndate=01/02/2025\ntime=08:05\n") << u"version"_s;
-        QTest::newRow("bad version") << QByteArray("TARVIK-UPDATE 1\nversion=2.x\ndate=01/02/2025\ntime=08:05\n")
+        QTest::newRow("no header line")
+            << QByteArray("version=2\ndate=01/02/2025\ntime=08:05\n") << u"must begin"_s;
+        QTest::newRow("other format number")
+            << QByteArray("TARVIK-UPDATE 2\nversion=2\ndate=01/02/2025\ntime=08:05\n") << u"must begin"_s;
+        QTest::newRow("no version") << QByteArray("TARVIK-UPDATE 1\ndate=01/02/2025\ntime=08:05\n")
+                                    << u"version"_s;
+        QTest::newRow("bad version") << QByteArray(
+                                            "TARVIK-UPDATE 1\nversion=2.x\ndate=01/02/2025\ntime=08:05\n")
                                      << u"version"_s;
-        QTest::newRow("date as mm/dd") << QByteArray("TARVIK-UPDATE 1\nversion=2\ndate=02/13/2025\ntime=08:05\n")
-                                       << u"date"_s;
+        QTest::newRow("date as mm/dd")
+            << QByteArray("TARVIK-UPDATE 1\nversion=2\ndate=02/13/2025\ntime=08:05\n") << u"date"_s;
         QTest::newRow("no time") << QByteArray("TARVIK-UPDATE 1\nversion=2\ndate=01/02/2025\n") << u"time"_s;
         QTest::newRow("version twice") << header + "version=3\n" << u"twice"_s;
         QTest::newRow("unknown key") << header + "signature=abc\n" << u"unknown key"_s;
         QTest::newRow("line without =") << header + "whatsnew\n" << u"key=value"_s;
         QTest::newRow("invalid UTF-8") << header + "whatsnew=\xC5\n" << u"UTF-8"_s;
-        QTest::newRow("file without sha256")
-            << header + "[file]\nname=P\nurl=p.bin\nsize=3\ntarget=p.bin\n" << u"needs name, url, size"_s;
-        QTest::newRow("short sha256") << header + fileEntry(u"p.bin"_s, QByteArray(63, 'a')) << u"64 hexadecimal"_s;
-        QTest::newRow("sha256 not hex") << header + fileEntry(u"p.bin"_s, QByteArray(64, 'g')) << u"64 hexadecimal"_s;
-        QTest::newRow("negative size") << header + "[file]\nname=P\nurl=p.bin\nsize=-3\nsha256=" + QByteArray(64, 'a') +
-                                              "\ntarget=p.bin\n"
-                                       << u"invalid size"_s;
-        QTest::newRow("file url not http") << header + "[file]\nname=P\nurl=file:///etc/passwd\nsize=3\nsha256=" +
-                                                  QByteArray(64, 'a') + "\ntarget=p.bin\n"
-                                           << u"not http"_s;
+        QTest::newRow("file without sha256") << header + "[file]\nname=P\nurl=p.bin\nsize=3\ntarget=p.bin\n"
+                                             << u"needs name, url, size"_s;
+        QTest::newRow("short sha256")
+            << header + fileEntry(u"p.bin"_s, QByteArray(63, 'a')) << u"64 hexadecimal"_s;
+        QTest::newRow("sha256 not hex")
+            << header + fileEntry(u"p.bin"_s, QByteArray(64, 'g')) << u"64 hexadecimal"_s;
+        QTest::newRow("negative size")
+            << header + "[file]\nname=P\nurl=p.bin\nsize=-3\nsha256=" + QByteArray(64, 'a') +
+                   "\ntarget=p.bin\n"
+            << u"invalid size"_s;
+        QTest::newRow("file url not http")
+            << header + "[file]\nname=P\nurl=file:///etc/passwd\nsize=3\nsha256=" + QByteArray(64, 'a') +
+                   "\ntarget=p.bin\n"
+            << u"not http"_s;
         QTest::newRow("target climbs out") << header + fileEntry(u"../p.bin"_s) << u"unsafe target"_s;
-        QTest::newRow("target climbs out later") << header + fileEntry(u"dodatki/../../p.bin"_s) << u"unsafe target"_s;
+        QTest::newRow("target climbs out later")
+            << header + fileEntry(u"dodatki/../../p.bin"_s) << u"unsafe target"_s;
         QTest::newRow("absolute target") << header + fileEntry(u"/usr/bin/p"_s) << u"unsafe target"_s;
         QTest::newRow("drive prefix") << header + fileEntry(u"C:p.exe"_s) << u"unsafe target"_s;
         QTest::newRow("backslashes") << header + fileEntry(u"dodatki\\p.exe"_s) << u"unsafe target"_s;
@@ -336,7 +347,8 @@ private slots:
         QCOMPARE(reread->publicKeyHex, key.publicKeyHex);
         unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
         crypto_sign_seed_keypair(pk, sk, reinterpret_cast<const unsigned char *>(key.seed.constData()));
-        QCOMPARE(key.publicKeyHex, QString::fromLatin1(QByteArray(reinterpret_cast<char *>(pk), sizeof pk).toHex()));
+        QCOMPARE(key.publicKeyHex,
+                 QString::fromLatin1(QByteArray(reinterpret_cast<char *>(pk), sizeof pk).toHex()));
 
         const QByteArray m = manifestText(u"3.0"_s, {});
         const QByteArray sigFile = webupdate::signatureFileContent(webupdate::signDetached(m, key));
@@ -391,7 +403,8 @@ private slots:
             {"oversized manifest", Result::Failed},
         };
         for (const auto &[name, result] : rows)
-            QTest::newRow(name) << QString::fromLatin1(name) << int(result) << (result == Result::NewVersion ? 2 : 0);
+            QTest::newRow(name) << QString::fromLatin1(name) << int(result)
+                                << (result == Result::NewVersion ? 2 : 0);
     }
     void check()
     {
@@ -405,8 +418,8 @@ private slots:
             version = scenario.endsWith(u"shorter"_s) ? u"1.0"_s : u"1.0.0"_s;
         else if (scenario.startsWith(u"older"_s))
             version = u"0.9.12"_s;
-        QByteArray manifest = manifestText(version, scenario.contains(u"without files"_s) ? QList<FileSpec>{} : files,
-                                           u"Co nowego"_s);
+        QByteArray manifest = manifestText(
+            version, scenario.contains(u"without files"_s) ? QList<FileSpec>{} : files, u"Co nowego"_s);
         if (scenario.startsWith(u"malformed"_s))
             manifest.replace("date=15/03/2025", "date=2025-03-15");
         if (scenario.startsWith(u"oversized"_s))
@@ -481,8 +494,8 @@ private slots:
         QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), program);
         QVERIFY(QFile::permissions(m_app->filePath(u"tarvik.bin"_s)) & QFile::ExeOwner);
         QCOMPARE(readFile(m_app->filePath(u"dodatki/kalk/d.bin"_s)), QByteArray("nowy dodatek"));
-        QCOMPARE(listTree(m_app->path()), (QStringList{u"dodatki"_s, u"dodatki/kalk"_s, u"dodatki/kalk/d.bin"_s,
-                                                       u"tarvik.bin"_s}));
+        QCOMPARE(listTree(m_app->path()),
+                 (QStringList{u"dodatki"_s, u"dodatki/kalk"_s, u"dodatki/kalk/d.bin"_s, u"tarvik.bin"_s}));
         QCOMPARE(c->placedFiles().size(), 2);
         QVERIFY(!progress.isEmpty());
         const auto last = progress.last();

@@ -11,7 +11,8 @@
 
 #include <sodium.h>
 
-namespace webupdatetest {
+namespace webupdatetest
+{
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +23,7 @@ class HttpServer : public QObject
 {
 public:
     enum class Mode { Whole, Stall, CutOff };
-    struct Route
-    {
+    struct Route {
         int status = 200;
         QByteArray body;
         Mode mode = Mode::Whole;
@@ -94,8 +94,7 @@ inline quint16 unusedPort()
 
 // A release key pair made with libsodium directly, so that the tests do not sign with the
 // code they check.
-struct ReleaseKey
-{
+struct ReleaseKey {
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
     unsigned char sk[crypto_sign_SECRETKEYBYTES];
 
@@ -120,8 +119,7 @@ struct ReleaseKey
     QByteArray sigFile(const QByteArray &message) const { return signature(message).toHex() + '\n'; }
 };
 
-struct FileSpec
-{
+struct FileSpec {
     QString name;
     QString url;        // as written in the manifest
     QByteArray content; // what the manifest's size and sha256 describe
@@ -134,8 +132,8 @@ inline QByteArray sha256Hex(const QByteArray &bytes)
 }
 
 // A manifest text; whatsNew and terms may hold several lines.
-inline QByteArray manifestText(const QString &version, const QList<FileSpec> &files, const QString &whatsNew = {},
-                               const QString &terms = {})
+inline QByteArray manifestText(const QString &version, const QList<FileSpec> &files,
+                               const QString &whatsNew = {}, const QString &terms = {})
 {
     QString t = u"TARVIK-UPDATE 1\nversion=%1\ndate=15/03/2025\ntime=14:30\n"_s.arg(version);
     if (!whatsNew.isEmpty())
@@ -153,7 +151,8 @@ inline QByteArray manifestText(const QString &version, const QList<FileSpec> &fi
 }
 
 // Puts a manifest and its signature on the server.
-inline void publish(HttpServer &server, const QString &path, const QByteArray &manifest, const ReleaseKey &key)
+inline void publish(HttpServer &server, const QString &path, const QByteArray &manifest,
+                    const ReleaseKey &key)
 {
     server.put(path, manifest);
     server.put(path + u".sig"_s, key.sigFile(manifest));
@@ -181,7 +180,8 @@ class LogFolders
 public:
     LogFolders(const QString &home, const QString &temp)
         : m_home(qgetenv("HOME")), m_tmp(qgetenv("TMPDIR")), m_xdg(qgetenv("XDG_CONFIG_HOME")),
-          m_hadTmp(qEnvironmentVariableIsSet("TMPDIR")), m_hadXdg(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+          m_hadTmp(qEnvironmentVariableIsSet("TMPDIR")),
+          m_hadXdg(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
     {
         qputenv("HOME", home.toLocal8Bit());
         qputenv("TMPDIR", temp.toLocal8Bit());

@@ -24,7 +24,8 @@ using namespace webupdatetest;
 using webupdate::WebUpdateWizard;
 using Page = webupdate::WebUpdateWizard::Page;
 
-namespace {
+namespace
+{
 
 QByteArray readFile(const QString &path)
 {
@@ -41,7 +42,8 @@ QPushButton *button(QWidget *w, const char *name)
 QStringList visibleButtons(QWidget *w)
 {
     QStringList out;
-    for (const char *name : {"StartButton", "GetUpdateButton", "NextButton", "FinishButton", "ExitButton", "CancelButton"})
+    for (const char *name :
+         {"StartButton", "GetUpdateButton", "NextButton", "FinishButton", "ExitButton", "CancelButton"})
         if (button(w, name)->isVisibleTo(w))
             out << button(w, name)->text();
     return out;
@@ -123,7 +125,9 @@ private slots:
         QCOMPARE(button(w.get(), "FinishButton")->text(), u"Zakończ"_s);
         QCOMPARE(button(w.get(), "CancelButton")->text(), u"Anuluj"_s);
         QCOMPARE(button(w.get(), "GetUpdateButton")->text(), u"Pobierz"_s);
-        auto label = [&](const char *name) { return w->findChild<QLabel *>(QString::fromLatin1(name))->text(); };
+        auto label = [&](const char *name) {
+            return w->findChild<QLabel *>(QString::fromLatin1(name))->text();
+        };
         QCOMPARE(label("WelcomeLabel"), u"Naciśnij START aby sprawdzić dostępność uaktualnień"_s);
         QCOMPARE(label("WhatsNewTitle"), u"Co nowego?"_s);
         QCOMPARE(label("TermsTitle"), u"Licencja"_s);
@@ -143,7 +147,8 @@ private slots:
                 l << x->text();
             return l;
         }();
-        for (const QString &t : {u"Aktualna wersja"_s, u"Nowa wersja"_s, u"Postęp  pliku"_s, u"Łączny postęp"_s})
+        for (const QString &t :
+             {u"Aktualna wersja"_s, u"Nowa wersja"_s, u"Postęp  pliku"_s, u"Łączny postęp"_s})
             QVERIFY2(labels.contains(t), qPrintable(t));
         // Without auto-start nothing is fetched until "Start".
         QTest::qWait(50);
@@ -179,29 +184,34 @@ private slots:
         QList<Page> seen;
         for (const auto &args : pages)
             seen << args.first().value<Page>();
-        QCOMPARE(seen, (QList<Page>{Page::Welcome, Page::WhatsNew, Page::Components, Page::Download, Page::Finish}));
+        QCOMPARE(seen, (QList<Page>{Page::Welcome, Page::WhatsNew, Page::Components, Page::Download,
+                                    Page::Finish}));
         QCOMPARE(w->findChild<QPlainTextEdit *>(u"WhatsNewText"_s)->toPlainText(), whatsNew);
         QCOMPARE(w->findChild<QLabel *>(u"NewVersionValue"_s)->text(), u"1.1 (15/03/2025 14:30)"_s);
         QCOMPARE(w->findChild<QTreeWidget *>(u"ComponentsList"_s)->topLevelItemCount(), 2);
-        QCOMPARE(w->findChild<QTreeWidget *>(u"ComponentsList"_s)->topLevelItem(0)->text(0), u"Program główny"_s);
+        QCOMPARE(w->findChild<QTreeWidget *>(u"ComponentsList"_s)->topLevelItem(0)->text(0),
+                 u"Program główny"_s);
         QCOMPARE(w->findChild<QProgressBar *>(u"TotalProgress"_s)->value(),
                  w->findChild<QProgressBar *>(u"TotalProgress"_s)->maximum());
         QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray("nowy program"));
         QCOMPARE(readFile(m_app->filePath(u"dodatki/k.bin"_s)), QByteArray("nowy kalkulator"));
         // The application folder became the current directory when the window opened.
         QCOMPARE(QDir::current().canonicalPath(), QDir(m_app->path()).canonicalPath());
-        QVERIFY(readFile(QDir(m_home.path()).filePath(u"Documents/WUPDATE.LOG"_s)).contains("Update 1.1 complete"));
+        QVERIFY(readFile(QDir(m_home.path()).filePath(u"Documents/WUPDATE.LOG"_s))
+                    .contains("Update 1.1 complete"));
     }
 
     // Auto-run waits on the terms of use until they are accepted.
     void termsWaitForAcceptance()
     {
-        publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.1"_s, m_files, {}, u"Warunki licencji\nPunkt 2"_s), m_key);
+        publish(*m_server, u"/upd/m.txt"_s,
+                manifestText(u"1.1"_s, m_files, {}, u"Warunki licencji\nPunkt 2"_s), m_key);
         serveFiles();
         auto w = makeWizard();
         w->show();
         QTRY_COMPARE(w->currentPage(), Page::Terms);
-        QCOMPARE(w->findChild<QPlainTextEdit *>(u"TermsText"_s)->toPlainText(), u"Warunki licencji\nPunkt 2"_s);
+        QCOMPARE(w->findChild<QPlainTextEdit *>(u"TermsText"_s)->toPlainText(),
+                 u"Warunki licencji\nPunkt 2"_s);
         QTest::qWait(100);
         QCOMPARE(w->currentPage(), Page::Terms);
         QVERIFY(w->findChild<QRadioButton *>(u"DeclineLicense"_s)->isChecked());
@@ -257,20 +267,29 @@ private slots:
         QTest::addColumn<Page>("page");
         QTest::newRow("no newer version") << u"same"_s << u"Nie znaleziono nowszej wersji"_s << Page::Welcome;
         QTest::newRow("older version") << u"older"_s << u"Nie znaleziono nowszej wersji"_s << Page::Welcome;
-        QTest::newRow("no connection") << u"noconnection"_s << u"Brak połączenia z serwerem"_s << Page::Welcome;
-        QTest::newRow("no manifest") << u"nomanifest"_s << u"brak aktualizacji na serwerze!"_s << Page::Welcome;
-        QTest::newRow("bad signature") << u"badsig"_s << u"Nie udało sie pobrać aktualizacji"_s << Page::Welcome;
-        QTest::newRow("no files listed") << u"nofiles"_s << u"Nie odnaleziono plików na serwerze"_s << Page::Welcome;
-        QTest::newRow("file missing") << u"filemissing"_s << u"Nie odnaleziono plików na serwerze"_s << Page::Download;
-        QTest::newRow("hash differs") << u"hash"_s << u"Nie udało sie pobrać aktualizacji"_s << Page::Download;
+        QTest::newRow("no connection")
+            << u"noconnection"_s << u"Brak połączenia z serwerem"_s << Page::Welcome;
+        QTest::newRow("no manifest") << u"nomanifest"_s << u"brak aktualizacji na serwerze!"_s
+                                     << Page::Welcome;
+        QTest::newRow("bad signature")
+            << u"badsig"_s << u"Nie udało sie pobrać aktualizacji"_s << Page::Welcome;
+        QTest::newRow("no files listed")
+            << u"nofiles"_s << u"Nie odnaleziono plików na serwerze"_s << Page::Welcome;
+        QTest::newRow("file missing")
+            << u"filemissing"_s << u"Nie odnaleziono plików na serwerze"_s << Page::Download;
+        QTest::newRow("hash differs")
+            << u"hash"_s << u"Nie udało sie pobrać aktualizacji"_s << Page::Download;
     }
     void endsWithoutUpdate()
     {
         QFETCH(QString, scenario);
         QFETCH(QString, message);
         QFETCH(Page, page);
-        const QString version = scenario == u"same"_s ? u"1.0"_s : scenario == u"older"_s ? u"0.5"_s : u"1.1"_s;
-        const QByteArray manifest = manifestText(version, scenario == u"nofiles"_s ? QList<FileSpec>{} : m_files);
+        const QString version = scenario == u"same"_s    ? u"1.0"_s
+                                : scenario == u"older"_s ? u"0.5"_s
+                                                         : u"1.1"_s;
+        const QByteArray manifest =
+            manifestText(version, scenario == u"nofiles"_s ? QList<FileSpec>{} : m_files);
         publish(*m_server, u"/upd/m.txt"_s, manifest, m_key);
         serveFiles();
         if (scenario == u"badsig"_s)
@@ -359,7 +378,8 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("text");
-        QTest::newRow("what's new") << u"WhatsNewNotepadAction"_s << u"Nowości: zażółć gęślą jaźń\nwiersz 2"_s;
+        QTest::newRow("what's new") << u"WhatsNewNotepadAction"_s
+                                    << u"Nowości: zażółć gęślą jaźń\nwiersz 2"_s;
         QTest::newRow("terms of use") << u"TermsNotepadAction"_s << u"Licencja użytkownika"_s;
     }
     void viewInNotepad()

@@ -6,10 +6,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-const char *const manifestSettings[] = {"MANIFEST_REMVID_KV",  "MANIFEST_ULVEX_KV",    "MANIFEST_CENTRUM_DOKUMENTACJI",
-                                        "MANIFEST_PRZETARGI",  "MANIFEST_DEKLARACJE",  "MANIFEST_TARVIK_2015",
-                                        "MANIFEST_TRANSPORT"};
+namespace
+{
+const char *const manifestSettings[] = {
+    "MANIFEST_REMVID_KV", "MANIFEST_ULVEX_KV",   "MANIFEST_CENTRUM_DOKUMENTACJI",
+    "MANIFEST_PRZETARGI", "MANIFEST_DEKLARACJE", "MANIFEST_TARVIK_2015",
+    "MANIFEST_TRANSPORT"};
 }
 
 class TestManifestChoice : public QObject
@@ -34,18 +36,19 @@ private slots:
         QTest::addColumn<QString>("setting");
         QTest::newRow("Remvid KV") << u"Remvid KV"_s << u"MANIFEST_REMVID_KV"_s;
         QTest::newRow("Ulvex KV") << u"Ulvex KV"_s << u"MANIFEST_ULVEX_KV"_s;
-        QTest::newRow("centrum dokumentacji") << u"TARVIK 2015 - CENTRUM DOKUMENTACJI"_s
-                                              << u"MANIFEST_CENTRUM_DOKUMENTACJI"_s;
+        QTest::newRow("centrum dokumentacji")
+            << u"TARVIK 2015 - CENTRUM DOKUMENTACJI"_s << u"MANIFEST_CENTRUM_DOKUMENTACJI"_s;
         QTest::newRow("przetargi") << u"TARVIK 2015 - PRZETARGI"_s << u"MANIFEST_PRZETARGI"_s;
         QTest::newRow("deklaracje") << u"TARVIK 2015-DEKLARACJE"_s << u"MANIFEST_DEKLARACJE"_s;
         QTest::newRow("TARVIK 2015") << u"TARVIK 2015"_s << u"MANIFEST_TARVIK_2015"_s;
         QTest::newRow("transport (delivered)") << u"TARVIK 2015 - TRANSPORT"_s << u"MANIFEST_TRANSPORT"_s;
         // No manifest of their own: the initial address, the Ulvex KV edition's.
-        QTest::newRow("wyceny i kosztorysy") << u"TARVIK 2015 - WYCENY I KOSZTORYSY"_s << u"MANIFEST_ULVEX_KV"_s;
+        QTest::newRow("wyceny i kosztorysy")
+            << u"TARVIK 2015 - WYCENY I KOSZTORYSY"_s << u"MANIFEST_ULVEX_KV"_s;
         QTest::newRow("dodatki") << u"TARVIK 2015 - DODATKI"_s << u"MANIFEST_ULVEX_KV"_s;
         // Near misses are unknown editions.
-        QTest::newRow("deklaracje with blanks around the dash") << u"TARVIK 2015 - DEKLARACJE"_s
-                                                                 << u"MANIFEST_ULVEX_KV"_s;
+        QTest::newRow("deklaracje with blanks around the dash")
+            << u"TARVIK 2015 - DEKLARACJE"_s << u"MANIFEST_ULVEX_KV"_s;
         QTest::newRow("transport in other case") << u"TARVIK 2015 - Transport"_s << u"MANIFEST_ULVEX_KV"_s;
         QTest::newRow("remvid with trailing blank") << u"Remvid KV "_s << u"MANIFEST_ULVEX_KV"_s;
         QTest::newRow("TARVIK 2015 without blank") << u"TARVIK2015"_s << u"MANIFEST_ULVEX_KV"_s;
