@@ -9,9 +9,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace components {
+namespace components
+{
 
-namespace {
+namespace
+{
 
 constexpr int kItemHeight = 18;
 
@@ -55,7 +57,8 @@ void FileListBox::showPath(const QString &path)
     const QString previous = QDir::currentPath();
     if (!QDir::setCurrent(folder)) {
         QDir::setCurrent(previous);
-        throw data::Error(u"Błąd wejścia/wyjścia: nie można otworzyć folderu %1"_s.arg(QDir::toNativeSeparators(folder)));
+        throw data::Error(
+            u"Błąd wejścia/wyjścia: nie można otworzyć folderu %1"_s.arg(QDir::toNativeSeparators(folder)));
     }
     m_directory = folder;
     fill();

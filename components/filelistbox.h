@@ -3,7 +3,8 @@
 #include <QListWidget>
 #include <QString>
 
-namespace components {
+namespace components
+{
 
 // The file list of one folder: the bare names of its ordinary files (no folders, no hidden
 // and no system files), sorted by name without regard to letter case, each with the icon the

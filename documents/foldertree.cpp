@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace documents {
+namespace documents
+{
 
 QList<QTreeWidgetItem *> folderNodes(const QString &folder)
 {

@@ -6,7 +6,8 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace documents {
+namespace documents
+{
 
 // The nodes of the sub-folders of folder, recursively: one node per sub-folder, its text the
 // bare name, its children the sub-folders of that folder, in the order the file system

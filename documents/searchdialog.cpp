@@ -9,9 +9,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace documents {
+namespace documents
+{
 
-namespace {
+namespace
+{
 
 // A string literal of a filter text: in single quotes, every single quote doubled.
 // (The same rule as data::quoteLiteral.)
@@ -79,7 +81,8 @@ SearchDialog::SearchDialog(QWidget *parent)
     m_buttonStrip->setAccessibleName(u"Pasek przycisków"_s);
     m_buttonStrip->setGeometry(0, kClientHeight - kStripHeight, kClientWidth, kStripHeight);
 
-    AdvGlowButton2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"Ok"_s, m_buttonStrip);
+    AdvGlowButton2 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"Ok"_s, m_buttonStrip);
     AdvGlowButton2->setObjectName(u"AdvGlowButton2"_s);
     AdvGlowButton2->setAccessibleName(u"Ok"_s);
     AdvGlowButton2->setGeometry(153, 6, 92, 35);

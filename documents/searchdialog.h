@@ -9,7 +9,8 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
-namespace documents {
+namespace documents
+{
 
 // The filter text of a search by name: the documents whose lower-cased name contains the
 // lower-cased phrase. % and _ in the phrase keep their LIKE meaning; a single quote is

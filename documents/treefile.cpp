@@ -10,9 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace documents {
+namespace documents
+{
 
-namespace {
+namespace
+{
 
 // Windows-1250, bytes 0x80 to 0xFF. The five unassigned bytes map to the C1 control
 // characters of the same value, as the system's own conversion does.
@@ -37,10 +39,8 @@ constexpr char16_t kWindows1250High[128] = {
 
 QString decodeWindows1250(QByteArrayView bytes)
 {
-    // Qt built with ICU knows the code page; otherwise our own table does the same.
-    QStringDecoder decoder("windows-1250");
-    if (decoder.isValid())
-        return decoder.decode(bytes);
+    // Our own table rather than the toolkit's converters: whether those know the code page
+    // depends on how the toolkit was built, and the file must read the same everywhere.
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (const char c : bytes) {
@@ -51,14 +51,12 @@ QString decodeWindows1250(QByteArrayView bytes)
 }
 
 // One line of the file with the depth it is attached at (the first line counts as 0).
-struct TreeLine
-{
+struct TreeLine {
     int depth;
     QString text;
 };
 
-struct TreeLines
-{
+struct TreeLines {
     std::vector<TreeLine> lines;
     QString error;
 };

@@ -6,7 +6,8 @@
 
 class QTreeWidget;
 
-namespace documents {
+namespace documents
+{
 
 // The category tree file: one node per line, its depth the number of leading tab and space
 // characters (one level each), the rest of the line (trailing blanks included) its text.
@@ -20,14 +21,12 @@ namespace documents {
 // Encoding: a UTF-8 or UTF-16 (LE or BE) byte-order mark decides; without one the bytes are
 // UTF-8 when they are valid UTF-8, otherwise Windows-1250 (the Polish ANSI code page).
 
-struct TreeNode
-{
+struct TreeNode {
     QString text;
     QList<TreeNode> children;
 };
 
-struct TreeFile
-{
+struct TreeFile {
     QList<TreeNode> nodes; // the top-level nodes read, in file order
     // Empty when the whole file was read; otherwise why the reading stopped, e.g.
     // "Invalid level (2) for item \"Umowy\"". The nodes before the offending line are kept.
