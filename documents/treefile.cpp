@@ -95,12 +95,13 @@ TreeLines splitTreeLines(const QString &text)
 
 QString decodeTreeFileText(const QByteArray &bytes)
 {
+    // The decoders drop the byte-order mark at the start, and only that one.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+        return QStringDecoder(QStringConverter::Utf8).decode(bytes);
     if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(QByteArrayView(bytes).sliced(2));
+        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes);
     if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(QByteArrayView(bytes).sliced(2));
+        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())

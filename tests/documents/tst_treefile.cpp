@@ -96,6 +96,10 @@ private slots:
                                             << QStringList{u"0:Ośrodek"_s, u"1:Żłób"_s} << QString();
         QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3\x64\xC5\xBA\n\tx")
                                         << QStringList{u"0:Łódź"_s, u"1:x"_s} << QString();
+        QTest::newRow("BOM, then a no-break space of zero width that stays")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                          "A")
+            << QStringList{u"0:\uFEFFA"_s} << QString();
         QTest::newRow("UTF-8 without BOM")
             << QByteArray("\xC5\x9Arem\n\t\xC5\xBBory") << QStringList{u"0:Śrem"_s, u"1:Żory"_s} << QString();
         QTest::newRow("Windows-1250 without BOM, Polish letters")
