@@ -50,45 +50,32 @@ QString decodeWindows1250(QByteArrayView bytes)
     return text;
 }
 
-// One line of the file with the depth it is attached at (the first line counts as 0).
-struct TreeLine {
-    int depth;
-    QString text;
-};
-
-struct TreeLines {
-    std::vector<TreeLine> lines;
-    QString error;
-};
-
-TreeLines splitTreeLines(const QString &text)
+// Calls addLine(depth, text) for each line of text in file order, the first line at depth 0.
+// Stops before a line more than one level deeper than the line before and returns the
+// message; returns an empty text when every line was taken.
+template <typename AddLine> QString scanTreeLines(QStringView text, AddLine &&addLine)
 {
-    TreeLines result;
-    const qsizetype size = text.size();
-    qsizetype pos = 0;
-    int previousDepth = 0;
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        qsizetype textStart = pos;
-        while (textStart < end && (text[textStart] == u'\t' || text[textStart] == u' '))
-            ++textStart;
-        const int depth = result.lines.empty() ? 0 : int(qMin<qsizetype>(textStart - pos, INT_MAX));
-        QString nodeText = text.mid(textStart, end - textStart);
-        if (depth > previousDepth + 1) {
-            result.error = u"Invalid level (%1) for item \"%2\""_s.arg(depth).arg(nodeText);
-            return result;
-        }
-        result.lines.push_back({depth, std::move(nodeText)});
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    int previousDepth = -1; // before the first line, which is at depth 0 whatever its indentation
+    while (p < end) {
+        const char16_t *const lineStart = p;
+        while (p < end && (*p == u'\t' || *p == u' '))
+            ++p;
+        const char16_t *const textStart = p;
+        while (p < end && *p != u'\n' && *p != u'\r')
+            ++p;
+        const QStringView nodeText(textStart, p);
+        const int depth = previousDepth < 0 ? 0 : int(qMin<qsizetype>(textStart - lineStart, INT_MAX));
+        if (depth > previousDepth + 1)
+            return u"Invalid level (%1) for item \"%2\""_s.arg(depth).arg(nodeText);
+        addLine(depth, nodeText);
         previousDepth = depth;
-
         // CR LF, LF or CR ends the line; nothing after the last line end makes no line.
-        pos = end;
-        if (pos < size)
-            pos += (text[pos] == u'\r' && pos + 1 < size && text[pos + 1] == u'\n') ? 2 : 1;
+        if (p < end)
+            p += (*p == u'\r' && p + 1 < end && p[1] == u'\n') ? 2 : 1;
     }
-    return result;
+    return {};
 }
 
 } // namespace
@@ -111,18 +98,16 @@ QString decodeTreeFileText(const QByteArray &bytes)
 
 TreeFile parseTreeFile(const QByteArray &bytes)
 {
-    TreeLines parsed = splitTreeLines(decodeTreeFileText(bytes));
     TreeFile file;
-    file.error = std::move(parsed.error);
     // The list of siblings each depth attaches to; a child list is only appended to while
     // nothing is appended to the lists above it, so the pointers stay valid.
-    std::vector<QList<TreeNode> *> siblings{&file.nodes};
-    for (TreeLine &line : parsed.lines) {
-        siblings.resize(size_t(line.depth) + 1);
-        QList<TreeNode> *list = siblings.back();
-        list->append(TreeNode{std::move(line.text), {}});
-        siblings.push_back(&list->last().children);
-    }
+    std::vector<QList<TreeNode> *> siblings;
+    file.error = scanTreeLines(decodeTreeFileText(bytes), [&](int depth, QStringView text) {
+        siblings.resize(size_t(depth));
+        QList<TreeNode> *list = siblings.empty() ? &file.nodes : &siblings.back()->last().children;
+        list->append(TreeNode{text.toString(), {}});
+        siblings.push_back(list);
+    });
     return file;
 }
 
@@ -141,27 +126,27 @@ bool loadTreeFile(QTreeWidget *tree, const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw data::Error(u"Cannot open file \"%1\". %2"_s.arg(path, f.errorString()));
-    TreeLines parsed = splitTreeLines(decodeTreeFileText(f.readAll()));
+    const QString text = decodeTreeFileText(f.readAll());
     f.close();
 
     // Built detached and handed to the tree at once: one insertion for the model, one drawing.
     QList<QTreeWidgetItem *> topLevel;
     std::vector<QTreeWidgetItem *> last; // the last node at each depth
-    for (TreeLine &line : parsed.lines) {
-        last.resize(size_t(line.depth));
+    const QString error = scanTreeLines(text, [&](int depth, QStringView nodeText) {
+        last.resize(size_t(depth));
         auto *item = last.empty() ? new QTreeWidgetItem : new QTreeWidgetItem(last.back());
-        item->setText(0, line.text);
+        item->setText(0, nodeText.toString());
         if (last.empty())
             topLevel.append(item);
         last.push_back(item);
-    }
+    });
     const bool updates = tree->updatesEnabled();
     tree->setUpdatesEnabled(false);
     tree->clear();
     tree->addTopLevelItems(topLevel);
     tree->setUpdatesEnabled(updates);
-    if (!parsed.error.isEmpty())
-        throw data::Error(parsed.error);
+    if (!error.isEmpty())
+        throw data::Error(error);
     return true;
 }
 
