@@ -47,10 +47,10 @@ FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
 
 void FileListBox::showPath(const QString &path)
 {
-    const QString native = QDir::fromNativeSeparators(path);
-    const QFileInfo info(native);
+    const QString given = QDir::fromNativeSeparators(path);
+    const QFileInfo info(given);
     const QString folder = QDir::cleanPath(
-        (endsWithSeparator(native) || info.isDir()) ? info.absoluteFilePath() : info.absolutePath());
+        (endsWithSeparator(given) || info.isDir()) ? info.absoluteFilePath() : info.absolutePath());
     if (!m_directory.isEmpty() && folder.compare(m_directory, Qt::CaseInsensitive) == 0)
         return;
 

@@ -99,8 +99,8 @@ QString decodeTreeFileText(const QByteArray &bytes)
 TreeFile parseTreeFile(const QByteArray &bytes)
 {
     TreeFile file;
-    // The list of siblings each depth attaches to; a child list is only appended to while
-    // nothing is appended to the lists above it, so the pointers stay valid.
+    // siblings[d]: the list the last node at depth d went into. Only the deepest list kept is
+    // appended to, and the lists below it are dropped first, so the pointers stay valid.
     std::vector<QList<TreeNode> *> siblings;
     file.error = scanTreeLines(decodeTreeFileText(bytes), [&](int depth, QStringView text) {
         siblings.resize(size_t(depth));
