@@ -15,6 +15,7 @@ class QTreeWidget;
 
 namespace components {
 class DBGrid;
+class FileListBox;
 class Ribbon;
 class RibbonButton;
 class RibbonPage;
@@ -80,6 +81,9 @@ public:
     QPushButton *AdvGlowButton7, *AdvGlowButton2;
     // declarations page
     components::DBGrid *DBGrid4;
+    // downloaded-documents page
+    QTreeWidget *TreeView1;
+    components::FileListBox *FileListBoxEx2;
     // hidden command buttons and fields
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *AdvGlowButton1, *AdvGlowButton6;
     QLineEdit *Edit1, *Edit2;
@@ -93,8 +97,6 @@ public:
 signals:
     // The ribbon's close button ended the application (tests watch this).
     void applicationEnding();
-    // Step 14 of the start-up sequence: the tree file exists and is to be loaded.
-    void categoryTreeRequested(const QString &treeFile);
 
 public slots:
     void FormShow();
@@ -109,16 +111,27 @@ public slots:
     void AdvGlowButton2Click();
     // "Sprawdź aktualizacje": performs the click of the hidden Button1
     void AdvGlowButton45Click();
+    // document catalogue, search and the downloaded-documents browser
+    void TreeView2Click();
+    void AdvToolBarButton12Click();
+    void AdvToolBarButton15Click();
+    void Button5Click();
+    void GetDirectories2(const QString &folder);
+    void TreeView1Click();
+    void FileListBoxEx2DblClick();
     // the ribbon's close button
     void closeApplication();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildRibbon();
     void buildContentPages();
     void buildDocumentsPage();
+    void buildDownloadsPage();
+    QString downloadFolder() const;
     void buildHiddenPanels();
     void addSplitter();
     void loadCategoryTree();
