@@ -171,6 +171,8 @@ void DeclarationsHelpWindow::showOnly(QTextBrowser *panel)
 {
     for (QTextBrowser *p : {HTMLaplik, HTMlform, HTMLwtyczka})
         p->setVisible(p == panel);
+    // The shown panel fills the area at once, not only at the next layout pass.
+    Panel2->layout()->activate();
 }
 
 void DeclarationsHelpWindow::AdvGlowButton3Click()
