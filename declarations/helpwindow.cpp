@@ -22,6 +22,31 @@ namespace {
 
 const QSize kClientSize(636, 466);
 
+// Glow buttons: a soft silver gradient, amber while the mouse is over them, deep amber while
+// down, and a blue frame while they have the keyboard focus.
+const QString kGlowButtons = uR"(
+QPushButton {
+    border: 1px solid #a9b3c2; border-radius: 3px; padding: 0 8px; color: #1e1e1e;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcfdfe, stop:0.49 #eef1f5,
+                                stop:0.5 #e1e6ed, stop:1 #edf0f4);
+}
+QPushButton:hover {
+    border-color: #dcae55;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fffbea, stop:0.49 #ffefbd,
+                                stop:0.5 #ffe28f, stop:1 #fff1c4);
+}
+QPushButton:checked, QPushButton:pressed {
+    border-color: #b77b22;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fde1ad, stop:0.49 #fbcd7c,
+                                stop:0.5 #f8b246, stop:1 #fbd48a);
+}
+QPushButton:checked:hover {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #feeac4, stop:0.49 #fcd892,
+                                stop:0.5 #f9bf62, stop:1 #fcdca0);
+}
+QPushButton:focus { border: 1px solid #3b73c4; }
+)"_s;
+
 // Only addresses leave the window; any other link target is ignored.
 bool isAddress(const QString &href)
 {
@@ -46,6 +71,7 @@ DeclarationsHelpWindow::DeclarationsHelpWindow(QWidget *parent)
     setAccessibleName(caption);
     setModal(true);
     setFont(QFont(u"Tahoma"_s, 8));
+    setStyleSheet(kGlowButtons);
     resize(kClientSize);
 
     auto *outer = new QVBoxLayout(this);
