@@ -1,9 +1,15 @@
+#include "app/mainwindow.h"
+#include "app/windows.h"
+#include "components/ribbon/ribbon.h"
 #include "declarations/helpwindow.h"
+#include "platform/messages.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
+#include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
 #include "tests/support/testmain.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -495,6 +501,50 @@ private slots:
             QVERIFY(!f.hasProperty(QTextFormat::FontPointSize)); // the panel's own font
         QCOMPARE(bool(block.blockFormat().alignment() & Qt::AlignHCenter), centred);
         QCOMPARE(block.textList() != nullptr, listItem);
+    }
+
+    // The ribbon's "Pomoc" in the running application: a modal, maximised window over gl,
+    // starting on the first text every time.
+    void ribbonPomoc()
+    {
+        platform::MessageRecorder recorder;
+        testsupport::AppFolder folder;
+        const QString previousDir = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        auto restoreDir = qScopeGuard([&] { QDir::setCurrent(previousDir); });
+        app::Windows windows(u"TARVIK 2015-DEKLARACJE"_s, folder.path());
+        windows.gl->show();
+        QVERIFY2(recorder.messages.isEmpty(), qPrintable(recorder.messages.join(u"; ")));
+        QCOMPARE(windows.gl->AdvToolBarPager1->activePage(), int(app::PageDeklaracje));
+        DeclarationsHelpWindow *instr = windows.instr;
+        QCOMPARE(instr->parentWidget(), windows.gl);
+        auto *pomoc = windows.gl->ribbonButton(u"AdvToolBarButton13"_s);
+        QVERIFY(pomoc);
+        QVERIFY(pomoc->isVisible());
+
+        for (const QString &leaveOn : {u"AdvGlowButton4"_s, u"AdvGlowButton1"_s, u"AdvGlowButton3"_s}) {
+            QString atOpening, shownAtOpening;
+            bool modalOverGl = false, maximised = false;
+            testsupport::onNextModal([&](QWidget *modal) {
+                auto closer = qScopeGuard([&] { modal->close(); });
+                if (modal != instr)
+                    return;
+                atOpening = downPattern(instr);
+                shownAtOpening = shownPanel(instr);
+                modalOverGl = instr->isModal() && instr->isVisible() && windows.gl->isVisible();
+                maximised = instr->isMaximized();
+                QTest::mouseClick(testsupport::find<QPushButton>(instr, leaveOn), Qt::LeftButton);
+                QTest::mouseClick(instr->AdvGlowButton2, Qt::LeftButton);
+            });
+            QTest::mouseClick(pomoc, Qt::LeftButton);
+            // the click returns once the window is closed
+            QVERIFY(!instr->isVisible());
+            QCOMPARE(atOpening, u"100"_s);
+            QCOMPARE(shownAtOpening, u"HTMLaplik"_s);
+            QVERIFY(modalOverGl);
+            QVERIFY(maximised);
+        }
+        QVERIFY(recorder.messages.isEmpty());
     }
 
 private:
