@@ -23,7 +23,7 @@ tarvik_setting(MANIFEST_PRZETARGI "http://127.0.0.1:8765/aktualizacje/przetargi.
 tarvik_setting(MANIFEST_DEKLARACJE "http://127.0.0.1:8765/aktualizacje/deklaracje.txt" "Update manifest of the declarations edition")
 tarvik_setting(MANIFEST_TARVIK_2015 "http://127.0.0.1:8765/aktualizacje/tarvik2015.txt" "Update manifest of the general edition")
 tarvik_setting(MANIFEST_TRANSPORT "http://127.0.0.1:8765/aktualizacje/transport.txt" "Update manifest of the transport edition")
-tarvik_setting(UPDATE_PUBLIC_KEY "" "Ed25519 public key (hex) that signs the update manifests")
+tarvik_setting(UPDATE_PUBLIC_KEY "c53359840b28b2d8d4752d2242afcdf6cf7cd5bf7c89baa4f132bb9b992d8c47" "Ed25519 public key (hex) of the release signing key; manifests signed by any other key are rejected")
 
 # Web services of the add-on buttons
 tarvik_setting(TRANSLATOR_ADDRESS "https://translate.google.pl/" "Translator")
