@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 #include "data/idcounter.h"
+#include "declarations/helpwindow.h"
 #include "platform/application.h"
 #include "platform/connectivity.h"
 #include "platform/messages.h"
@@ -207,7 +208,8 @@ void MainWindow::buildRibbon()
         first = false;
     }
     tb = p2->addToolBar(u"AdvToolBar4"_s, u"Instrukcje"_s);
-    tb->addButton(u"AdvToolBarButton13"_s, u"Pomoc"_s, pic(u"?"_s, kBlue));
+    connect(tb->addButton(u"AdvToolBarButton13"_s, u"Pomoc"_s, pic(u"?"_s, kBlue)), &QToolButton::clicked, this,
+            &MainWindow::AdvToolBarButton13Click);
 
     // 3 "Flota samochodowa"
     auto *p3 = new RibbonPage(u"AdvPage3"_s, u"Flota samochodowa"_s);
@@ -663,6 +665,11 @@ void MainWindow::AdvToolBarButton1Click()
 void MainWindow::AdvToolBarButton11Click()
 {
     selectContentPage(ContentDocuments);
+}
+
+void MainWindow::AdvToolBarButton13Click()
+{
+    m_windows->instr->showHelp();
 }
 
 void MainWindow::AdvToolBarButton4Click()

@@ -106,6 +106,8 @@ public slots:
     void AdvToolBarButton1Click();
     void AdvToolBarButton11Click();
     void AdvToolBarButton4Click();
+    // "Pomoc": the declarations help window
+    void AdvToolBarButton13Click();
     // text size and collapse of the category tree
     void AdvSmoothSlider2Click();
     void AdvGlowButton2Click();
