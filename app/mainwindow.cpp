@@ -2,6 +2,8 @@
 
 #include "addons/launcher.h"
 #include "app/windows.h"
+#include "components/webupdate/webupdatewizard.h"
+#include "update/manifestchoice.h"
 #include "components/dbgrid/dbgrid.h"
 #include "components/filelistbox.h"
 #include "components/ribbon/ribbon.h"
@@ -155,6 +157,13 @@ void MainWindow::buildHiddenPanels()
     h->addWidget(Edit1);
     h->addWidget(Edit2);
     Panel5->hide();
+
+    WebUpdateWizard1 = new webupdate::WebUpdateWizard(this);
+    WebUpdateWizard1->setObjectName(u"WebUpdateWizard1"_s);
+    // initially the Ulvex KV edition's manifest; Button1Click chooses by edition
+    WebUpdateWizard1->setManifestUrl(update::manifestAddress(u"Ulvex KV"_s));
+    connect(Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &MainWindow::Button1Click);
 
     connect(AdvSmoothSlider1, &QAbstractButton::clicked, this, &MainWindow::AdvSmoothSlider2Click);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &MainWindow::AdvGlowButton2Click);
@@ -697,6 +706,23 @@ void MainWindow::AdvGlowButton2Click()
 void MainWindow::AdvGlowButton45Click()
 {
     Button1->click();
+}
+
+void MainWindow::Button1Click()
+{
+    WebUpdateWizard1->setManifestUrl(update::manifestAddress(soft));
+    WebUpdateWizard1->setApplicationFolder(m_folder);
+    WebUpdateWizard1->setStartInApplicationFolder(true);
+    // the updater is started by its bare name from the application folder, also after
+    // the downloaded-documents browser has moved the current directory
+    QDir::setCurrent(m_folder);
+    WebUpdateWizard1->exec();
+    QDir::setCurrent(m_folder);
+    platform::shellOpen(u"Radividovizu.exe"_s);
+    // Unlike the close button, this path closes no connection first.
+    emit applicationEnding();
+    close();
+    QCoreApplication::quit();
 }
 
 void MainWindow::closeApplication()

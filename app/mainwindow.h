@@ -25,6 +25,9 @@ class ToggleSlider;
 namespace addons {
 class Launcher;
 }
+namespace webupdate {
+class WebUpdateWizard;
+}
 
 namespace app {
 
@@ -91,6 +94,8 @@ public:
     components::RibbonButton *AdvGlowButton29;
     // the add-on buttons' handlers and the embedded browser of content page 5
     addons::Launcher *addonLauncher = nullptr;
+    // the update wizard with its Polish texts
+    webupdate::WebUpdateWizard *WebUpdateWizard1;
 
     components::RibbonButton *ribbonButton(const QString &name) const;
 
@@ -113,6 +118,8 @@ public slots:
     void AdvGlowButton2Click();
     // "Sprawdź aktualizacje": performs the click of the hidden Button1
     void AdvGlowButton45Click();
+    // the online update: wizard, then the updater, then the end of the application
+    void Button1Click();
     // document catalogue, search and the downloaded-documents browser
     void TreeView2Click();
     void AdvToolBarButton12Click();
