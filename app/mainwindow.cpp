@@ -12,6 +12,7 @@
 #include "data/connection.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "data/filter.h"
 #include "data/datasource.h"
 #include "data/idcounter.h"
 #include "declarations/helpwindow.h"
@@ -206,7 +207,11 @@ void MainWindow::buildRibbon()
         {u"AdvToolBarButton10"_s, u"CIT"_s}, {u"AdvToolBarButton9"_s, u"PIT"_s},
         {u"AdvToolBarButton8"_s, u"UPL"_s},  {u"AdvToolBarButton7"_s, u"UPO"_s},
         {u"AdvToolBarButton6"_s, u"VAT"_s},  {u"AdvToolBarButton5"_s, u"INNE"_s}};
+    const QList<void (MainWindow::*)()> declarationHandlers = {
+        &MainWindow::AdvToolBarButton10Click, &MainWindow::AdvToolBarButton9Click, &MainWindow::AdvToolBarButton8Click,
+        &MainWindow::AdvToolBarButton7Click,  &MainWindow::AdvToolBarButton6Click, &MainWindow::AdvToolBarButton5Click};
     bool first = true;
+    int handler = 0;
     for (const auto &[name, code] : declarationButtons) {
         RibbonButton *b = tb->addButton(name, QString(), components::declarationIcon(code),
                                         QSize(first ? 74 : 73, 87));
@@ -214,6 +219,7 @@ void MainWindow::buildRibbon()
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setAccessibleName(u"Deklaracje "_s + code);
         b->setToolTip(code);
+        connect(b, &QToolButton::clicked, this, declarationHandlers[handler++]);
         first = false;
     }
     tb = p2->addToolBar(u"AdvToolBar4"_s, u"Instrukcje"_s);
@@ -707,6 +713,22 @@ void MainWindow::AdvGlowButton45Click()
 {
     Button1->click();
 }
+
+void MainWindow::showDeclarations(const QString &code)
+{
+    selectContentPage(ContentDeclarations);
+    data::Dataset *addekl = m_windows->fdb->addekl;
+    addekl->setFiltered(false);
+    addekl->setFilter(u"upper(patch) like "_s + data::quoteLiteral(code + u'%'));
+    addekl->setFiltered(true);
+}
+
+void MainWindow::AdvToolBarButton10Click() { showDeclarations(u"CIT"_s); }
+void MainWindow::AdvToolBarButton9Click() { showDeclarations(u"PIT"_s); }
+void MainWindow::AdvToolBarButton8Click() { showDeclarations(u"UPL"_s); }
+void MainWindow::AdvToolBarButton7Click() { showDeclarations(u"UPO"_s); }
+void MainWindow::AdvToolBarButton6Click() { showDeclarations(u"VAT"_s); }
+void MainWindow::AdvToolBarButton5Click() { showDeclarations(u"INNE"_s); }
 
 void MainWindow::Button1Click()
 {

@@ -128,6 +128,13 @@ public slots:
     void GetDirectories2(const QString &folder);
     void TreeView1Click();
     void FileListBoxEx2DblClick();
+    // declaration categories: page 4 filtered by the category's code
+    void AdvToolBarButton10Click();
+    void AdvToolBarButton9Click();
+    void AdvToolBarButton8Click();
+    void AdvToolBarButton7Click();
+    void AdvToolBarButton6Click();
+    void AdvToolBarButton5Click();
     // the ribbon's close button
     void closeApplication();
 
@@ -141,6 +148,7 @@ private:
     void buildDocumentsPage();
     void buildDownloadsPage();
     QString downloadFolder() const;
+    void showDeclarations(const QString &code);
     void buildHiddenPanels();
     void addSplitter();
     void loadCategoryTree();
