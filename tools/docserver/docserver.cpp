@@ -70,6 +70,7 @@ private:
             return;
         }
         m_answered = true;
+        m_server->m_lastRequestHead = m_request.left(end);
         const QList<QByteArray> requestLine = m_request.left(m_request.indexOf("\r\n")).split(' ');
         if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
             answerStatus(400);

@@ -47,6 +47,8 @@ public:
     DocServerFault faultFor(const QString &path) const;
 
     int requestCount() const { return m_requests; }
+    // The request line and headers of the last request read.
+    QByteArray lastRequestHead() const { return m_lastRequestHead; }
 
 signals:
     // A request was answered (its headers sent): the decoded path and the status.
@@ -63,6 +65,7 @@ private:
     DocServerFault m_fault;
     QHash<QString, DocServerFault> m_pathFaults;
     int m_requests = 0;
+    QByteArray m_lastRequestHead;
 };
 
 // Parses "--root DIR --port N [--status CODE] [--delay MS] [--cut] [--trickle BYTES:MS]
