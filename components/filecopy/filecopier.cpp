@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QThread>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +54,11 @@ FileCopier::~FileCopier()
     }
     // An unfinished QSaveFile is discarded by its destructor: no partial file stays.
     m_file.reset();
+    if (m_fileThread) {
+        m_fileThread->disconnect(this);
+        m_fileThread->wait();
+        delete m_fileThread;
+    }
     delete m_dialog;
 }
 
@@ -109,6 +115,11 @@ void FileCopier::ensureDialog()
     connect(m_dialog, &FileCopyDialog::cancelRequested, this, &FileCopier::cancel);
 }
 
+FileCopyDialog *FileCopier::dialog() const
+{
+    return m_dialog;
+}
+
 void FileCopier::showDialog()
 {
     ensureDialog();
@@ -137,7 +148,8 @@ bool FileCopier::start()
 
 void FileCopier::cancel()
 {
-    if (!m_running || m_cancelled)
+    // Once the whole file has arrived and is being stored, the job is let finish.
+    if (!m_running || m_cancelled || m_fileThread)
         return;
     m_cancelled = true;
     if (m_reply)
@@ -281,30 +293,48 @@ void FileCopier::replyFinished()
     reply->deleteLater();
 
     if (m_cancelled) {
-        endJob(Outcome::Cancelled, {});
+        closeFile(false, Outcome::Cancelled, {});
         return;
     }
     const QString failure = failureOf(reply);
-    if (!failure.isEmpty()) {
-        endJob(Outcome::Failed, failure);
+    if (!failure.isEmpty())
+        closeFile(false, Outcome::Failed, failure);
+    else
+        closeFile(true, Outcome::Succeeded, {});
+}
+
+// Commits (keep) or discards the job's file, then ends the job. This runs on a short-lived
+// thread of its own: flushing a large file to disk, or freeing the blocks of a discarded one
+// or of the copy it replaces, can take longer than the window may wait.
+void FileCopier::closeFile(bool keep, Outcome outcome, const QString &message)
+{
+    if (!m_file) {
+        endJob(outcome, message);
         return;
     }
-    if (!m_file->commit()) {
-        const QString reason = m_file->errorString();
-        endJob(Outcome::Failed, writeFailure(m_filePath, reason));
-        return;
-    }
-    m_file.reset();
-    endJob(Outcome::Succeeded, {});
+    QSaveFile *file = m_file.release();
+    auto error = std::make_shared<QString>();
+    QThread *worker = QThread::create([file, keep, error] {
+        if (keep && !file->commit())
+            *error = file->errorString();
+        // Not committed: the temporary file goes with the object, the target stays as it was.
+        delete file;
+    });
+    file->moveToThread(worker);
+    m_fileThread = worker;
+    connect(worker, &QThread::finished, this, [this, worker, error, outcome, message] {
+        m_fileThread = nullptr;
+        worker->deleteLater();
+        if (!error->isEmpty())
+            endJob(Outcome::Failed, writeFailure(m_filePath, *error));
+        else
+            endJob(outcome, message);
+    });
+    worker->start();
 }
 
 void FileCopier::endJob(Outcome outcome, const QString &message)
 {
-    if (m_file) {
-        // Not committed: the temporary file goes, the target stays as it was.
-        m_file->cancelWriting();
-        m_file.reset();
-    }
     if (outcome == Outcome::Succeeded)
         m_lastStored = m_filePath;
     if (outcome == Outcome::Failed) {

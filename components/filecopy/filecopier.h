@@ -14,6 +14,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
+class QThread;
 class QWidget;
 
 namespace components {
@@ -63,7 +64,7 @@ public:
     // Shows the progress dialog and brings it to the front.
     void showDialog();
     // The progress dialog; null before the first start.
-    FileCopyDialog *dialog() const { return m_dialog; }
+    FileCopyDialog *dialog() const;
 
     // The name a job's file is stored under: the last part of the address, decoded. Empty
     // when the address names no file or the name could leave the target folder.
@@ -99,6 +100,7 @@ private:
     void startNextJob();
     void readBody();
     void replyFinished();
+    void closeFile(bool keep, Outcome outcome, const QString &message);
     void endJob(Outcome outcome, const QString &message);
     void endRun();
     QString failureOf(QNetworkReply *reply) const;
@@ -128,6 +130,7 @@ private:
     QString m_writeError;
     bool m_timedOut = false;
     QTimer m_jobTimer;
+    QThread *m_fileThread = nullptr; // committing or discarding the job's file
 };
 
 } // namespace components
