@@ -209,6 +209,9 @@ void FileCopier::startNextJob()
     connect(m_reply, &QNetworkReply::readyRead, this, &FileCopier::readBody);
     connect(m_reply, &QNetworkReply::finished, this, &FileCopier::replyFinished);
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        // An error page is no progress of the file.
+        if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+            return;
         if (m_dialog)
             m_dialog->setProgress(received, total);
         emit jobProgress(received, total);

@@ -196,11 +196,14 @@ void FileCopyDialog::refresh()
         m_progressBar->setValue(int(qMin<qint64>(barRange, m_received * barRange / m_total)));
     } else if (m_running) {
         m_progressBar->setRange(0, 0); // busy: no announced size
+    } else {
+        m_progressBar->setRange(0, barRange);
+        m_progressBar->setValue(m_succeeded ? barRange : 0);
     }
     m_progressValue->setText(progress);
     const double rate = elapsedMs > 0 ? double(m_received) * 1000.0 / double(elapsedMs) : 0.0;
     m_rateValue->setText(formatSize(qint64(rate)) + u"/s"_s);
-    if (m_total > 0 && rate > 0.0)
+    if (m_total > 0 && rate > 0.0 && (m_running || m_succeeded))
         m_timeLeftValue->setText(formatDuration(qint64(double(m_total - m_received) / rate + 0.5)));
     else
         m_timeLeftValue->clear();

@@ -177,6 +177,8 @@ private slots:
         QTest::newRow("no server listening") << u"refused"_s << u"Błąd pobierania: serwer 127.0.0.1 odrzucił"_s;
         QTest::newRow("server silent past the transfer timeout")
             << u"silent"_s << u"Błąd pobierania: serwer przestał odpowiadać"_s;
+        QTest::newRow("job over its own time limit")
+            << u"limit"_s << u"Błąd pobierania: przekroczono limit czasu pobierania (1 sek)"_s;
         QTest::newRow("target folder cannot be created")
             << u"unwritable"_s << u"Błąd zapisu: nie można utworzyć folderu"_s;
     }
@@ -207,6 +209,9 @@ private slots:
         } else if (failure == u"silent") {
             m_server->setFault({.delayMs = 3000});
             copier.setTransferTimeout(300);
+        } else if (failure == u"limit") {
+            m_server->setFault({.trickleBytes = 1024, .trickleIntervalMs = 50});
+            copier.setTimeout(1);
         } else if (failure == u"unwritable") {
             QVERIFY(writeFile(m_appFolder->filePath(u"Pobrane/plik"_s), "a file, not a folder"));
             folder = m_appFolder->filePath(u"Pobrane/plik/Umowy/"_s);
@@ -239,6 +244,8 @@ private slots:
         QVERIFY(status->isVisible());
         QCOMPARE(status->text(), message);
         QCOMPARE(dialog->windowTitle(), u"Pobieranie ..."_s);
+        auto *bar = testsupport::find<QProgressBar>(dialog, u"progressBar"_s);
+        QVERIFY(bar->value() < bar->maximum());
         QCOMPARE(button(dialog, u"cancelButton"_s)->text(), u"Zamknij"_s);
         QVERIFY(!button(dialog, u"openFileButton"_s)->isEnabled());
         QVERIFY(!button(dialog, u"openFolderButton"_s)->isEnabled());
