@@ -6,16 +6,18 @@
 
 using namespace Qt::StringLiterals;
 
-namespace documents {
+namespace documents
+{
 
-namespace {
+namespace
+{
 
 // A part of a stored path that may become a folder or file name: not empty, not "." or
 // "..", no separator, and no colon (a drive prefix like "C:" or an alternate data stream).
 bool isPlainName(const QString &part)
 {
-    return !part.isEmpty() && part != u"." && part != u".." && !part.contains(u'/') && !part.contains(u'\\')
-           && !part.contains(u':') && !part.contains(QChar(u'\0'));
+    return !part.isEmpty() && part != u"." && part != u".." && !part.contains(u'/') &&
+           !part.contains(u'\\') && !part.contains(u':') && !part.contains(QChar(u'\0'));
 }
 
 // The category folders of a stored path: names each followed by a backslash (a missing last
@@ -78,14 +80,14 @@ QString serverFolderForCaption(const QString &caption)
     return u"ulvex/"_s;
 }
 
-DownloadJob documentDownloadJob(const QString &appFolder, const QString &caption, const QString &serverAddress,
-                                const QString &patch, const QString &nazwa)
+DownloadJob documentDownloadJob(const QString &appFolder, const QString &caption,
+                                const QString &serverAddress, const QString &patch, const QString &nazwa)
 {
     return buildJob(appFolder, serverAddress, serverFolderForCaption(caption), {}, patch, nazwa);
 }
 
-DownloadJob declarationDownloadJob(const QString &appFolder, const QString &serverAddress, const QString &patch,
-                                   const QString &nazwa)
+DownloadJob declarationDownloadJob(const QString &appFolder, const QString &serverAddress,
+                                   const QString &patch, const QString &nazwa)
 {
     return buildJob(appFolder, serverAddress, u"deklaracje/"_s, u"e-deklaracje/"_s, patch, nazwa);
 }

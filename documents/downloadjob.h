@@ -3,7 +3,8 @@
 #include <QString>
 #include <QUrl>
 
-namespace documents {
+namespace documents
+{
 
 // What a double click on a catalogue row asks for: either a refusal (the row's path or name
 // would put a file outside the download folder) or the place of a local copy and the one
@@ -23,12 +24,12 @@ QString serverFolderForCaption(const QString &caption);
 
 // A document of the catalogue (documents grid): server folder by caption, stored below
 // application folder + "/Pobrane/" + patch.
-DownloadJob documentDownloadJob(const QString &appFolder, const QString &caption, const QString &serverAddress,
-                                const QString &patch, const QString &nazwa);
+DownloadJob documentDownloadJob(const QString &appFolder, const QString &caption,
+                                const QString &serverAddress, const QString &patch, const QString &nazwa);
 
 // A declaration form: server folder "deklaracje/", stored below
 // application folder + "/Pobrane/e-deklaracje/" + patch.
-DownloadJob declarationDownloadJob(const QString &appFolder, const QString &serverAddress, const QString &patch,
-                                   const QString &nazwa);
+DownloadJob declarationDownloadJob(const QString &appFolder, const QString &serverAddress,
+                                   const QString &patch, const QString &nazwa);
 
 } // namespace documents

@@ -32,7 +32,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QTextStream out(stdout);
 
@@ -88,12 +89,13 @@ OurRun fetchWithCopier(const QString &address, const QString &folder)
     components::FileCopier copier;
     bool ok = false;
     QEventLoop loop;
-    QObject::connect(&copier, &components::FileCopier::jobFinished, &loop,
-                     [&](int, components::FileCopier::Outcome outcome, const QString &, const QString &message) {
-                         ok = outcome == components::FileCopier::Outcome::Succeeded;
-                         if (!ok)
-                             out << "copier failed: " << message << Qt::endl;
-                     });
+    QObject::connect(
+        &copier, &components::FileCopier::jobFinished, &loop,
+        [&](int, components::FileCopier::Outcome outcome, const QString &, const QString &message) {
+            ok = outcome == components::FileCopier::Outcome::Succeeded;
+            if (!ok)
+                out << "copier failed: " << message << Qt::endl;
+        });
     QObject::connect(&copier, &components::FileCopier::finished, &loop, &QEventLoop::quit);
 
     QElapsedTimer tick;
@@ -186,8 +188,8 @@ int main(int argc, char *argv[])
 
     const double oursMedian = median(ours);
     const double curlMedian = median(curl);
-    out << "throughput ours=" << oursMedian << " anchor=" << curlMedian << " ratio=" << oursMedian / curlMedian
-        << Qt::endl;
+    out << "throughput ours=" << oursMedian << " anchor=" << curlMedian
+        << " ratio=" << oursMedian / curlMedian << Qt::endl;
     out << "stall ours=" << longestStall << " anchor=50 ratio=" << longestStall / 50.0 << Qt::endl;
     return 0;
 }

@@ -13,9 +13,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace components {
+namespace components
+{
 
-namespace {
+namespace
+{
 // How much the reply may hold before the socket stops being read, and the chunk moved to
 // the file at a time: the memory of a download stays bounded whatever its size.
 constexpr qint64 readBufferBytes = 512 * 1024;
@@ -83,10 +85,11 @@ QString FileCopier::fileNameOf(const QUrl &url)
     // The last part of the encoded path, decoded afterwards, so that an encoded slash
     // ("%2F") stays inside the name instead of splitting it...
     const QString encodedPath = url.path(QUrl::FullyEncoded);
-    const QString name = QUrl::fromPercentEncoding(encodedPath.mid(encodedPath.lastIndexOf(u'/') + 1).toUtf8());
+    const QString name =
+        QUrl::fromPercentEncoding(encodedPath.mid(encodedPath.lastIndexOf(u'/') + 1).toUtf8());
     // ...and is then refused, as is any name that is not a plain file name.
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\')
-        || name.contains(QChar(u'\0')))
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\') ||
+        name.contains(QChar(u'\0')))
         return {};
     return name;
 }
@@ -208,14 +211,15 @@ void FileCopier::startNextJob()
     m_reply->setReadBufferSize(readBufferBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &FileCopier::readBody);
     connect(m_reply, &QNetworkReply::finished, this, &FileCopier::replyFinished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        // An error page is no progress of the file.
-        if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-            return;
-        if (m_dialog)
-            m_dialog->setProgress(received, total);
-        emit jobProgress(received, total);
-    });
+    connect(m_reply, &QNetworkReply::downloadProgress, this,
+            [this, reply = m_reply](qint64 received, qint64 total) {
+                // An error page is no progress of the file.
+                if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+                    return;
+                if (m_dialog)
+                    m_dialog->setProgress(received, total);
+                emit jobProgress(received, total);
+            });
     if (m_timeoutSeconds > 0)
         m_jobTimer.start(m_timeoutSeconds * 1000);
 }
@@ -249,12 +253,14 @@ QString FileCopier::failureOf(QNetworkReply *reply) const
     if (!m_writeError.isEmpty())
         return writeFailure(m_filePath, m_writeError);
     if (m_timedOut)
-        return downloadFailure(u"przekroczono limit czasu pobierania (%1 %2)"_s.arg(m_timeoutSeconds).arg(m_texts.seconds));
+        return downloadFailure(
+            u"przekroczono limit czasu pobierania (%1 %2)"_s.arg(m_timeoutSeconds).arg(m_texts.seconds));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) {
         const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return downloadFailure(phrase.isEmpty() ? u"serwer odpowiedział %1"_s.arg(status.toInt())
-                                                : u"serwer odpowiedział %1 (%2)"_s.arg(status.toInt()).arg(phrase));
+        return downloadFailure(phrase.isEmpty()
+                                   ? u"serwer odpowiedział %1"_s.arg(status.toInt())
+                                   : u"serwer odpowiedział %1 (%2)"_s.arg(status.toInt()).arg(phrase));
     }
     switch (reply->error()) {
     case QNetworkReply::NoError:
@@ -279,7 +285,9 @@ QString FileCopier::failureOf(QNetworkReply *reply) const
     }
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() != m_written)
-        return downloadFailure(u"odebrano %1 %2 %3 bajtów, połączenie zostało przerwane"_s.arg(m_written).arg(m_texts.of).arg(length.toLongLong()));
+        return downloadFailure(u"odebrano %1 %2 %3 bajtów, połączenie zostało przerwane"_s.arg(m_written)
+                                   .arg(m_texts.of)
+                                   .arg(length.toLongLong()));
     return {};
 }
 

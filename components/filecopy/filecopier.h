@@ -17,7 +17,8 @@ class QSaveFile;
 class QThread;
 class QWidget;
 
-namespace components {
+namespace components
+{
 
 class FileCopyDialog;
 

@@ -13,9 +13,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace components {
+namespace components
+{
 
-namespace {
+namespace
+{
 constexpr int barRange = 1000;
 constexpr int refreshMs = 250;
 
@@ -74,7 +76,8 @@ FileCopyDialog::FileCopyDialog(QWidget *parent) : QDialog(parent)
     m_form->addRow(m_rateCaption, m_rateValue);
     m_form->addRow(m_timeLeftCaption, m_timeLeftValue);
     m_form->addRow(m_elapsedCaption, m_elapsedValue);
-    for (QLabel *caption : {m_fileCaption, m_progressCaption, m_rateCaption, m_timeLeftCaption, m_elapsedCaption})
+    for (QLabel *caption :
+         {m_fileCaption, m_progressCaption, m_rateCaption, m_timeLeftCaption, m_elapsedCaption})
         caption->setBuddy(m_form->itemAt(m_form->indexOf(caption) + 1)->widget());
 
     auto *buttons = new QHBoxLayout;

@@ -11,7 +11,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace components {
+namespace components
+{
 
 // The progress dialog of the file copier: non-modal, kept above its parent window. It shows
 // the file, bytes received of total, the transfer rate, the time left and the elapsed time;

@@ -2,20 +2,21 @@
 
 #include <QString>
 
-namespace components {
+namespace components
+{
 
 // Every text of the file-copy dialog. The defaults are the texts the program shows; the
 // copy, upload and "to" texts belong to job kinds this program never runs but stay settable.
 struct FileCopyTexts {
-    QString caption = QStringLiteral("Pobieranie");      // dialog title, shown followed by " ..."
-    QString downloading = QStringLiteral("Pobieranie");  // title while a download job runs
-    QString copying = QStringLiteral("Kopiowanie");      // title while a file-copy job runs
-    QString uploading = QStringLiteral("Uploading");     // title while an upload job runs
-    QString completed = QStringLiteral("Zakończono");    // word after the percentage in the title
+    QString caption = QStringLiteral("Pobieranie");     // dialog title, shown followed by " ..."
+    QString downloading = QStringLiteral("Pobieranie"); // title while a download job runs
+    QString copying = QStringLiteral("Kopiowanie");     // title while a file-copy job runs
+    QString uploading = QStringLiteral("Uploading");    // title while an upload job runs
+    QString completed = QStringLiteral("Zakończono");   // word after the percentage in the title
     QString cancel = QStringLiteral("Anuluj");
-    QString close = QStringLiteral("Zamknij");           // the cancel button once all jobs have ended
+    QString close = QStringLiteral("Zamknij"); // the cancel button once all jobs have ended
     QString file = QStringLiteral("Plik :");
-    QString of = QStringLiteral("z");                    // between numbers: bytes of total, job of jobs
+    QString of = QStringLiteral("z"); // between numbers: bytes of total, job of jobs
     QString progress = QStringLiteral("Postęp :");
     QString rate = QStringLiteral("Szybkość :");
     QString timeLeft = QStringLiteral("Czas do końca :");
@@ -24,8 +25,8 @@ struct FileCopyTexts {
     QString minutes = QStringLiteral("min");
     QString openFile = QStringLiteral("Otwórz plik");
     QString openFolder = QStringLiteral("Otwórz folder");
-    QString from = QStringLiteral("z");                  // before a server name
-    QString to = QStringLiteral("do");                   // before a server name
+    QString from = QStringLiteral("z"); // before a server name
+    QString to = QStringLiteral("do");  // before a server name
 };
 
 // Which parts of the dialog are shown.

@@ -21,7 +21,8 @@ using namespace Qt::StringLiterals;
 using components::FileCopier;
 using Outcome = components::FileCopier::Outcome;
 
-namespace {
+namespace
+{
 
 constexpr int finishMs = 15000;
 
@@ -95,7 +96,8 @@ private slots:
         QTest::newRow("plain") << u"http://h/ulvex/Umowy/umowa.doc"_s << u"umowa.doc"_s;
         QTest::newRow("blanks and Polish letters")
             << u"http://h/ulvex/Wz%C3%B3r%20umowy%20o%20dzie%C5%82o.doc"_s << u"Wzór umowy o dzieło.doc"_s;
-        QTest::newRow("encoded hash and question mark") << u"http://h/a/co%3F%20%231.doc"_s << u"co? #1.doc"_s;
+        QTest::newRow("encoded hash and question mark")
+            << u"http://h/a/co%3F%20%231.doc"_s << u"co? #1.doc"_s;
         QTest::newRow("encoded slash smuggling a parent") << u"http://h/a/..%2F..%2Fx.sh"_s << QString();
         QTest::newRow("encoded backslash") << u"http://h/a/..%5Cx.sh"_s << QString();
         QTest::newRow("encoded parent as the name") << u"http://h/a/%2E%2E"_s << QString();
@@ -137,7 +139,8 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"Wzór umowy.doc"_s});
 
         const QByteArray head = m_server->lastRequestHead();
-        QVERIFY2(head.startsWith("GET /ulvex/Umowy%20cywilne/Wz%C3%B3r%20umowy.doc HTTP/1.1"), head.constData());
+        QVERIFY2(head.startsWith("GET /ulvex/Umowy%20cywilne/Wz%C3%B3r%20umowy.doc HTTP/1.1"),
+                 head.constData());
         QVERIFY2(head.contains("\r\nUser-Agent: WebCopy"), head.constData());
 
         QWidget *dialog = copier.dialog();
@@ -174,7 +177,8 @@ private slots:
             << u"500"_s << u"Błąd pobierania: serwer odpowiedział 500 (Internal Server Error)"_s;
         QTest::newRow("body cut off halfway")
             << u"cut"_s << u"Błąd pobierania: serwer przerwał połączenie przed końcem pliku"_s;
-        QTest::newRow("no server listening") << u"refused"_s << u"Błąd pobierania: serwer 127.0.0.1 odrzucił"_s;
+        QTest::newRow("no server listening")
+            << u"refused"_s << u"Błąd pobierania: serwer 127.0.0.1 odrzucił"_s;
         QTest::newRow("server silent past the transfer timeout")
             << u"silent"_s << u"Błąd pobierania: serwer przestał odpowiadać"_s;
         QTest::newRow("job over its own time limit")

@@ -4,7 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 const QString app = u"/opt/tarvik"_s;
 const QString server = u"http://docs.example.test:8080/"_s;
 } // namespace
@@ -62,7 +63,8 @@ private slots:
             << u"/opt/tarvik/Pobrane/e-deklaracje/PIT/PIT-37/"_s;
         QTest::newRow("declaration with an empty path")
             << true << u"Remvid KV"_s << QString() << u"upo.pdf"_s
-            << u"http://docs.example.test:8080/deklaracje/upo.pdf"_s << u"/opt/tarvik/Pobrane/e-deklaracje/"_s;
+            << u"http://docs.example.test:8080/deklaracje/upo.pdf"_s
+            << u"/opt/tarvik/Pobrane/e-deklaracje/"_s;
     }
 
     void addressAndTarget()
@@ -74,9 +76,9 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, target);
 
-        const documents::DownloadJob job = declaration
-                                               ? documents::declarationDownloadJob(app, server, patch, nazwa)
-                                               : documents::documentDownloadJob(app, caption, server, patch, nazwa);
+        const documents::DownloadJob job =
+            declaration ? documents::declarationDownloadJob(app, server, patch, nazwa)
+                        : documents::documentDownloadJob(app, caption, server, patch, nazwa);
         QVERIFY2(!job.isRefused(), qPrintable(job.refusal));
         QCOMPARE(QString::fromUtf8(job.url.toEncoded()), url);
         QCOMPARE(job.targetFolder, target);

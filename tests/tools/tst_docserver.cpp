@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
@@ -93,15 +94,18 @@ private slots:
         QTest::newRow("link inside the root followed") << get("/alias/a.doc") << 200 << QByteArray("aaaa");
         QTest::newRow("missing file") << get("/ulvex/b.doc") << 404 << QByteArray("404 Not Found\n");
         QTest::newRow("folder") << get("/ulvex/") << 404 << QByteArray("404 Not Found\n");
-        QTest::newRow("parent folder") << get("/../outside/secret.txt") << 403 << QByteArray("403 Forbidden\n");
+        QTest::newRow("parent folder")
+            << get("/../outside/secret.txt") << 403 << QByteArray("403 Forbidden\n");
         QTest::newRow("encoded parent folder")
             << get("/ulvex/%2e%2e/%2E%2E/outside/secret.txt") << 403 << QByteArray("403 Forbidden\n");
-        QTest::newRow("encoded slashes") << get("/ulvex%2F..%2F..%2Foutside%2Fsecret.txt") << 403
-                                         << QByteArray("403 Forbidden\n");
-        QTest::newRow("link leading outside") << get("/escape/secret.txt") << 403 << QByteArray("403 Forbidden\n");
-        QTest::newRow("not GET") << QByteArray("POST /ulvex/a.doc HTTP/1.1\r\nContent-Length: 0\r\n\r\n") << 405
-                                 << QByteArray("405 Method Not Allowed\n");
-        QTest::newRow("malformed request line") << QByteArray("HELLO\r\n\r\n") << 400 << QByteArray("400 Bad Request\n");
+        QTest::newRow("encoded slashes")
+            << get("/ulvex%2F..%2F..%2Foutside%2Fsecret.txt") << 403 << QByteArray("403 Forbidden\n");
+        QTest::newRow("link leading outside")
+            << get("/escape/secret.txt") << 403 << QByteArray("403 Forbidden\n");
+        QTest::newRow("not GET") << QByteArray("POST /ulvex/a.doc HTTP/1.1\r\nContent-Length: 0\r\n\r\n")
+                                 << 405 << QByteArray("405 Method Not Allowed\n");
+        QTest::newRow("malformed request line")
+            << QByteArray("HELLO\r\n\r\n") << 400 << QByteArray("400 Bad Request\n");
     }
 
     void requests()

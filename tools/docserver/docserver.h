@@ -6,14 +6,15 @@
 
 class QTcpServer;
 
-namespace tools {
+namespace tools
+{
 
 // What the server does wrong on purpose, for tests and the demo.
 struct DocServerFault {
-    int status = 0;          // answer with this status instead of the file (0: serve normally)
-    int delayMs = 0;         // wait this long before answering
-    bool cutHalf = false;    // announce the full Content-Length, send half the body, close
-    int trickleBytes = 0;    // send the body this many bytes at a time...
+    int status = 0;            // answer with this status instead of the file (0: serve normally)
+    int delayMs = 0;           // wait this long before answering
+    bool cutHalf = false;      // announce the full Content-Length, send half the body, close
+    int trickleBytes = 0;      // send the body this many bytes at a time...
     int trickleIntervalMs = 0; // ...every this many milliseconds (0 bytes: at full speed)
 
     bool isNone() const { return status == 0 && delayMs == 0 && !cutHalf && trickleBytes == 0; }
