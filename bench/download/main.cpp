@@ -60,32 +60,75 @@ bool makeFile(const QString &path, qint64 mib)
     return true;
 }
 
-// Seconds curl takes to fetch the address into `file`; negative on failure.
-double fetchWithCurl(const QString &address, const QString &file)
+// The longest gap between ticks of a 1 ms timer while it runs: how long the event loop was
+// kept from handling anything else.
+class StallWatch
 {
-    QFile::remove(file);
-    QProcess curl;
-    QElapsedTimer clock;
-    clock.start();
-    curl.start(u"curl"_s, {u"-s"_s, u"-S"_s, u"-f"_s, u"-o"_s, file, address});
-    if (!curl.waitForFinished(600000) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) {
-        out << "curl failed: " << curl.readAllStandardError() << Qt::endl;
-        return -1.0;
+public:
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longestMs = std::max(m_longestMs, double(m_tick.nsecsElapsed()) / 1e6);
+            m_tick.start();
+        });
     }
-    return double(clock.nsecsElapsed()) / 1e9;
-}
+    void start()
+    {
+        m_longestMs = 0.0;
+        m_tick.start();
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_timer.stop();
+        return m_longestMs;
+    }
 
-struct OurRun {
-    double seconds = -1.0;
+private:
+    QTimer m_timer;
+    QElapsedTimer m_tick;
+    double m_longestMs = 0.0;
+};
+
+struct Run {
+    double seconds = -1.0; // negative: failed
     double longestStallMs = 0.0;
 };
 
-// The file copier fetching the address into `folder`, with a 1 ms timer watching the
-// event loop for stalls meanwhile.
-OurRun fetchWithCopier(const QString &address, const QString &folder)
+// curl fetching the address into `file`. Our event loop only watches meanwhile: its stalls
+// then are those the machine itself causes, shown beside ours for comparison.
+Run fetchWithCurl(const QString &address, const QString &file)
+{
+    QFile::remove(file);
+    Run run;
+    QProcess curl;
+    QEventLoop loop;
+    QObject::connect(&curl, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&curl, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    StallWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    watch.start();
+    curl.start(u"curl"_s, {u"-s"_s, u"-S"_s, u"-f"_s, u"-o"_s, file, address});
+    loop.exec();
+    run.longestStallMs = watch.stop();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (curl.state() != QProcess::NotRunning || curl.exitStatus() != QProcess::NormalExit ||
+        curl.exitCode() != 0) {
+        out << "curl failed: " << curl.readAllStandardError() << Qt::endl;
+        return run;
+    }
+    run.seconds = seconds;
+    return run;
+}
+
+// The file copier, with its dialog, fetching the address into `folder`.
+Run fetchWithCopier(const QString &address, const QString &folder)
 {
     QDir(folder).removeRecursively();
-    OurRun run;
+    Run run;
     components::FileCopier copier;
     bool ok = false;
     QEventLoop loop;
@@ -98,23 +141,14 @@ OurRun fetchWithCopier(const QString &address, const QString &folder)
         });
     QObject::connect(&copier, &components::FileCopier::finished, &loop, &QEventLoop::quit);
 
-    QElapsedTimer tick;
-    QTimer watch;
-    watch.setTimerType(Qt::PreciseTimer);
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        run.longestStallMs = std::max(run.longestStallMs, double(tick.nsecsElapsed()) / 1e6);
-        tick.start();
-    });
-
     copier.addJob(QUrl(address), folder);
+    StallWatch watch;
     QElapsedTimer clock;
     clock.start();
-    tick.start();
     watch.start();
     copier.start();
     loop.exec();
-    watch.stop();
+    run.longestStallMs = watch.stop();
     if (ok)
         run.seconds = double(clock.nsecsElapsed()) / 1e9;
     return run;
@@ -168,20 +202,23 @@ int main(int argc, char *argv[])
     QList<double> ours;
     QList<double> curl;
     double longestStall = 0.0;
+    double longestIdleStall = 0.0;
     for (int round = 0; round < rounds; ++round) {
-        const double curlSeconds = fetchWithCurl(address, dir.filePath(u"curl.bin"_s));
-        const OurRun run = fetchWithCopier(address, dir.filePath(u"ours/"_s));
-        if (curlSeconds <= 0 || run.seconds <= 0)
+        const Run theirs = fetchWithCurl(address, dir.filePath(u"curl.bin"_s));
+        const Run run = fetchWithCopier(address, dir.filePath(u"ours/"_s));
+        if (theirs.seconds <= 0 || run.seconds <= 0)
             return 1;
         if (QFileInfo(dir.filePath(u"ours/big.bin"_s)).size() != sizeMib * 1024 * 1024) {
             out << "stored file has the wrong size" << Qt::endl;
             return 1;
         }
-        curl << mib / curlSeconds;
+        curl << mib / theirs.seconds;
         ours << mib / run.seconds;
         longestStall = std::max(longestStall, run.longestStallMs);
+        longestIdleStall = std::max(longestIdleStall, theirs.longestStallMs);
         out << "round " << round + 1 << ": ours " << mib / run.seconds << " MiB/s (longest stall "
-            << run.longestStallMs << " ms), curl " << mib / curlSeconds << " MiB/s" << Qt::endl;
+            << run.longestStallMs << " ms), curl " << mib / theirs.seconds
+            << " MiB/s (idle loop's longest stall " << theirs.longestStallMs << " ms)" << Qt::endl;
     }
     server.kill();
     server.waitForFinished();
@@ -191,5 +228,7 @@ int main(int argc, char *argv[])
     out << "throughput ours=" << oursMedian << " anchor=" << curlMedian
         << " ratio=" << oursMedian / curlMedian << Qt::endl;
     out << "stall ours=" << longestStall << " anchor=50 ratio=" << longestStall / 50.0 << Qt::endl;
+    out << "(longest stall of the idle loop during the curl rounds: " << longestIdleStall << " ms)"
+        << Qt::endl;
     return 0;
 }
