@@ -264,7 +264,7 @@ private slots:
     {
         const QByteArray content = randomBytes(256 * 1024);
         QVERIFY(writeFile(m_serverRoot->filePath(u"ulvex/Umowy/umowa.doc"_s), content));
-        m_server->setFault({.trickleBytes = 2048, .trickleIntervalMs = 20});
+        m_server->setFault({.trickleBytes = 1024, .trickleIntervalMs = 20});
         const QString folder = m_appFolder->filePath(u"Pobrane/Umowy/"_s);
         const QByteArray earlier = "earlier copy";
         QVERIFY(writeFile(folder + u"umowa.doc"_s, earlier));
@@ -309,10 +309,10 @@ private slots:
     // brings the dialog forward, and the running download completes untouched.
     void secondRequestDuringATransferIsRefused()
     {
-        const QByteArray content = randomBytes(64 * 1024);
+        const QByteArray content = randomBytes(128 * 1024);
         QVERIFY(writeFile(m_serverRoot->filePath(u"ulvex/a.doc"_s), content));
         QVERIFY(writeFile(m_serverRoot->filePath(u"ulvex/b.doc"_s), "other"));
-        m_server->setFault({.trickleBytes = 4096, .trickleIntervalMs = 20});
+        m_server->setFault({.trickleBytes = 2048, .trickleIntervalMs = 20});
         const QString folder = m_appFolder->filePath(u"Pobrane/"_s);
 
         FileCopier copier(m_window.get());
