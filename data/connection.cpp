@@ -49,7 +49,7 @@ void Connection::open()
         throw Error(u"Connection %1 has no database file"_s.arg(objectName()));
     BusyScope busy;
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     try {
         if (rc != SQLITE_OK)

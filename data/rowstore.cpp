@@ -16,8 +16,9 @@ namespace data::detail {
 namespace {
 
 enum StoredType : std::uint32_t { StoredNull, StoredInt32, StoredInt64, StoredReal, StoredText, StoredBlob };
-constexpr int TypeShift = 29;
+constexpr int TypeShift = 29; // as RowStore::TypeShift
 constexpr std::uint32_t SizeMask = (1u << TypeShift) - 1;
+static_assert(StoredText << TypeShift == 4u << 29);
 
 std::uint32_t storedType(RowStore::CellRef r)
 {
@@ -175,12 +176,6 @@ std::uint32_t RowStore::appendRow(std::int64_t rowid)
     for (auto &c : m_columns)
         c.refs.push_back(CellRef{});
     return row;
-}
-
-void RowStore::appendCell(int column, const Cell &value)
-{
-    Column &c = m_columns[std::size_t(column)];
-    c.refs.push_back(store(c, value));
 }
 
 void RowStore::shrinkToFit()
