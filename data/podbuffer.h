@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -70,18 +71,29 @@ public:
     }
     void push_back(const T &v)
     {
-        if (m_size == m_capacity)
+        if (m_size == m_capacity) {
+            const T copy = v; // v may be an element of this buffer
             grow(m_size + 1);
+            m_data[m_size++] = copy;
+            return;
+        }
         m_data[m_size++] = v;
     }
-    // Appends n values copied from p; returns the index of the first one.
+    // Appends n values copied from p (which may point into this buffer); returns the index
+    // of the first one.
     std::size_t append(const T *p, std::size_t n)
     {
         const std::size_t at = m_size;
         if (n == 0)
             return at;
-        if (m_size + n > m_capacity)
+        if (m_size + n > m_capacity) {
+            const std::less<const T *> before;
+            const bool inside = !before(p, m_data) && before(p, m_data + m_size);
+            const std::size_t offset = inside ? std::size_t(p - m_data) : 0;
             grow(m_size + n);
+            if (inside)
+                p = m_data + offset;
+        }
         std::memcpy(m_data + m_size, p, n * sizeof(T));
         m_size += n;
         return at;

@@ -217,16 +217,7 @@ Cell RowStore::cell(std::uint32_t row, int column) const
 void RowStore::setCell(std::uint32_t row, int column, const Cell &value)
 {
     Column &c = m_columns[std::size_t(column)];
-    // the value may point into this arena, which may move while it grows
-    if (!value.bytes.empty() && value.bytes.data() >= c.arena.data() &&
-        value.bytes.data() < c.arena.data() + c.arena.size()) {
-        const std::string copy(value.bytes);
-        Cell v = value;
-        v.bytes = copy;
-        c.refs[row] = store(c, v);
-    } else {
-        c.refs[row] = store(c, value);
-    }
+    c.refs[row] = store(c, value); // the value may come from this arena: append copes with that
     ++c.version;
 }
 
