@@ -386,9 +386,10 @@ void Dataset::insert()
     checkBrowseMode();
     const int row = std::max(d->cursor, 0);
     const std::size_t orderAt =
-        d->cursor < 0 ? d->order.size()
-                      : std::size_t(std::find(d->order.begin(), d->order.end(), d->visible[std::size_t(d->cursor)]) -
-                                    d->order.begin());
+        d->cursor < 0
+            ? d->order.size()
+            : std::size_t(std::find(d->order.begin(), d->order.end(), d->visible[std::size_t(d->cursor)]) -
+                          d->order.begin());
     emit rowsAboutToBeInserted(row);
     const std::uint32_t record = d->store.appendRow(RowStore::NoRowid);
     d->order.insert(d->order.begin() + std::ptrdiff_t(orderAt), record);

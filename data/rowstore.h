@@ -34,7 +34,8 @@ struct Cell
     // NULL, '' and an empty blob are empty.
     bool isEmpty() const
     {
-        return type == CellType::Null || ((type == CellType::Text || type == CellType::Blob) && bytes.empty());
+        return type == CellType::Null ||
+               ((type == CellType::Text || type == CellType::Blob) && bytes.empty());
     }
     bool operator==(const Cell &o) const;
 };

@@ -28,16 +28,20 @@ const RowStore &sampleRows()
 {
     static const RowStore store = [] {
         RowStore s(3);
-        const char *texts[] = {"ABC/x", "xabcx", "", "ŚLĄSK\\Łódź\\", "Straße", "VAT\\Faktury\\", "x\xff\xfe",
-                               "İ", "%_'", "12", "-7", "ΣΟΦΊΑ"};
+        const char *texts[] = {
+            "ABC/x", "xabcx", "",   "ŚLĄSK\\Łódź\\", "Straße", "VAT\\Faktury\\", "x\xff\xfe", "İ",
+            "%_'",   "12",    "-7", "ΣΟΦΊΑ"};
         std::int64_t rowid = 1;
         for (const char *a : texts)
             for (int kind = 0; kind < 4; ++kind) {
                 s.beginRow(rowid++);
                 s.appendCell(0, Cell::text(a));
-                s.appendCell(1, kind == 0 ? Cell::null() : kind == 1 ? Cell::text(a) : Cell::text(texts[(rowid * 5) % 12]));
-                s.appendCell(2, kind == 2 ? Cell::fromReal(0.5 * double(rowid)) : kind == 3 ? Cell::text(a)
-                                                                                          : Cell::fromInteger(rowid - 20));
+                s.appendCell(1, kind == 0   ? Cell::null()
+                                : kind == 1 ? Cell::text(a)
+                                            : Cell::text(texts[(rowid * 5) % 12]));
+                s.appendCell(2, kind == 2   ? Cell::fromReal(0.5 * double(rowid))
+                                : kind == 3 ? Cell::text(a)
+                                            : Cell::fromInteger(rowid - 20));
             }
         return s;
     }();

@@ -33,9 +33,22 @@ namespace {
 constexpr int Rows = 1'000'000;
 constexpr int Runs = 5;
 
-const char *const Top[] = {"Umowy", "Pisma urzędowe", "Budownictwo", "Transport", "Kadry i płace", "Podatki",
-                           "BHP", "Księgowość", "Przetargi", "Wzory pism", "Ubezpieczenia", "Nieruchomości",
-                           "Ochrona środowiska", "Prawo pracy", "Spółki", "Łączność"};
+const char *const Top[] = {"Umowy",
+                           "Pisma urzędowe",
+                           "Budownictwo",
+                           "Transport",
+                           "Kadry i płace",
+                           "Podatki",
+                           "BHP",
+                           "Księgowość",
+                           "Przetargi",
+                           "Wzory pism",
+                           "Ubezpieczenia",
+                           "Nieruchomości",
+                           "Ochrona środowiska",
+                           "Prawo pracy",
+                           "Spółki",
+                           "Łączność"};
 const char *const Middle[] = {"Formularze", "Wnioski",  "Oświadczenia", "Regulaminy",     "Zaświadczenia",
                               "Umowy o pracę", "Protokoły", "Faktury", "Pełnomocnictwa", "Instrukcje",
                               "Zgłoszenia", "Rozliczenia"};
@@ -44,9 +57,9 @@ const char *const Nouns[] = {"umowa",      "wniosek",  "oświadczenie", "zleceni
                              "aneks",      "faktura",  "pełnomocnictwo", "wezwanie", "zawiadomienie",
                              "deklaracja", "regulamin", "instrukcja", "karta",       "lista obecności",
                              "rejestr",    "harmonogram", "kosztorys", "zestawienie", "reklamacja"};
-const char *const Qualifiers[] = {"o pracę",   "najmu",     "dostawy", "zapłaty",           "odbioru",
-                                  "przekazania", "robót budowlanych", "przewozu", "spedycji", "ubezpieczenia",
-                                  "serwisu",   "leasingu",  "zwrotu",  "wypowiedzenia"};
+const char *const Qualifiers[] = {
+    "o pracę",  "najmu",    "dostawy",       "zapłaty", "odbioru",  "przekazania", "robót budowlanych",
+    "przewozu", "spedycji", "ubezpieczenia", "serwisu", "leasingu", "zwrotu",      "wypowiedzenia"};
 const char *const Extensions[] = {"doc", "docx", "pdf", "xls", "odt", "rtf"};
 
 template <typename T, std::size_t N> const char *pick(std::mt19937 &rng, T (&a)[N])
@@ -205,16 +218,20 @@ int main(int argc, char **argv)
             ourAgain = addok.recordCount();
         }));
     }
-    std::fprintf(stderr, "rows: ours %d / %d, SQLite %lld / %lld\n", ourCount, ourAgain, sqliteCount, sqliteAgain);
+    std::fprintf(stderr, "rows: ours %d / %d, SQLite %lld / %lld\n", ourCount, ourAgain, sqliteCount,
+                 sqliteAgain);
     if (ourCount != sqliteCount || ourAgain != sqliteAgain)
         std::fprintf(stderr, "WARNING: the counts differ\n");
     figure("filter", oursFilter, anchorFilter);
     figure("filter_again", oursAgain, anchorAgain);
 
     // memory, with the lower-case copy of `patch` and the filtered row list
-    const long long textBytes = scalar(db, "select sum(length(cast(nazwa as blob)) + length(cast(patch as blob))) "
-                                           "from dokumenty");
-    std::fprintf(stderr, "memory: measured %zu bytes, dataset's own count %zu bytes\n", heldBytes, reportedBytes);
-    std::printf("memory ours=%zu anchor=%lld ratio=%.2f\n", heldBytes, textBytes, double(heldBytes) / double(textBytes));
+    const long long textBytes =
+        scalar(db, "select sum(length(cast(nazwa as blob)) + length(cast(patch as blob))) "
+                   "from dokumenty");
+    std::fprintf(stderr, "memory: measured %zu bytes, dataset's own count %zu bytes\n", heldBytes,
+                 reportedBytes);
+    std::printf("memory ours=%zu anchor=%lld ratio=%.2f\n", heldBytes, textBytes,
+                double(heldBytes) / double(textBytes));
     return 0;
 }

@@ -92,7 +92,8 @@ private slots:
     void caseCopiesMatchTheRowByRowMapping()
     {
         RowStore store(1);
-        const char *samples[] = {"ŚLĄSK\\Łódź\\", "Straße", "ABC/x", "", "ΣΟΦΊΑ", "İstanbul", "ǅ ǈ ǋ", "mixed ŁaTiN \xff bad"};
+        const char *samples[] = {"ŚLĄSK\\Łódź\\", "Straße",   "ABC/x", "",
+                                 "ΣΟΦΊΑ",         "İstanbul", "ǅ ǈ ǋ", "mixed ŁaTiN \xff bad"};
         const int rows = 100'000;
         for (int r = 0; r < rows; ++r) {
             store.beginRow(r);
@@ -105,9 +106,11 @@ private slots:
             const RowStore::CaseCache &cache = store.caseCache(0, m);
             for (int r = 0; r < rows; r += 13) {
                 std::string scratch, expected;
-                data::detail::appendCaseMapped(data::detail::cellText(store.cell(r, 0), scratch), m, expected);
-                const QString viaQt = QString::fromUtf8(data::detail::cellText(store.cell(r, 0), scratch).data(),
-                                                        qsizetype(data::detail::cellText(store.cell(r, 0), scratch).size()));
+                data::detail::appendCaseMapped(data::detail::cellText(store.cell(r, 0), scratch), m,
+                                               expected);
+                const QString viaQt =
+                    QString::fromUtf8(data::detail::cellText(store.cell(r, 0), scratch).data(),
+                                      qsizetype(data::detail::cellText(store.cell(r, 0), scratch).size()));
                 QCOMPARE(QString::fromUtf8(expected.data(), qsizetype(expected.size())),
                          m == CaseMapping::Lower ? viaQt.toLower() : viaQt.toUpper());
                 QCOMPARE(cache.text(r), std::string_view(expected));
