@@ -230,8 +230,7 @@ void RowStore::restoreRef(std::uint32_t row, int column, CellRef ref)
 
 const RowStore::CaseCache &RowStore::caseCache(int column, CaseMapping mapping) const
 {
-    // the cache is derived data: building it does not change the rows
-    Column &c = const_cast<Column &>(m_columns[std::size_t(column)]);
+    const Column &c = m_columns[std::size_t(column)];
     std::unique_ptr<CaseCache> &slot = mapping == CaseMapping::Lower ? c.lower : c.upper;
     const std::uint32_t rows = rowCount();
     if (slot && slot->version == c.version && slot->rows == rows)

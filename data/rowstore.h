@@ -138,7 +138,8 @@ private:
         PodBuffer<char> arena;
         PodBuffer<CellRef> refs;
         std::uint64_t version = 0;
-        std::unique_ptr<CaseCache> lower, upper;
+        // derived from the rows: filling them does not change the store
+        mutable std::unique_ptr<CaseCache> lower, upper;
     };
     CellRef store(Column &column, const Cell &value);
 
