@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "addons/launcher.h"
 #include "app/windows.h"
 #include "components/dbgrid/dbgrid.h"
 #include "components/ribbon/ribbon.h"
@@ -408,6 +409,9 @@ void MainWindow::bindWindows()
     DBGrid2->setColumns({{u"nazwa"_s, u"Nazwa dokumentu"_s}, {u"patch"_s, QString()}});
     DBGrid4->setDataSource(fdb->Datadekl);
     DBGrid4->setColumns({{u"NAZWA"_s, QString()}, {u"patch"_s, QString()}});
+
+    addonLauncher = new addons::Launcher(TabSheet6, [this](int page) { selectContentPage(page); }, m_folder, this);
+    addonLauncher->connectButtons(AdvToolBarPager1);
 }
 
 components::RibbonButton *MainWindow::ribbonButton(const QString &name) const

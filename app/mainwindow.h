@@ -21,6 +21,10 @@ class RibbonPage;
 class ToggleSlider;
 } // namespace components
 
+namespace addons {
+class Launcher;
+}
+
 namespace app {
 
 class Windows;
@@ -81,6 +85,8 @@ public:
     QLineEdit *Edit1, *Edit2;
     // ribbon buttons with commands of the shell (the rest are found by name)
     components::RibbonButton *AdvGlowButton29;
+    // the add-on buttons' handlers and the embedded browser of content page 5
+    addons::Launcher *addonLauncher = nullptr;
 
     components::RibbonButton *ribbonButton(const QString &name) const;
 
