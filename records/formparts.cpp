@@ -29,8 +29,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonDblClick &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             m_handler();
+            // Consumed: the view would otherwise take it as a fresh press once the dialog it
+            // opened has closed, and move the cursor of a list re-read meanwhile.
+            return true;
+        }
         return QObject::eventFilter(watched, event);
     }
 

@@ -62,9 +62,12 @@ inline void clickCell(components::DBGrid *grid, int row, int column = 0)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+// A double click as the mouse makes it: press, release, double-click press, release.
 inline void doubleClickAt(components::DBGrid *grid, const QPoint &pos)
 {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, pos);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, pos);
 }
 
 // Clicks a visible, enabled button named `name` below `root`.
@@ -93,12 +96,26 @@ inline void whenShown(std::function<void(QDialog *)> action)
     });
 }
 
+// Types `text` key by key into `w`; Polish letters arrive as the text of their key events
+// (QTest::keyClicks takes ASCII only).
+inline void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), {});
+        }
+    }
+}
+
 // Types `text` into the field named `name` of a dialog.
 inline void type(QWidget *dialog, const QString &name, const QString &text)
 {
     auto *w = dialog->findChild<QWidget *>(name);
     QVERIFY2(w, qPrintable(u"no field "_s + name));
-    QTest::keyClicks(w, text);
+    typeText(w, text);
 }
 
 inline QString today()

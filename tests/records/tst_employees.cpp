@@ -225,7 +225,7 @@ private slots:
                 auto *edit = d->findChild<QLineEdit *>(field);
                 QVERIFY(edit);
                 edit->end(false);
-                QTest::keyClicks(edit, typed);
+                bookfixture::typeText(edit, typed);
             }
             QVERIFY(bookfixture::press(d, u"AdvGlowButton2"_s));
         });

@@ -200,7 +200,7 @@ private slots:
                 auto *position = z->findChild<QLineEdit *>(u"DBEdit2"_s);
                 QCOMPARE(position->text(), u"murarz"_s);
                 position->selectAll();
-                QTest::keyClicks(position, u"brygadzista"_s);
+                bookfixture::typeText(position, u"brygadzista"_s);
                 QVERIFY(bookfixture::press(z, u"AdvGlowButton1"_s));
             });
             QVERIFY(bookfixture::press(d, u"AdvGlowButton17"_s));
