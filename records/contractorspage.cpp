@@ -37,6 +37,7 @@ ContractorsPage::ContractorsPage(QWidget *page, data::DataModule *fdb, Contracto
                          {u"FAX"_s, QString()},
                          {u"BANK"_s, QString()},
                          {u"NRRACH"_s, QString()}});
+    fitColumnsOnceFilled(DBGrid3);
     v->addWidget(DBGrid3, 1);
 
     const QColor blue(45, 95, 170), green(40, 130, 70), red(180, 50, 50), grey(100, 110, 125);
@@ -47,9 +48,9 @@ ContractorsPage::ContractorsPage(QWidget *page, data::DataModule *fdb, Contracto
     AdvGlowButton11 = glowButton(u"AdvGlowButton11"_s, u"Usuń kontrahenta"_s, nullptr,
                                  components::tileIcon(u"\u2212"_s, red));
     AdvGlowButton13 =
-        glowButton(u"AdvGlowButton13"_s, u"Dokumenty"_s, nullptr, components::tileIcon(u"\u2630"_s, blue));
+        glowButton(u"AdvGlowButton13"_s, u"Dokumenty"_s, nullptr, components::tileIcon(u"Dk"_s, blue));
     AdvGlowButton14 =
-        glowButton(u"AdvGlowButton14"_s, u"Drukuj"_s, nullptr, components::tileIcon(u"\u2399"_s, grey));
+        glowButton(u"AdvGlowButton14"_s, u"Drukuj"_s, nullptr, components::tileIcon(u"Dr"_s, grey));
     Panel13 = pageButtonBar(u"Panel13"_s, u"Panel14"_s, page, {AdvGlowButton10, AdvGlowButton12, AdvGlowButton11},
                             {AdvGlowButton13, AdvGlowButton14});
     Panel14 = Panel13->findChild<QFrame *>(u"Panel14"_s);

@@ -31,7 +31,7 @@ const QColor kGrey(100, 110, 125);
 QIcon addIcon() { return components::tileIcon(u"+"_s, kGreen); }
 QIcon editIcon() { return components::tileIcon(u"\u270E"_s, kBlue); }
 QIcon deleteIcon() { return components::tileIcon(u"\u2212"_s, kRed); }
-QIcon printIcon() { return components::tileIcon(u"\u2399"_s, kGrey); }
+QIcon printIcon() { return components::tileIcon(u"Dr"_s, kGrey); }
 } // namespace
 
 EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, EmployeeDialog *dprac, LateArrivalDialog *spozn,
@@ -57,6 +57,7 @@ EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, EmployeeDialo
                          {u"DATAZAT"_s, u"DATA ZATRUDNIENIA"_s},
                          {u"DATAKONCAUMOWY"_s, u"DATA KOŃCA UMOWY"_s},
                          {u"URLOP"_s, QString()}});
+    fitColumnsOnceFilled(DBGrid1);
     h->addWidget(DBGrid1, 1);
 
     PageControl2 = new QTabWidget(top);
@@ -72,6 +73,7 @@ EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, EmployeeDialo
     DBAdvGrid2->setAccessibleName(u"Spóźnienia"_s);
     DBAdvGrid2->setDataSource(fdb->Dataspoz);
     DBAdvGrid2->setColumns({{u"DATA"_s, QString()}, {u"OPIS"_s, QString()}});
+    fitColumnsOnceFilled(DBAdvGrid2);
     TabSheet7 = absenceTab(u"TabSheet7"_s, u"Spóźnienia"_s,
                            {AdvGlowButton20, AdvGlowButton21, AdvGlowButton22, AdvGlowButton35}, DBAdvGrid2);
     AdvGlowButton35->setVisible(false);
@@ -86,6 +88,7 @@ EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, EmployeeDialo
     DBAdvGrid3->setColumns({{u"DATAROZ"_s, u"DATA ROZPOCZĘCIA"_s},
                             {u"DATAZAK"_s, u"DATA ZAKOŃCZENIA"_s},
                             {u"ILEDNI"_s, u"ILE DNI"_s}});
+    fitColumnsOnceFilled(DBAdvGrid3);
     L4 = absenceTab(u"L4"_s, u"L4"_s, {AdvGlowButton23, AdvGlowButton24, AdvGlowButton25, AdvGlowButton30},
                     DBAdvGrid3);
 
@@ -97,6 +100,7 @@ EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, EmployeeDialo
     DBAdvGrid1->setAccessibleName(u"Urlopy"_s);
     DBAdvGrid1->setDataSource(fdb->Dataurlopy);
     DBAdvGrid1->setColumns({{u"od"_s, u"OD"_s}, {u"do"_s, u"DO"_s}});
+    fitColumnsOnceFilled(DBAdvGrid1);
     Urlopy = absenceTab(u"Urlopy"_s, u"Urlopy"_s,
                         {AdvGlowButton31, AdvGlowButton32, AdvGlowButton33, AdvGlowButton34}, DBAdvGrid1);
     h->addWidget(PageControl2);
@@ -106,7 +110,7 @@ EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, EmployeeDialo
     AdvGlowButton5 = glowButton(u"AdvGlowButton5"_s, u"Edytuj pracownika"_s, nullptr, editIcon());
     AdvGlowButton4 = glowButton(u"AdvGlowButton4"_s, u"Usuń pracownika"_s, nullptr, deleteIcon());
     AdvGlowButton8 = glowButton(u"AdvGlowButton8"_s, u"Dokumenty"_s, nullptr,
-                                components::tileIcon(u"\u2630"_s, kBlue));
+                                components::tileIcon(u"Dk"_s, kBlue));
     AdvGlowButton9 = glowButton(u"AdvGlowButton9"_s, u"Drukuj"_s, nullptr, printIcon());
     Panel11 = pageButtonBar(u"Panel11"_s, u"Panel12"_s, page, {AdvGlowButton3, AdvGlowButton5, AdvGlowButton4},
                             {AdvGlowButton8, AdvGlowButton9});

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -127,6 +128,23 @@ QFrame *pageButtonBar(const QString &name, const QString &rightPanelName, QWidge
 void onDoubleClick(components::DBGrid *grid, std::function<void()> handler)
 {
     grid->viewport()->installEventFilter(new DoubleClickFilter(std::move(handler), grid));
+}
+
+void fitColumnsOnceFilled(components::DBGrid *grid)
+{
+    auto fit = [grid] {
+        if (grid->property("columnsFitted").toBool() || !grid->model() || grid->model()->rowCount() == 0)
+            return;
+        grid->setProperty("columnsFitted", true);
+        grid->resizeColumnsToContents();
+        QHeaderView *header = grid->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c) {
+            if (!header->isSectionHidden(c) && header->sectionSize(c) > 300)
+                header->resizeSection(c, 300);
+        }
+    };
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, fit);
+    fit();
 }
 
 void setToday(components::DBDateEdit *picker, data::DataSource *source)

@@ -45,6 +45,10 @@ QFrame *pageButtonBar(const QString &name, const QString &rightPanelName, QWidge
 // (the view's own doubleClicked signal needs a cell under the mouse).
 void onDoubleClick(components::DBGrid *grid, std::function<void()> handler);
 
+// Sizes the grid's columns to their titles and contents (at most 300 pixels each) the first
+// time it shows rows; later the user's widths are kept.
+void fitColumnsOnceFilled(components::DBGrid *grid);
+
 // Sets a date picker bound to `source` to today's date; like a date the user picks, it goes into the
 // picker's field (also when the picker already showed today).
 void setToday(components::DBDateEdit *picker, data::DataSource *source);

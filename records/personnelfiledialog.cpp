@@ -132,6 +132,7 @@ void PersonnelFileDialog::buildEmploymentPage()
     DBGrid1->setDataSource(m_fdb->Datazatr);
     DBGrid1->setColumns(
         {{u"PRACODAWCA"_s, QString()}, {u"STANOWISKO"_s, QString()}, {u"OD"_s, QString()}, {u"DOZAT"_s, u"DO"_s}});
+    fitColumnsOnceFilled(DBGrid1);
     v->addWidget(DBGrid1, 1);
 }
 

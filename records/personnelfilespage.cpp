@@ -36,6 +36,7 @@ PersonnelFilesPage::PersonnelFilesPage(QWidget *page, data::DataModule *fdb, Per
                          {u"PESEL"_s, QString()},
                          {u"TELEFON"_s, QString()},
                          {u"EMAIL"_s, QString()}});
+    fitColumnsOnceFilled(DBGrid5);
     v->addWidget(DBGrid5, 1);
 
     const QColor blue(45, 95, 170), green(40, 130, 70), red(180, 50, 50), grey(100, 110, 125);
@@ -44,9 +45,9 @@ PersonnelFilesPage::PersonnelFilesPage(QWidget *page, data::DataModule *fdb, Per
         glowButton(u"AdvGlowButton17"_s, u"Edytuj"_s, nullptr, components::tileIcon(u"\u270E"_s, blue));
     AdvGlowButton16 = glowButton(u"AdvGlowButton16"_s, u"Usuń "_s, nullptr, components::tileIcon(u"\u2212"_s, red));
     AdvGlowButton18 =
-        glowButton(u"AdvGlowButton18"_s, u"Dokumenty"_s, nullptr, components::tileIcon(u"\u2630"_s, blue));
+        glowButton(u"AdvGlowButton18"_s, u"Dokumenty"_s, nullptr, components::tileIcon(u"Dk"_s, blue));
     AdvGlowButton19 =
-        glowButton(u"AdvGlowButton19"_s, u"Drukuj"_s, nullptr, components::tileIcon(u"\u2399"_s, grey));
+        glowButton(u"AdvGlowButton19"_s, u"Drukuj"_s, nullptr, components::tileIcon(u"Dr"_s, grey));
     Panel15 = pageButtonBar(u"Panel15"_s, u"Panel16"_s, page, {AdvGlowButton15, AdvGlowButton17, AdvGlowButton16},
                             {AdvGlowButton18, AdvGlowButton19});
     Panel16 = Panel15->findChild<QFrame *>(u"Panel16"_s);
