@@ -85,9 +85,15 @@ void ContractorDialog::AdvGlowButton2Click()
 
 void ContractorDialog::AdvGlowButton1Click()
 {
+    reject();
+}
+
+void ContractorDialog::reject()
+{
+    // However the dialog is dismissed, it cancels as "Anuluj" does.
     handle([this] {
         m_fdb->adkontr->cancel();
-        reject();
+        FixedDialog::reject();
     });
 }
 

@@ -73,9 +73,15 @@ void EmployeeDialog::AdvGlowButton2Click()
 
 void EmployeeDialog::AdvGlowButton1Click()
 {
+    reject();
+}
+
+void EmployeeDialog::reject()
+{
+    // However the dialog is dismissed, it cancels as "Anuluj" does.
     handle([this] {
         m_fdb->adprac->cancel();
-        reject();
+        FixedDialog::reject();
     });
 }
 

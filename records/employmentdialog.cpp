@@ -51,9 +51,15 @@ void EmploymentDialog::AdvGlowButton1Click()
 
 void EmploymentDialog::AdvGlowButton2Click()
 {
+    reject();
+}
+
+void EmploymentDialog::reject()
+{
+    // However the dialog is dismissed, it cancels as "Anuluj" does.
     handle([this] {
         m_fdb->adzatr->cancel();
-        reject();
+        FixedDialog::reject();
     });
 }
 

@@ -46,9 +46,15 @@ void HolidayDialog::AdvGlowButton1Click()
 
 void HolidayDialog::AdvGlowButton2Click()
 {
+    reject();
+}
+
+void HolidayDialog::reject()
+{
+    // However the dialog is dismissed, it cancels as "Anuluj" does.
     handle([this] {
         m_fdb->adurlopy->cancel();
-        reject();
+        FixedDialog::reject();
     });
 }
 

@@ -50,9 +50,15 @@ void LateArrivalDialog::AdvGlowButton1Click()
 
 void LateArrivalDialog::AdvGlowButton2Click()
 {
+    reject();
+}
+
+void LateArrivalDialog::reject()
+{
+    // However the dialog is dismissed, it cancels as "Anuluj" does.
     handle([this] {
         m_fdb->adspoz->cancel();
-        reject();
+        FixedDialog::reject();
     });
 }
 

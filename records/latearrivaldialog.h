@@ -29,6 +29,9 @@ public:
     QPushButton *AdvGlowButton1;         // Ok
     QPushButton *AdvGlowButton2;         // Anuluj
 
+    // Cancels the change in progress and closes; "Anuluj" and any other way out end here.
+    void reject() override;
+
 public slots:
     void AdvGlowButton1Click();
     void AdvGlowButton2Click();

@@ -229,10 +229,16 @@ void PersonnelFileDialog::AdvGlowButton2Click()
 
 void PersonnelFileDialog::AdvGlowButton1Click()
 {
+    reject();
+}
+
+void PersonnelFileDialog::reject()
+{
+    // However the dialog is dismissed, it cancels as "Anuluj" does.
+    // Employment rows already stored by their own dialog stay.
     handle([this] {
-        // Employment rows already stored by their own dialog stay.
         m_fdb->adakta->cancel();
-        reject();
+        FixedDialog::reject();
     });
 }
 

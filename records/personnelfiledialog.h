@@ -50,6 +50,9 @@ public:
     QPushButton *AdvGlowButton2; // Ok
     QPushButton *AdvGlowButton1; // Anuluj
 
+    // Cancels the change in progress and closes; "Anuluj" and any other way out end here.
+    void reject() override;
+
 public slots:
     void AdvGlowButton2Click();
     void AdvGlowButton1Click();

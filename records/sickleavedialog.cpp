@@ -49,9 +49,15 @@ void SickLeaveDialog::AdvGlowButton1Click()
 
 void SickLeaveDialog::AdvGlowButton2Click()
 {
+    reject();
+}
+
+void SickLeaveDialog::reject()
+{
+    // However the dialog is dismissed, it cancels as "Anuluj" does.
     handle([this] {
         m_fdb->adl4->cancel();
-        reject();
+        FixedDialog::reject();
     });
 }
 

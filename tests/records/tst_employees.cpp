@@ -437,33 +437,44 @@ private slots:
 
     void guardedCommands_data()
     {
+        QTest::addColumn<QString>("db");
         QTest::addColumn<QString>("prepare");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("messages");
+        const QString remvid = u"remvid.db"_s;
         const QString noEmployees = u"delete from pracownicy"_s;
         const QStringList pick{u"Wybierz pracownika"_s};
-        QTest::newRow("Edytuj pracownika, empty register") << noEmployees << u"AdvGlowButton5"_s << pick;
-        QTest::newRow("Usuń pracownika, empty register") << noEmployees << u"AdvGlowButton4"_s << pick;
-        QTest::newRow("double click, empty register") << noEmployees << u"DBGrid1"_s << pick;
-        QTest::newRow("Edytuj, no late arrivals")
-            << u"delete from spoznienia"_s << u"AdvGlowButton21"_s << QStringList{u"Wybierz spóźnienie do edycji"_s};
-        QTest::newRow("Dodaj on Spóźnienia, empty register") << noEmployees << u"AdvGlowButton20"_s << QStringList();
-        QTest::newRow("Dodaj on L4, empty register") << noEmployees << u"AdvGlowButton23"_s << QStringList();
-        QTest::newRow("Dodaj on Urlopy, empty register") << noEmployees << u"AdvGlowButton31"_s << QStringList();
-        QTest::newRow("Usuń, no late arrivals") << u"delete from spoznienia"_s << u"AdvGlowButton22"_s << QStringList();
-        QTest::newRow("Usuń, no sick leaves") << u"delete from l4"_s << u"AdvGlowButton25"_s << QStringList();
-        QTest::newRow("Usuń, no holidays") << u"delete from urlopy"_s << u"AdvGlowButton33"_s << QStringList();
-        QTest::newRow("Edytuj, no holidays") << u"delete from urlopy"_s << u"AdvGlowButton32"_s << QStringList();
+        QTest::newRow("Edytuj pracownika, empty register") << remvid << noEmployees << u"AdvGlowButton5"_s << pick;
+        QTest::newRow("Usuń pracownika, empty register") << remvid << noEmployees << u"AdvGlowButton4"_s << pick;
+        QTest::newRow("double click, empty register") << remvid << noEmployees << u"DBGrid1"_s << pick;
+        QTest::newRow("Edytuj, no late arrivals") << remvid << u"delete from spoznienia"_s << u"AdvGlowButton21"_s
+                                                  << QStringList{u"Wybierz spóźnienie do edycji"_s};
+        QTest::newRow("Dodaj on Spóźnienia, empty register")
+            << remvid << noEmployees << u"AdvGlowButton20"_s << QStringList();
+        QTest::newRow("Dodaj on L4, empty register") << remvid << noEmployees << u"AdvGlowButton23"_s << QStringList();
+        QTest::newRow("Dodaj on Urlopy, empty register")
+            << remvid << noEmployees << u"AdvGlowButton31"_s << QStringList();
+        QTest::newRow("Usuń, no late arrivals")
+            << remvid << u"delete from spoznienia"_s << u"AdvGlowButton22"_s << QStringList();
+        QTest::newRow("Usuń, no sick leaves") << remvid << u"delete from l4"_s << u"AdvGlowButton25"_s << QStringList();
+        QTest::newRow("Usuń, no holidays") << remvid << u"delete from urlopy"_s << u"AdvGlowButton33"_s << QStringList();
+        QTest::newRow("Edytuj, no holidays") << remvid << u"delete from urlopy"_s << u"AdvGlowButton32"_s << QStringList();
+        QTest::newRow("Edytuj on L4 has no command") << remvid << QString() << u"AdvGlowButton24"_s << QStringList();
+        QTest::newRow("Dodaj pracownika, empty counter")
+            << u"ulvex.db"_s << u"update id set id = null"_s << u"AdvGlowButton3"_s
+            << QStringList{u"Could not convert variant of type (Null) into type (Integer)"_s};
     }
 
     void guardedCommands()
     {
+        QFETCH(QString, db);
         QFETCH(QString, prepare);
         QFETCH(QString, command);
         QFETCH(QStringList, messages);
         Books b([&](AppFolder &f) {
             sampleRegister(f);
-            f.exec(u"remvid.db"_s, prepare);
+            if (!prepare.isEmpty())
+                f.exec(db, prepare);
         });
         b.showPage(app::ContentEmployees);
         records::EmployeesPage *p = b.windows->employeesPage;
@@ -488,6 +499,7 @@ private slots:
         QCOMPARE(recorder->messages, messages);
         for (data::Dataset *ds : {b.fdb()->adprac, b.fdb()->adspoz, b.fdb()->adl4, b.fdb()->adurlopy})
             QCOMPARE(ds->state(), data::DatasetState::Browse);
+        QCOMPARE(b.fdb()->adprac->recordCount(), prepare == u"delete from pracownicy"_s ? 0 : 4);
     }
 
 private:
