@@ -15,6 +15,7 @@ class QTreeWidget;
 
 namespace components {
 class DBGrid;
+class FileListBox;
 class Ribbon;
 class RibbonButton;
 class RibbonPage;
@@ -23,6 +24,9 @@ class ToggleSlider;
 
 namespace addons {
 class Launcher;
+}
+namespace webupdate {
+class WebUpdateWizard;
 }
 
 namespace app {
@@ -80,6 +84,9 @@ public:
     QPushButton *AdvGlowButton7, *AdvGlowButton2;
     // declarations page
     components::DBGrid *DBGrid4;
+    // downloaded-documents page
+    QTreeWidget *TreeView1;
+    components::FileListBox *FileListBoxEx2;
     // hidden command buttons and fields
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *AdvGlowButton1, *AdvGlowButton6;
     QLineEdit *Edit1, *Edit2;
@@ -87,14 +94,14 @@ public:
     components::RibbonButton *AdvGlowButton29;
     // the add-on buttons' handlers and the embedded browser of content page 5
     addons::Launcher *addonLauncher = nullptr;
+    // the update wizard with its Polish texts
+    webupdate::WebUpdateWizard *WebUpdateWizard1;
 
     components::RibbonButton *ribbonButton(const QString &name) const;
 
 signals:
     // The ribbon's close button ended the application (tests watch this).
     void applicationEnding();
-    // Step 14 of the start-up sequence: the tree file exists and is to be loaded.
-    void categoryTreeRequested(const QString &treeFile);
 
 public slots:
     void FormShow();
@@ -104,21 +111,44 @@ public slots:
     void AdvToolBarButton1Click();
     void AdvToolBarButton11Click();
     void AdvToolBarButton4Click();
+    // "Pomoc": the declarations help window
+    void AdvToolBarButton13Click();
     // text size and collapse of the category tree
     void AdvSmoothSlider2Click();
     void AdvGlowButton2Click();
     // "Sprawdź aktualizacje": performs the click of the hidden Button1
     void AdvGlowButton45Click();
+    // the online update: wizard, then the updater, then the end of the application
+    void Button1Click();
+    // document catalogue, search and the downloaded-documents browser
+    void TreeView2Click();
+    void AdvToolBarButton12Click();
+    void AdvToolBarButton15Click();
+    void Button5Click();
+    void GetDirectories2(const QString &folder);
+    void TreeView1Click();
+    void FileListBoxEx2DblClick();
+    // declaration categories: page 4 filtered by the category's code
+    void AdvToolBarButton10Click();
+    void AdvToolBarButton9Click();
+    void AdvToolBarButton8Click();
+    void AdvToolBarButton7Click();
+    void AdvToolBarButton6Click();
+    void AdvToolBarButton5Click();
     // the ribbon's close button
     void closeApplication();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildRibbon();
     void buildContentPages();
     void buildDocumentsPage();
+    void buildDownloadsPage();
+    QString downloadFolder() const;
+    void showDeclarations(const QString &code);
     void buildHiddenPanels();
     void addSplitter();
     void loadCategoryTree();
