@@ -6,6 +6,9 @@
 #include "update/manifestchoice.h"
 #include "components/dbgrid/dbgrid.h"
 #include "components/filelistbox.h"
+#include "components/filecopy/filecopier.h"
+#include "documents/downloadjob.h"
+#include "platform/settings.h"
 #include "components/ribbon/ribbon.h"
 #include "components/widgets/icons.h"
 #include "components/widgets/toggleslider.h"
@@ -163,6 +166,8 @@ void MainWindow::buildHiddenPanels()
     WebUpdateWizard1->setObjectName(u"WebUpdateWizard1"_s);
     // initially the Ulvex KV edition's manifest; Button1Click chooses by edition
     WebUpdateWizard1->setManifestUrl(update::manifestAddress(u"Ulvex KV"_s));
+    WebCopy1 = new components::FileCopier(this, this);
+    WebCopy1->setObjectName(u"WebCopy1"_s);
     connect(Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
     connect(Button3, &QPushButton::clicked, this, &MainWindow::Button1Click);
 
@@ -438,6 +443,9 @@ void MainWindow::bindWindows()
     DBGrid2->setColumns({{u"nazwa"_s, u"Nazwa dokumentu"_s}, {u"patch"_s, QString()}});
     DBGrid4->setDataSource(fdb->Datadekl);
     DBGrid4->setColumns({{u"NAZWA"_s, QString()}, {u"patch"_s, QString()}});
+
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &MainWindow::DBGrid2DblClick);
+    connect(DBGrid4, &QAbstractItemView::doubleClicked, this, &MainWindow::DBGrid4DblClick);
 
     addonLauncher = new addons::Launcher(TabSheet6, [this](int page) { selectContentPage(page); }, m_folder, this);
     addonLauncher->connectButtons(AdvToolBarPager1);
@@ -729,6 +737,47 @@ void MainWindow::AdvToolBarButton8Click() { showDeclarations(u"UPL"_s); }
 void MainWindow::AdvToolBarButton7Click() { showDeclarations(u"UPO"_s); }
 void MainWindow::AdvToolBarButton6Click() { showDeclarations(u"VAT"_s); }
 void MainWindow::AdvToolBarButton5Click() { showDeclarations(u"INNE"_s); }
+
+void MainWindow::DBGrid2DblClick()
+{
+    retrieve(false);
+}
+
+void MainWindow::DBGrid4DblClick()
+{
+    retrieve(true);
+}
+
+void MainWindow::retrieve(bool declaration)
+{
+    data::Dataset *ds = declaration ? m_windows->fdb->addekl : m_windows->fdb->addok;
+    if (!ds->isOpen() || ds->recordCount() == 0 || ds->currentRow() < 0)
+        return;
+    const QString patch = ds->field(u"patch"_s).toString();
+    const QString nazwa = ds->field(u"nazwa"_s).toString();
+    const QString server = platform::setting(u"DOCUMENT_SERVER_ADDRESS");
+    const documents::DownloadJob job =
+        declaration ? documents::declarationDownloadJob(m_folder, server, patch, nazwa)
+                    : documents::documentDownloadJob(m_folder, AdvToolBarPager1->caption(), server, patch, nazwa);
+    if (job.isRefused()) {
+        // a path from the database that would leave the download folder
+        platform::showMessage(job.refusal);
+        return;
+    }
+    // A file of that name lying directly in the download folder is opened as it is.
+    if (QFileInfo(job.localCopyPath).isFile()) {
+        platform::shellOpen(job.localCopyPath);
+        return;
+    }
+    // One job list: a running download is not disturbed; its dialog comes to the front.
+    if (WebCopy1->isRunning()) {
+        WebCopy1->showDialog();
+        return;
+    }
+    WebCopy1->clearJobs();
+    WebCopy1->addJob(job.url, job.targetFolder);
+    WebCopy1->start();
+}
 
 void MainWindow::Button1Click()
 {

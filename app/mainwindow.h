@@ -15,6 +15,7 @@ class QTreeWidget;
 
 namespace components {
 class DBGrid;
+class FileCopier;
 class FileListBox;
 class Ribbon;
 class RibbonButton;
@@ -94,6 +95,8 @@ public:
     components::RibbonButton *AdvGlowButton29;
     // the add-on buttons' handlers and the embedded browser of content page 5
     addons::Launcher *addonLauncher = nullptr;
+    // the HTTP file-copy component of documents and declarations (one job list)
+    components::FileCopier *WebCopy1;
     // the update wizard with its Polish texts
     webupdate::WebUpdateWizard *WebUpdateWizard1;
 
@@ -135,6 +138,9 @@ public slots:
     void AdvToolBarButton7Click();
     void AdvToolBarButton6Click();
     void AdvToolBarButton5Click();
+    // retrieval of a document or a declaration
+    void DBGrid2DblClick();
+    void DBGrid4DblClick();
     // the ribbon's close button
     void closeApplication();
 
@@ -149,6 +155,7 @@ private:
     void buildDownloadsPage();
     QString downloadFolder() const;
     void showDeclarations(const QString &code);
+    void retrieve(bool declaration);
     void buildHiddenPanels();
     void addSplitter();
     void loadCategoryTree();
