@@ -15,6 +15,9 @@ class LateArrivalDialog;
 class SickLeaveDialog;
 class HolidayDialog;
 class EmploymentDialog;
+class EmployeesPage;
+class ContractorsPage;
+class PersonnelFilesPage;
 } // namespace records
 namespace declarations {
 class DeclarationsHelpWindow;
@@ -51,6 +54,11 @@ public:
     records::SickLeaveDialog *l44;
     records::HolidayDialog *urlopy1;
     records::EmploymentDialog *zatrud;
+
+    // The record-book content pages of gl, filled once the dialogs exist.
+    records::EmployeesPage *employeesPage;
+    records::ContractorsPage *contractorsPage;
+    records::PersonnelFilesPage *personnelFilesPage;
 
 private:
     QString m_folder;

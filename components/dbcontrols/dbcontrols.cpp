@@ -3,6 +3,8 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 
+#include <QScopedValueRollback>
+
 using namespace Qt::StringLiterals;
 
 namespace components {
@@ -34,13 +36,17 @@ DBEdit::DBEdit(const QString &name, data::DataSource *source, const QString &fie
     setObjectName(name);
     follow(this, source);
     // textEdited comes from the user only; setText in refresh() does not emit it.
-    connect(this, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_source->setFieldFromControl(m_field, text); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QScopedValueRollback writing(m_writing, true);
+        m_source->setFieldFromControl(m_field, text);
+    });
     refresh();
 }
 
 void DBEdit::refresh()
 {
+    if (m_writing)
+        return;
     const QVariant v = currentValue(m_source, m_field);
     const QString text = v.isNull() ? QString() : v.toString();
     if (text != this->text()) {
@@ -62,6 +68,7 @@ DBDateEdit::DBDateEdit(const QString &name, data::DataSource *source, const QStr
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) {
         if (m_refreshing)
             return;
+        const QScopedValueRollback writing(m_writing, true);
         m_source->setFieldFromControl(m_field, d == kBlankDate ? QVariant() : QVariant(d.toString(Qt::ISODate)));
     });
     refresh();
@@ -74,6 +81,8 @@ bool DBDateEdit::isBlank() const
 
 void DBDateEdit::refresh()
 {
+    if (m_writing)
+        return;
     const QVariant v = currentValue(m_source, m_field);
     QDate d;
     if (!v.isNull()) {
@@ -93,14 +102,18 @@ DBMemo::DBMemo(const QString &name, data::DataSource *source, const QString &fie
     setObjectName(name);
     follow(this, source);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_refreshing)
-            m_source->setFieldFromControl(m_field, toPlainText());
+        if (m_refreshing)
+            return;
+        const QScopedValueRollback writing(m_writing, true);
+        m_source->setFieldFromControl(m_field, toPlainText());
     });
     refresh();
 }
 
 void DBMemo::refresh()
 {
+    if (m_writing)
+        return;
     const QVariant v = currentValue(m_source, m_field);
     const QString text = v.isNull() ? QString() : v.toString();
     if (text == toPlainText())

@@ -27,6 +27,7 @@ public:
 private:
     data::DataSource *m_source;
     QString m_field;
+    bool m_writing = false;
 };
 
 // Date only, shown as dd.MM.yyyy; stored as ISO text (YYYY-MM-DD). An empty field shows blank.
@@ -44,6 +45,7 @@ private:
     data::DataSource *m_source;
     QString m_field;
     bool m_refreshing = false;
+    bool m_writing = false;
 };
 
 class DBMemo : public QPlainTextEdit
@@ -58,6 +60,7 @@ private:
     data::DataSource *m_source;
     QString m_field;
     bool m_refreshing = false;
+    bool m_writing = false;
 };
 
 } // namespace components
