@@ -583,40 +583,52 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::TreeView2Click()
 {
-    // Only a mouse click filters; keyboard moves select without changing the list.
-    const auto selected = TreeView2->selectedItems();
-    if (selected.isEmpty())
-        return;
-    data::Dataset *addok = m_windows->fdb->addok;
-    addok->setFiltered(false);
-    addok->setFilter(documents::categoryFilterText(selected.first()->text(0)));
-    addok->setFiltered(true);
+    // errors end the command and are shown; they never unwind through the toolkit
+    platform::runReported([&] {
+        // Only a mouse click filters; keyboard moves select without changing the list.
+        const auto selected = TreeView2->selectedItems();
+        if (selected.isEmpty())
+            return;
+        data::Dataset *addok = m_windows->fdb->addok;
+        addok->setFiltered(false);
+        addok->setFilter(documents::categoryFilterText(selected.first()->text(0)));
+        addok->setFiltered(true);
+    });
 }
 
 void MainWindow::AdvToolBarButton12Click()
 {
-    documents::SearchDialog *szukdok = m_windows->szukdok;
-    szukdok->clearPhrase();
-    szukdok->exec(); // however it was closed, the search runs
-    data::Dataset *addok = m_windows->fdb->addok;
-    addok->setFiltered(false);
-    addok->setFilter(documents::searchFilterText(szukdok->phrase()));
-    addok->setFiltered(true);
-    selectContentPage(ContentDocuments);
-    if (addok->recordCount() == 0)
-        platform::showMessage(u"nie znalazłem żadnego dokumentu"_s);
+    // errors end the command and are shown; they never unwind through the toolkit
+    platform::runReported([&] {
+        documents::SearchDialog *szukdok = m_windows->szukdok;
+        szukdok->clearPhrase();
+        szukdok->exec(); // however it was closed, the search runs
+        data::Dataset *addok = m_windows->fdb->addok;
+        addok->setFiltered(false);
+        addok->setFilter(documents::searchFilterText(szukdok->phrase()));
+        addok->setFiltered(true);
+        selectContentPage(ContentDocuments);
+        if (addok->recordCount() == 0)
+            platform::showMessage(u"nie znalazłem żadnego dokumentu"_s);
+    });
 }
 
 void MainWindow::AdvToolBarButton15Click()
 {
-    FileListBoxEx2->showPath(downloadFolder() + u'/');
-    Button5->click();
-    selectContentPage(ContentDownloads);
+    // errors end the command and are shown; they never unwind through the toolkit
+    platform::runReported([&] {
+        FileListBoxEx2->showPath(downloadFolder() + u'/');
+        Button5->click();
+        selectContentPage(ContentDownloads);
+    });
 }
 
 void MainWindow::Button5Click()
 {
-    GetDirectories2(downloadFolder());
+    // errors end the command and are shown; they never unwind through the toolkit
+    platform::runReported([&] {
+        GetDirectories2(downloadFolder());
+    });
 }
 
 void MainWindow::GetDirectories2(const QString &folder)
@@ -636,18 +648,24 @@ void MainWindow::GetDirectories2(const QString &folder)
 
 void MainWindow::TreeView1Click()
 {
-    const QString folder = documents::clickedFolder(TreeView1, downloadFolder());
-    if (!folder.isEmpty())
-        FileListBoxEx2->showPath(folder);
+    // errors end the command and are shown; they never unwind through the toolkit
+    platform::runReported([&] {
+        const QString folder = documents::clickedFolder(TreeView1, downloadFolder());
+        if (!folder.isEmpty())
+            FileListBoxEx2->showPath(folder);
+    });
 }
 
 void MainWindow::FileListBoxEx2DblClick()
 {
-    // The bare name is resolved against the current directory, which the list made the
-    // shown folder; the shell's answer is not examined.
-    const QString name = FileListBoxEx2->selectedFileName();
-    if (!name.isEmpty())
-        platform::shellOpen(name);
+    // errors end the command and are shown; they never unwind through the toolkit
+    platform::runReported([&] {
+        // The bare name is resolved against the current directory, which the list made the
+        // shown folder; the shell's answer is not examined.
+        const QString name = FileListBoxEx2->selectedFileName();
+        if (!name.isEmpty())
+            platform::shellOpen(name);
+    });
 }
 
 void MainWindow::selectContentPage(int index)
@@ -724,11 +742,14 @@ void MainWindow::AdvGlowButton45Click()
 
 void MainWindow::showDeclarations(const QString &code)
 {
-    selectContentPage(ContentDeclarations);
-    data::Dataset *addekl = m_windows->fdb->addekl;
-    addekl->setFiltered(false);
-    addekl->setFilter(u"upper(patch) like "_s + data::quoteLiteral(code + u'%'));
-    addekl->setFiltered(true);
+    // errors end the command and are shown; they never unwind through the toolkit
+    platform::runReported([&] {
+        selectContentPage(ContentDeclarations);
+        data::Dataset *addekl = m_windows->fdb->addekl;
+        addekl->setFiltered(false);
+        addekl->setFilter(u"upper(patch) like "_s + data::quoteLiteral(code + u'%'));
+        addekl->setFiltered(true);
+    });
 }
 
 void MainWindow::AdvToolBarButton10Click() { showDeclarations(u"CIT"_s); }
@@ -750,33 +771,36 @@ void MainWindow::DBGrid4DblClick()
 
 void MainWindow::retrieve(bool declaration)
 {
-    data::Dataset *ds = declaration ? m_windows->fdb->addekl : m_windows->fdb->addok;
-    if (!ds->isOpen() || ds->recordCount() == 0 || ds->currentRow() < 0)
-        return;
-    const QString patch = ds->field(u"patch"_s).toString();
-    const QString nazwa = ds->field(u"nazwa"_s).toString();
-    const QString server = platform::setting(u"DOCUMENT_SERVER_ADDRESS");
-    const documents::DownloadJob job =
-        declaration ? documents::declarationDownloadJob(m_folder, server, patch, nazwa)
-                    : documents::documentDownloadJob(m_folder, AdvToolBarPager1->caption(), server, patch, nazwa);
-    if (job.isRefused()) {
-        // a path from the database that would leave the download folder
-        platform::showMessage(job.refusal);
-        return;
-    }
-    // A file of that name lying directly in the download folder is opened as it is.
-    if (QFileInfo(job.localCopyPath).isFile()) {
-        platform::shellOpen(job.localCopyPath);
-        return;
-    }
-    // One job list: a running download is not disturbed; its dialog comes to the front.
-    if (WebCopy1->isRunning()) {
-        WebCopy1->showDialog();
-        return;
-    }
-    WebCopy1->clearJobs();
-    WebCopy1->addJob(job.url, job.targetFolder);
-    WebCopy1->start();
+    // errors end the command and are shown; they never unwind through the toolkit
+    platform::runReported([&] {
+        data::Dataset *ds = declaration ? m_windows->fdb->addekl : m_windows->fdb->addok;
+        if (!ds->isOpen() || ds->recordCount() == 0 || ds->currentRow() < 0)
+            return;
+        const QString patch = ds->field(u"patch"_s).toString();
+        const QString nazwa = ds->field(u"nazwa"_s).toString();
+        const QString server = platform::setting(u"DOCUMENT_SERVER_ADDRESS");
+        const documents::DownloadJob job =
+            declaration ? documents::declarationDownloadJob(m_folder, server, patch, nazwa)
+                        : documents::documentDownloadJob(m_folder, AdvToolBarPager1->caption(), server, patch, nazwa);
+        if (job.isRefused()) {
+            // a path from the database that would leave the download folder
+            platform::showMessage(job.refusal);
+            return;
+        }
+        // A file of that name lying directly in the download folder is opened as it is.
+        if (QFileInfo(job.localCopyPath).isFile()) {
+            platform::shellOpen(job.localCopyPath);
+            return;
+        }
+        // One job list: a running download is not disturbed; its dialog comes to the front.
+        if (WebCopy1->isRunning()) {
+            WebCopy1->showDialog();
+            return;
+        }
+        WebCopy1->clearJobs();
+        WebCopy1->addJob(job.url, job.targetFolder);
+        WebCopy1->start();
+    });
 }
 
 void MainWindow::Button1Click()
@@ -798,10 +822,13 @@ void MainWindow::Button1Click()
 
 void MainWindow::closeApplication()
 {
-    m_windows->fdb->adConnection2->close();
-    emit applicationEnding();
-    close();
-    QCoreApplication::quit();
+    // errors end the command and are shown; they never unwind through the toolkit
+    platform::runReported([&] {
+        m_windows->fdb->adConnection2->close();
+        emit applicationEnding();
+        close();
+        QCoreApplication::quit();
+    });
 }
 
 } // namespace app
