@@ -443,6 +443,8 @@ void MainWindow::bindWindows()
     DBGrid2->setColumns({{u"nazwa"_s, u"Nazwa dokumentu"_s}, {u"patch"_s, QString()}});
     DBGrid4->setDataSource(fdb->Datadekl);
     DBGrid4->setColumns({{u"NAZWA"_s, QString()}, {u"patch"_s, QString()}});
+    DBGrid2->fitColumnsOnceFilled(420);
+    DBGrid4->fitColumnsOnceFilled(420);
 
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &MainWindow::DBGrid2DblClick);
     connect(DBGrid4, &QAbstractItemView::doubleClicked, this, &MainWindow::DBGrid4DblClick);

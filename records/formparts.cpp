@@ -132,19 +132,7 @@ void onDoubleClick(components::DBGrid *grid, std::function<void()> handler)
 
 void fitColumnsOnceFilled(components::DBGrid *grid)
 {
-    auto fit = [grid] {
-        if (grid->property("columnsFitted").toBool() || !grid->model() || grid->model()->rowCount() == 0)
-            return;
-        grid->setProperty("columnsFitted", true);
-        grid->resizeColumnsToContents();
-        QHeaderView *header = grid->horizontalHeader();
-        for (int c = 0; c < header->count(); ++c) {
-            if (!header->isSectionHidden(c) && header->sectionSize(c) > 300)
-                header->resizeSection(c, 300);
-        }
-    };
-    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, fit);
-    fit();
+    grid->fitColumnsOnceFilled(300);
 }
 
 void setToday(components::DBDateEdit *picker, data::DataSource *source)

@@ -72,6 +72,7 @@ void DBGrid::setDataSource(data::DataSource *source)
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         syncSelectionFromDataset();
+        fitColumns();
     });
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &DBGrid::syncSelectionFromDataset);
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &DBGrid::syncSelectionFromDataset);
@@ -119,6 +120,27 @@ void DBGrid::applyColumns()
         header->moveSection(header->visualIndex(logical), visual++);
     }
     m_proxy->headerDataChanged(Qt::Horizontal, 0, qMax(0, count - 1));
+}
+
+void DBGrid::fitColumnsOnceFilled(int maxWidth)
+{
+    m_fitWidth = maxWidth;
+    m_fitted = false;
+    fitColumns();
+}
+
+void DBGrid::fitColumns()
+{
+    if (m_fitWidth <= 0 || m_fitted || !model() || model()->rowCount() == 0)
+        return;
+    m_fitted = true;
+    horizontalHeader()->setResizeContentsPrecision(100);
+    resizeColumnsToContents();
+    QHeaderView *header = horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        if (!header->isSectionHidden(c) && header->sectionSize(c) > m_fitWidth)
+            header->resizeSection(c, m_fitWidth);
+    }
 }
 
 QStringList DBGrid::visibleTitles() const

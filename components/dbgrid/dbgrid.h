@@ -40,6 +40,10 @@ public:
     void setConfirmDelete(bool ask) { m_confirmDelete = ask; }
     bool confirmDelete() const { return m_confirmDelete; }
 
+    // Sizes the columns to their contents (at most maxWidth pixels each) the first time the
+    // grid shows rows; the user's own widths are kept after that.
+    void fitColumnsOnceFilled(int maxWidth = 300);
+
     // The viewport rectangle of the cell at (dataset visible row, visible column).
     QRect cellRect(int row, int visibleColumn) const;
 
@@ -59,6 +63,9 @@ private:
     QList<GridColumn> m_columns;
     bool m_confirmDelete = false;
     bool m_syncing = false;
+    int m_fitWidth = 0;     // > 0: fit the columns when rows first show
+    bool m_fitted = false;
+    void fitColumns();
 };
 
 } // namespace components
