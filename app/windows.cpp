@@ -12,6 +12,7 @@
 #include "records/personnelfiledialog.h"
 #include "records/sickleavedialog.h"
 #include "records/vehicledialog.h"
+#include "records/vehiclespage.h"
 
 namespace app {
 
@@ -29,6 +30,7 @@ Windows::Windows(const QString &edition, const QString &applicationFolder) : m_f
     l44 = new records::SickLeaveDialog(fdb, gl);
     urlopy1 = new records::HolidayDialog(fdb, gl);
     zatrud = new records::EmploymentDialog(fdb, gl);
+    vehiclesPage = new records::VehiclesPage(gl->TabSheet8, fdb, dauta);
     gl->bindWindows();
 }
 

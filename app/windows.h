@@ -11,6 +11,7 @@ class EmployeeDialog;
 class ContractorDialog;
 class PersonnelFileDialog;
 class VehicleDialog;
+class VehiclesPage;
 class LateArrivalDialog;
 class SickLeaveDialog;
 class HolidayDialog;
@@ -51,6 +52,9 @@ public:
     records::SickLeaveDialog *l44;
     records::HolidayDialog *urlopy1;
     records::EmploymentDialog *zatrud;
+
+    // the content pages built into gl
+    records::VehiclesPage *vehiclesPage;
 
 private:
     QString m_folder;

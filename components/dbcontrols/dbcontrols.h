@@ -14,6 +14,10 @@ namespace components {
 // it whenever the row, the record or the dataset's state changes, without marking anything
 // changed. A change made by the user (or, for the date picker, by the program) goes into
 // the field through the data source's auto-edit: a dataset in browse state enters edit state.
+// While a control writes its own change it does not re-read: the state change that auto-edit
+// causes comes before the new value is set, and re-reading then would put the old value back
+// under the user's cursor. A write that the dataset refuses (closed dataset, no row, missing
+// field) raises data::Error after the control has gone back to the field's value.
 // GUI thread only.
 
 class DBEdit : public QLineEdit
@@ -21,12 +25,14 @@ class DBEdit : public QLineEdit
     Q_OBJECT
 public:
     DBEdit(const QString &name, data::DataSource *source, const QString &field, QWidget *parent = nullptr);
+    data::DataSource *dataSource() const { return m_source; }
     QString field() const { return m_field; }
     void refresh();
 
 private:
     data::DataSource *m_source;
     QString m_field;
+    bool m_writing = false;
 };
 
 // Date only, shown as dd.MM.yyyy; stored as ISO text (YYYY-MM-DD). An empty field shows blank.
@@ -35,15 +41,19 @@ class DBDateEdit : public QDateEdit
     Q_OBJECT
 public:
     DBDateEdit(const QString &name, data::DataSource *source, const QString &field, QWidget *parent = nullptr);
+    data::DataSource *dataSource() const { return m_source; }
     QString field() const { return m_field; }
     void refresh();
     // Whether the control shows no date (the field is empty).
     bool isBlank() const;
+    // Shows no date; like setDate(), this is a change of the field.
+    void clearDate();
 
 private:
     data::DataSource *m_source;
     QString m_field;
     bool m_refreshing = false;
+    bool m_writing = false;
 };
 
 class DBMemo : public QPlainTextEdit
@@ -51,6 +61,7 @@ class DBMemo : public QPlainTextEdit
     Q_OBJECT
 public:
     DBMemo(const QString &name, data::DataSource *source, const QString &field, QWidget *parent = nullptr);
+    data::DataSource *dataSource() const { return m_source; }
     QString field() const { return m_field; }
     void refresh();
 
@@ -58,6 +69,7 @@ private:
     data::DataSource *m_source;
     QString m_field;
     bool m_refreshing = false;
+    bool m_writing = false;
 };
 
 } // namespace components
