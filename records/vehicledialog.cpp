@@ -75,8 +75,11 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, QWidget *parent)
         pages[i].first->setAccessibleName(pages[i].second);
         pager->addTab(pages[i].first, pages[i].second);
     }
-    for (int i : {PageEksploatacja, PageUzytkowanie, PageWyposazenie, PageUbezpieczenia, PageKolizje})
+    // Hidden and disabled: Ctrl+Tab and the tab bar's arrow keys skip disabled tabs only.
+    for (int i : {PageEksploatacja, PageUzytkowanie, PageWyposazenie, PageUbezpieczenia, PageKolizje}) {
         pager->setTabVisible(i, false);
+        pager->setTabEnabled(i, false);
+    }
     pager->setCurrentIndex(PageOgolne);
     outer->addWidget(pager, 1);
 
@@ -105,6 +108,8 @@ QGroupBox *VehicleDialog::buildGroup(const QString &name, const QString &title, 
     auto *grid = new QGridLayout(box);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
+    // The fields take the room first, up to their maximum; the rest stays empty on the right.
+    grid->setColumnStretch(1, 100);
     grid->setColumnStretch(2, 1);
     int row = 0;
     for (const Field &f : fields) {
@@ -130,7 +135,9 @@ QGroupBox *VehicleDialog::buildGroup(const QString &name, const QString &title, 
                 field = new QLineEdit(box);
                 field->setObjectName(u"Edit"_s + f.column);
             }
-            field->setFixedWidth(kFieldWidth);
+            // As wide as kFieldWidth where the column has room, narrower where it has not.
+            field->setMinimumWidth(140);
+            field->setMaximumWidth(kFieldWidth);
         }
         field->setAccessibleName(f.label);
         label->setBuddy(field);

@@ -4,12 +4,14 @@
 #include "components/widgets/icons.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "data/datasource.h"
 #include "data/idcounter.h"
 #include "platform/messages.h"
 #include "records/vehicledialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,6 +52,16 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, VehicleDialog *
                          {u"NRSIL"_s, u"NR SILNIKA"_s},
                          {u"PRZEBIEG"_s, QString()}});
     v->addWidget(DBGrid6, 1);
+    // Columns as wide as their titles and values when the list is read, within reason.
+    connect(fdb->Dataauta, &QAbstractItemModel::modelReset, DBGrid6, [grid = DBGrid6] {
+        QHeaderView *header = grid->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            grid->resizeColumnToContents(c);
+            header->resizeSection(c, qBound(90, header->sectionSize(c) + 12, 260));
+        }
+    });
 
     ButtonBar = new QFrame(page);
     ButtonBar->setObjectName(u"VehiclesButtonBar"_s);
