@@ -81,6 +81,9 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, QWidget *parent)
         pager->setTabEnabled(i, false);
     }
     pager->setCurrentIndex(PageOgolne);
+    m_firstFields = {{PageOgolne, control(u"NRREJ"_s)},
+                     {PageDaneTechniczne, control(u"DOPMASA"_s)},
+                     {PageUwagi, control(u"UWAGI"_s)}};
     outer->addWidget(pager, 1);
 
     // the bottom bar
@@ -92,6 +95,8 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, QWidget *parent)
         b->setObjectName(b == AdvGlowButton25 ? u"AdvGlowButton25"_s : u"AdvGlowButton26"_s);
         b->setAccessibleName(b->text());
         b->setMinimumSize(96, 30);
+        // No default button: Enter in a field does nothing, a focused button takes it.
+        b->setAutoDefault(false);
         bar->addWidget(b);
     }
     outer->addLayout(bar);
@@ -384,9 +389,19 @@ void VehicleDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+            button->click();
         return;
     }
     components::FixedDialog::keyPressEvent(event);
+}
+
+void VehicleDialog::showEvent(QShowEvent *event)
+{
+    components::FixedDialog::showEvent(event);
+    // The cursor starts in the first field of the page the dialog opens on.
+    if (QWidget *first = m_firstFields.value(pager->currentIndex()))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void VehicleDialog::closeEvent(QCloseEvent *event)

@@ -72,8 +72,10 @@ public slots:
 
 protected:
     // Enter in a field does nothing (a focused button still takes it), and the window
-    // system's close is refused: the dialog ends only through its two buttons.
+    // system's close is refused: the dialog ends only through its two buttons. On show the
+    // cursor goes to the first field of the page it opens on.
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -90,6 +92,7 @@ private:
 
     data::DataModule *m_fdb;
     QHash<QString, QWidget *> m_controls; // column (upper case) -> control
+    QHash<int, QWidget *> m_firstFields;  // page -> the field the cursor starts in
 };
 
 // Tells the user, with the database's own words, which logged changes of `dataset` the last

@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/datasource.h"
+#include "platform/application.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -29,20 +30,19 @@ template <typename Control> void follow(Control *control, data::DataSource *sour
 }
 
 // Puts a control's change into its field (auto-edit). `writing` keeps the control from
-// re-reading meanwhile; a refused write shows the field's value again and is raised.
+// re-reading meanwhile. A refused write shows the field's value again and its error is
+// shown here, as the error handler would show it: raising it would unwind through the
+// toolkit's key and signal handling, which is not built for exceptions (it leaks and can
+// leave the widget half-updated).
 template <typename Control>
 void writeField(Control *control, bool &writing, data::DataSource *source, const QString &field,
                 const QVariant &value)
 {
     writing = true;
-    try {
-        source->setFieldFromControl(field, value);
-    } catch (...) {
-        writing = false;
-        control->refresh();
-        throw;
-    }
+    const bool written = platform::runReported([&] { source->setFieldFromControl(field, value); });
     writing = false;
+    if (!written)
+        control->refresh();
 }
 
 // The value the date picker holds for "no date": its minimum, shown as a blank.

@@ -17,8 +17,9 @@ namespace components {
 // While a control writes its own change it does not re-read: the state change that auto-edit
 // causes comes before the new value is set, and re-reading then would put the old value back
 // under the user's cursor. A write that the dataset refuses (closed dataset, no row, missing
-// field) raises data::Error after the control has gone back to the field's value.
-// GUI thread only.
+// field) is shown in the plain message box and the control goes back to the field's value;
+// it is not raised, also not to a program that set the date, because it happens inside the
+// toolkit's own key and signal handling. GUI thread only.
 
 class DBEdit : public QLineEdit
 {

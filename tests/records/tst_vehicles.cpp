@@ -421,11 +421,15 @@ private slots:
             }
             QCOMPARE(seen, (QList<int>{VehicleDialog::PageDaneTechniczne, VehicleDialog::PageUwagi,
                                        VehicleDialog::PageOgolne, VehicleDialog::PageDaneTechniczne}));
-            // Esc and Enter do not end the dialog.
+            // Esc and Enter in a field do not end the dialog; Enter on a focused button presses it.
             QTest::keyClick(dlg->control(u"DOPMASA"_s), Qt::Key_Return);
             QTest::keyClick(dlg->control(u"DOPMASA"_s), Qt::Key_Escape);
             QVERIFY(dlg->isVisible());
             QCOMPARE(run.adauta()->state(), DatasetState::Edit);
+            dlg->AdvGlowButton26->setFocus();
+            QTest::keyClick(dlg->AdvGlowButton26, Qt::Key_Return);
+            QVERIFY(!dlg->isVisible());
+            QCOMPARE(run.adauta()->state(), DatasetState::Browse);
         }, kAnuluj);
         QVERIFY(testsupport::clickButton(run.gl(), kEdytuj));
         QVERIFY(dialogSeen);
@@ -507,20 +511,25 @@ private slots:
         prepareVehicles(folder, {{u"MAN"_s, u"WE 123"_s, u"2009"_s}});
         Running run(folder);
         int openedOn = -1;
+        QWidget *focused = nullptr;
         inNextDialog([&](VehicleDialog *d) {
             openedOn = d->pager->currentIndex();
+            focused = d->focusWidget();
             clickTab(d, VehicleDialog::PageDaneTechniczne);
         }, kAnuluj);
         QVERIFY(testsupport::clickButton(run.gl(), kEdytuj));
         QCOMPARE(openedOn, int(VehicleDialog::PageOgolne));
+        QCOMPARE(focused, run.dauta()->control(u"NRREJ"_s)); // the cursor starts in the first field
 
         inNextDialog([&](VehicleDialog *d) {
             openedOn = d->pager->currentIndex();
+            focused = d->focusWidget();
             QVERIFY(d->control(u"DOPMASA"_s)->isVisible());
             clickTab(d, VehicleDialog::PageUwagi);
         }, kOk);
         QVERIFY(testsupport::clickButton(run.gl(), kDodaj));
         QCOMPARE(openedOn, int(VehicleDialog::PageDaneTechniczne));
+        QCOMPARE(focused, run.dauta()->control(u"DOPMASA"_s));
 
         inNextDialog([&](VehicleDialog *d) { openedOn = d->pager->currentIndex(); }, kAnuluj);
         QVERIFY(testsupport::clickButton(run.gl(), kEdytuj));
