@@ -5,6 +5,7 @@
 #include "components/widgets/icons.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "platform/application.h"
 #include "platform/messages.h"
 
 #include <QCloseEvent>
@@ -370,19 +371,24 @@ QWidget *VehicleDialog::buildUwagi()
     return page;
 }
 
+// Errors are shown where they happen and end the command (see VehiclesPage).
 void VehicleDialog::AdvGlowButton25Click()
 {
-    data::Dataset *ds = m_fdb->adauta;
-    // A post the table refuses raises here, before the dialog closes.
-    if (ds->applyUpdates(-1) > 0)
-        reportPendingErrors(ds);
-    accept();
+    platform::runReported([this] {
+        data::Dataset *ds = m_fdb->adauta;
+        // A post the table refuses raises here, before the dialog closes.
+        if (ds->applyUpdates(-1) > 0)
+            reportPendingErrors(ds);
+        accept();
+    });
 }
 
 void VehicleDialog::AdvGlowButton26Click()
 {
-    m_fdb->adauta->cancel();
-    reject();
+    platform::runReported([this] {
+        m_fdb->adauta->cancel();
+        reject();
+    });
 }
 
 void VehicleDialog::keyPressEvent(QKeyEvent *event)

@@ -63,9 +63,9 @@ public:
     QPushButton *AdvGlowButton26; // "Anuluj"
 
 public slots:
-    // "Ok": applies the pending changes of `adauta`, then closes. A record the table refuses
-    // when it is posted raises: the dialog stays open with the record still in insert or edit
-    // state. A logged change that cannot be written is reported and stays pending.
+    // "Ok": applies the pending changes of `adauta`, then closes. An error raised by the post
+    // or the apply is shown and the dialog stays open. A logged change that cannot be written
+    // is reported with the database's message and stays pending; the dialog closes.
     void AdvGlowButton25Click();
     // "Anuluj": cancels the insert or edit in progress, then closes.
     void AdvGlowButton26Click();

@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 #include "data/idcounter.h"
+#include "platform/application.h"
 #include "platform/messages.h"
 #include "records/vehicledialog.h"
 
@@ -101,37 +102,47 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, VehicleDialog *
     connect(AdvGlowButton41, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton41Click);
 }
 
+// Each command shows its error where it fails and ends there, as the application's error
+// handler would; raised further, the error would unwind through the toolkit's click handling,
+// which is not built for exceptions (it leaks and can leave the button half-updated).
+
 void VehiclesPage::AdvGlowButton40Click()
 {
-    // Taken, not advanced: vehicles added one after another share the identifier.
-    const int id = data::IdCounter(m_fdb->adid).allocate();
-    data::Dataset *ds = m_fdb->adauta;
-    ds->insert();
-    ds->setField(u"id"_s, id);
-    m_dauta->exec();
+    platform::runReported([this] {
+        // Taken, not advanced: vehicles added one after another share the identifier.
+        const int id = data::IdCounter(m_fdb->adid).allocate();
+        data::Dataset *ds = m_fdb->adauta;
+        ds->insert();
+        ds->setField(u"id"_s, id);
+        m_dauta->exec();
+    });
 }
 
 void VehiclesPage::AdvGlowButton42Click()
 {
-    data::Dataset *ds = m_fdb->adauta;
-    if (ds->recordCount() == 0) {
-        platform::showMessage(u"Wybierz pojazd"_s);
-        return;
-    }
-    ds->edit();
-    m_dauta->exec();
+    platform::runReported([this] {
+        data::Dataset *ds = m_fdb->adauta;
+        if (ds->recordCount() == 0) {
+            platform::showMessage(u"Wybierz pojazd"_s);
+            return;
+        }
+        ds->edit();
+        m_dauta->exec();
+    });
 }
 
 void VehiclesPage::AdvGlowButton41Click()
 {
-    data::Dataset *ds = m_fdb->adauta;
-    if (ds->recordCount() == 0) {
-        platform::showMessage(u"Wybierz pojazd"_s);
-        return;
-    }
-    ds->deleteRecord();
-    if (ds->applyUpdates(-1) > 0)
-        reportPendingErrors(ds);
+    platform::runReported([this] {
+        data::Dataset *ds = m_fdb->adauta;
+        if (ds->recordCount() == 0) {
+            platform::showMessage(u"Wybierz pojazd"_s);
+            return;
+        }
+        ds->deleteRecord();
+        if (ds->applyUpdates(-1) > 0)
+            reportPendingErrors(ds);
+    });
 }
 
 } // namespace records

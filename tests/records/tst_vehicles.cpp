@@ -312,6 +312,24 @@ private slots:
         QCOMPARE(folder.query(u"ulvex.db"_s, u"select id from id"_s), QStringList{counter});
     }
 
+    // An empty counter cannot give an identifier: "Dodaj " stops with the conversion error
+    // before anything is inserted or the dialog opens.
+    void emptyCounterStopsAdding()
+    {
+        AppFolder folder;
+        prepareVehicles(folder, {});
+        folder.exec(u"ulvex.db"_s, u"update id set id = null"_s);
+        Running run(folder);
+        QVERIFY(recorder->messages.isEmpty());
+        auto *dodaj = testsupport::find<QPushButton>(run.gl(), kDodaj);
+        QTest::mouseClick(dodaj, Qt::LeftButton);
+        QCOMPARE(recorder->messages,
+                 QStringList{u"Could not convert variant of type (Null) into type (Integer)"_s});
+        QVERIFY(!run.dauta()->isVisible());
+        QCOMPARE(run.adauta()->state(), DatasetState::Browse);
+        QCOMPARE(run.adauta()->recordCount(), 0);
+    }
+
     // Every field of the visible pages writes its own column; each label stands right-aligned
     // to the left of its field and names it.
     void everyFieldWritesItsColumn()
