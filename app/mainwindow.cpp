@@ -1,22 +1,32 @@
 #include "app/mainwindow.h"
 
+#include "addons/launcher.h"
 #include "app/windows.h"
 #include "components/dbgrid/dbgrid.h"
+#include "components/filelistbox.h"
 #include "components/ribbon/ribbon.h"
 #include "components/widgets/icons.h"
 #include "components/widgets/toggleslider.h"
 #include "data/connection.h"
 #include "data/datamodule.h"
+#include "data/dataset.h"
 #include "data/datasource.h"
 #include "data/idcounter.h"
+#include "declarations/helpwindow.h"
 #include "platform/application.h"
 #include "platform/connectivity.h"
+#include "platform/messages.h"
+#include "platform/shell.h"
+#include "documents/foldertree.h"
+#include "documents/searchdialog.h"
+#include "documents/treefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -174,8 +184,10 @@ void MainWindow::buildRibbon()
     tb = p1->addToolBar(u"AdvToolBar2"_s, u"Dokumenty"_s);
     connect(tb->addButton(u"AdvToolBarButton11"_s, u"Dokumenty"_s, pic(u"\u2630"_s, kBlue)), &QToolButton::clicked,
             this, &MainWindow::AdvToolBarButton11Click);
-    tb->addButton(u"AdvToolBarButton12"_s, u"Szukaj dokumentu"_s, pic(u"\u2315"_s, kTeal));
-    tb->addButton(u"AdvToolBarButton15"_s, u"Moje dokumenty"_s, pic(u"\u2302"_s, kOrange));
+    connect(tb->addButton(u"AdvToolBarButton12"_s, u"Szukaj dokumentu"_s, pic(u"\u2315"_s, kTeal)),
+            &QToolButton::clicked, this, &MainWindow::AdvToolBarButton12Click);
+    connect(tb->addButton(u"AdvToolBarButton15"_s, u"Moje dokumenty"_s, pic(u"\u2302"_s, kOrange)),
+            &QToolButton::clicked, this, &MainWindow::AdvToolBarButton15Click);
 
     // 2 "e - deklaracje"
     auto *p2 = new RibbonPage(u"AdvPage2"_s, u"e - deklaracje"_s);
@@ -196,7 +208,8 @@ void MainWindow::buildRibbon()
         first = false;
     }
     tb = p2->addToolBar(u"AdvToolBar4"_s, u"Instrukcje"_s);
-    tb->addButton(u"AdvToolBarButton13"_s, u"Pomoc"_s, pic(u"?"_s, kBlue));
+    connect(tb->addButton(u"AdvToolBarButton13"_s, u"Pomoc"_s, pic(u"?"_s, kBlue)), &QToolButton::clicked, this,
+            &MainWindow::AdvToolBarButton13Click);
 
     // 3 "Flota samochodowa"
     auto *p3 = new RibbonPage(u"AdvPage3"_s, u"Flota samochodowa"_s);
@@ -300,6 +313,7 @@ void MainWindow::buildContentPages()
     TabSheet8 = page(u"TabSheet8"_s);
     TabSheet10 = page(u"TabSheet10"_s);
     buildDocumentsPage();
+    buildDownloadsPage();
 
     // declarations
     auto *dl = new QVBoxLayout(TabSheet5);
@@ -376,6 +390,7 @@ void MainWindow::buildDocumentsPage()
     AdvGlowButton7->setGeometry(117, 14, 108, 41);
     outer->addWidget(Panel10);
 
+    TreeView2->viewport()->installEventFilter(this);
     connect(AdvSmoothSlider2, &QAbstractButton::clicked, this, &MainWindow::AdvSmoothSlider2Click);
     connect(AdvGlowButton7, &QPushButton::clicked, this, &MainWindow::AdvGlowButton2Click);
 }
@@ -408,6 +423,9 @@ void MainWindow::bindWindows()
     DBGrid2->setColumns({{u"nazwa"_s, u"Nazwa dokumentu"_s}, {u"patch"_s, QString()}});
     DBGrid4->setDataSource(fdb->Datadekl);
     DBGrid4->setColumns({{u"NAZWA"_s, QString()}, {u"patch"_s, QString()}});
+
+    addonLauncher = new addons::Launcher(TabSheet6, [this](int page) { selectContentPage(page); }, m_folder, this);
+    addonLauncher->connectButtons(AdvToolBarPager1);
 }
 
 components::RibbonButton *MainWindow::ribbonButton(const QString &name) const
@@ -488,9 +506,125 @@ bool MainWindow::runStartupSequence()
 
 void MainWindow::loadCategoryTree()
 {
+    // The tree file is named relative to the current directory; a missing file leaves the
+    // tree empty without a word. An invalid level stops the load with the nodes read so far.
     if (!QFile::exists(m_profile.treeFile))
         return;
-    emit categoryTreeRequested(m_profile.treeFile);
+    documents::loadTreeFile(TreeView2, m_profile.treeFile);
+    QFont f = TreeView2->font();
+    f.setPointSize(10);
+    TreeView2->setFont(f);
+}
+
+void MainWindow::buildDownloadsPage()
+{
+    auto *h = new QHBoxLayout(TabSheet9);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    TabSheet9->setFont(QFont(u"Tahoma"_s, 10));
+    TreeView1 = new QTreeWidget(TabSheet9);
+    TreeView1->setObjectName(u"TreeView1"_s);
+    TreeView1->setAccessibleName(u"Foldery pobranych dokumentów"_s);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setFixedWidth(385);
+    TreeView1->setIndentation(19);
+    TreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // labels can be renamed in place; that changes only the label, never the folder
+    TreeView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    h->addWidget(TreeView1);
+    FileListBoxEx2 = new components::FileListBox(TabSheet9);
+    FileListBoxEx2->setObjectName(u"FileListBoxEx2"_s);
+    FileListBoxEx2->setAccessibleName(u"Pobrane pliki"_s);
+    h->addWidget(FileListBoxEx2, 1);
+
+    TreeView1->viewport()->installEventFilter(this);
+    connect(FileListBoxEx2, &QListWidget::itemDoubleClicked, this, &MainWindow::FileListBoxEx2DblClick);
+    connect(Button5, &QPushButton::clicked, this, &MainWindow::Button5Click);
+}
+
+QString MainWindow::downloadFolder() const
+{
+    return QDir(m_folder).filePath(u"Pobrane"_s);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == TreeView2->viewport())
+            TreeView2Click();
+        else if (watched == TreeView1->viewport())
+            TreeView1Click();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::TreeView2Click()
+{
+    // Only a mouse click filters; keyboard moves select without changing the list.
+    const auto selected = TreeView2->selectedItems();
+    if (selected.isEmpty())
+        return;
+    data::Dataset *addok = m_windows->fdb->addok;
+    addok->setFiltered(false);
+    addok->setFilter(documents::categoryFilterText(selected.first()->text(0)));
+    addok->setFiltered(true);
+}
+
+void MainWindow::AdvToolBarButton12Click()
+{
+    documents::SearchDialog *szukdok = m_windows->szukdok;
+    szukdok->clearPhrase();
+    szukdok->exec(); // however it was closed, the search runs
+    data::Dataset *addok = m_windows->fdb->addok;
+    addok->setFiltered(false);
+    addok->setFilter(documents::searchFilterText(szukdok->phrase()));
+    addok->setFiltered(true);
+    selectContentPage(ContentDocuments);
+    if (addok->recordCount() == 0)
+        platform::showMessage(u"nie znalazłem żadnego dokumentu"_s);
+}
+
+void MainWindow::AdvToolBarButton15Click()
+{
+    FileListBoxEx2->showPath(downloadFolder() + u'/');
+    Button5->click();
+    selectContentPage(ContentDownloads);
+}
+
+void MainWindow::Button5Click()
+{
+    GetDirectories2(downloadFolder());
+}
+
+void MainWindow::GetDirectories2(const QString &folder)
+{
+    documents::rebuildFolderTree(TreeView1, folder);
+    // the labels may be edited in place
+    QList<QTreeWidgetItem *> pending;
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i)
+        pending << TreeView1->topLevelItem(i);
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *item = pending.takeLast();
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        for (int i = 0; i < item->childCount(); ++i)
+            pending << item->child(i);
+    }
+}
+
+void MainWindow::TreeView1Click()
+{
+    const QString folder = documents::clickedFolder(TreeView1, downloadFolder());
+    if (!folder.isEmpty())
+        FileListBoxEx2->showPath(folder);
+}
+
+void MainWindow::FileListBoxEx2DblClick()
+{
+    // The bare name is resolved against the current directory, which the list made the
+    // shown folder; the shell's answer is not examined.
+    const QString name = FileListBoxEx2->selectedFileName();
+    if (!name.isEmpty())
+        platform::shellOpen(name);
 }
 
 void MainWindow::selectContentPage(int index)
@@ -531,6 +665,11 @@ void MainWindow::AdvToolBarButton1Click()
 void MainWindow::AdvToolBarButton11Click()
 {
     selectContentPage(ContentDocuments);
+}
+
+void MainWindow::AdvToolBarButton13Click()
+{
+    m_windows->instr->showHelp();
 }
 
 void MainWindow::AdvToolBarButton4Click()

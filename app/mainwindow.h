@@ -15,11 +15,16 @@ class QTreeWidget;
 
 namespace components {
 class DBGrid;
+class FileListBox;
 class Ribbon;
 class RibbonButton;
 class RibbonPage;
 class ToggleSlider;
 } // namespace components
+
+namespace addons {
+class Launcher;
+}
 
 namespace app {
 
@@ -76,19 +81,22 @@ public:
     QPushButton *AdvGlowButton7, *AdvGlowButton2;
     // declarations page
     components::DBGrid *DBGrid4;
+    // downloaded-documents page
+    QTreeWidget *TreeView1;
+    components::FileListBox *FileListBoxEx2;
     // hidden command buttons and fields
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *AdvGlowButton1, *AdvGlowButton6;
     QLineEdit *Edit1, *Edit2;
     // ribbon buttons with commands of the shell (the rest are found by name)
     components::RibbonButton *AdvGlowButton29;
+    // the add-on buttons' handlers and the embedded browser of content page 5
+    addons::Launcher *addonLauncher = nullptr;
 
     components::RibbonButton *ribbonButton(const QString &name) const;
 
 signals:
     // The ribbon's close button ended the application (tests watch this).
     void applicationEnding();
-    // Step 14 of the start-up sequence: the tree file exists and is to be loaded.
-    void categoryTreeRequested(const QString &treeFile);
 
 public slots:
     void FormShow();
@@ -98,21 +106,34 @@ public slots:
     void AdvToolBarButton1Click();
     void AdvToolBarButton11Click();
     void AdvToolBarButton4Click();
+    // "Pomoc": the declarations help window
+    void AdvToolBarButton13Click();
     // text size and collapse of the category tree
     void AdvSmoothSlider2Click();
     void AdvGlowButton2Click();
     // "Sprawdź aktualizacje": performs the click of the hidden Button1
     void AdvGlowButton45Click();
+    // document catalogue, search and the downloaded-documents browser
+    void TreeView2Click();
+    void AdvToolBarButton12Click();
+    void AdvToolBarButton15Click();
+    void Button5Click();
+    void GetDirectories2(const QString &folder);
+    void TreeView1Click();
+    void FileListBoxEx2DblClick();
     // the ribbon's close button
     void closeApplication();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildRibbon();
     void buildContentPages();
     void buildDocumentsPage();
+    void buildDownloadsPage();
+    QString downloadFolder() const;
     void buildHiddenPanels();
     void addSplitter();
     void loadCategoryTree();

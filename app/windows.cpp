@@ -22,7 +22,7 @@ Windows::Windows(const QString &edition, const QString &applicationFolder) : m_f
     fdb = new data::DataModule(applicationFolder, this);
     dprac = new records::EmployeeDialog(fdb, gl);
     dkontr = new records::ContractorDialog(fdb, gl);
-    instr = new declarations::DeclarationsHelpWindow(fdb, gl);
+    instr = new declarations::DeclarationsHelpWindow(gl);
     szukdok = new documents::SearchDialog(gl);
     akta = new records::PersonnelFileDialog(fdb, gl);
     dauta = new records::VehicleDialog(fdb, gl);

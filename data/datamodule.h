@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -32,7 +33,13 @@ public:
     // caller's: connectTo(adConnection1, "rolnik.db")).
     void connectCatalogue(const QString &catalogueFile); // step 1
     void connectOthers();                                // steps 3 to 5
-    void openDatasets();                                 // step 6, in the fixed order
+    // Step 6, in the fixed order: addok, addekl, adprac, adid, adauta, adac, adoc, adnw,
+    // adwin, adspoz, adl4, adurlopy, adakta, adzatr, adkontr. The first failure raises and
+    // stops there: the datasets after it stay closed.
+    void openDatasets();
+
+    // The fifteen datasets in the opening order.
+    QList<Dataset *> datasets() const;
 
     // connections
     Connection *adConnection1; // catalogue file of the edition

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+#include "data/connection.h"
+
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace data {
 
-class Connection;
 class FilterExpression;
 
 enum class DatasetState { Closed, Browse, Insert, Edit };
@@ -28,9 +32,14 @@ enum class DatasetState { Closed, Browse, Insert, Edit };
 // (currentRow) is an index into the visible rows, -1 when none is visible.
 //
 // Every operation that the state does not allow raises Error:
-// "Cannot perform this operation on a closed dataset" (insert, edit, first, applyUpdates,
-// field access on a closed dataset: field access gives "Field 'X' not found"),
-// "Dataset not in edit or insert mode" (setField in browse state).
+// "Cannot perform this operation on a closed dataset" (insert, edit, post, delete, first,
+// next, prior, last, applyUpdates; field access on a closed dataset gives
+// "Field 'X' not found"), "Dataset not in edit or insert mode" (setField or post in browse
+// state). SQLite's messages come through unchanged ("no such table: x",
+// "NOT NULL constraint failed: t.c").
+//
+// Rows are held compactly (per column one UTF-8 byte arena and a fixed reference per cell);
+// a QVariant is built only when a value is read.
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -41,12 +50,14 @@ public:
 
     QString name() const { return objectName(); }
     QString tableName() const { return m_table; }
-    Connection *connection() const { return m_connection; }
+    Connection *connection() const { return m_connection.data(); }
     bool cachedUpdates() const { return m_cachedUpdates; }
 
     // --- open / close
     // Reads every row ("select rowid, * from <table>"); browse state, cursor on the first
-    // visible row. SQLite's error ("no such table: x") leaves the dataset closed.
+    // visible row. SQLite's error ("no such table: x") leaves the dataset closed, as does
+    // a closed connection or a malformed filter text while filtering is on.
+    // Opening an open dataset does nothing.
     void open();
     // Drops the rows (and any pending insert/edit and cached changes); filter text and
     // filter on/off are kept.
@@ -65,53 +76,84 @@ public:
     int recordCount() const;      // visible rows; 0 when closed
     int currentRow() const;       // visible index, -1 when none
     void setCurrentRow(int visibleRow); // posts nothing; in insert/edit state raises nothing but is ignored
+    // Moves of the cursor; closed: raise; in insert/edit state ignored, like setCurrentRow.
     void first();
     void next();
     void prior();
     void last();
 
     // --- editing
-    void insert();                // new empty row at the cursor, made current; Insert state
-    void edit();                  // Edit state on the current row (no row: does nothing)
+    // New empty row at the cursor (before the current row), made current; Insert state. It is
+    // visible, also when a filter is on, until it is posted or cancelled. A row already in
+    // insert/edit state is posted first when modified, else cancelled.
+    void insert();
+    void edit();                  // Edit state on the current row (no row, or already editing: does nothing)
     // Writes the row in insert/edit state (cached: logs it); browse state afterwards.
     // A failure raises Error and leaves the state as it was.
+    // After the post a filter that is on applies to the row again: a row it rejects leaves
+    // the visible rows. Without cached updates the row is read back from the file (column
+    // defaults, an integer primary key).
     void post();
     void cancel();                // drops the new row / restores the old values; browse
-    void deleteRecord();          // removes the current row (cached: logs the deletion)
+    // Removes the current row (cached: logs the deletion; a logged insert of it is simply
+    // dropped). In insert state it cancels the new row; in edit state the edit is dropped
+    // first. No row: raises "Cannot perform this operation on an empty dataset". Without
+    // cached updates a failing delete raises and the row stays.
+    void deleteRecord();
     // Apply updates (maxErrors -1 = no limit): in insert/edit state post when modified,
     // otherwise cancel; with cached updates write every logged change in order in one
     // transaction. Returns the number of changes that failed (they stay logged).
+    // A failing commit raises and leaves every change logged. maxErrors >= 0: once more than
+    // maxErrors changes failed, the transaction is rolled back and every change stays.
     int applyUpdates(int maxErrors = -1);
     int pendingChangeCount() const;
-    QStringList pendingErrors() const; // the error of each failed logged change
+    QStringList pendingErrors() const; // the error of each failed logged change (empty: not failed)
 
     // --- filter
     bool isFiltered() const { return m_filtered; }
-    void setFiltered(bool on);         // raises Error for a malformed filter text
+    // A change of the filter of an open dataset first posts a modified row in insert/edit
+    // state (else cancels it), then shows the rows that pass, cursor on the first.
+    // An empty (or blank) filter text lets every row through.
+    void setFiltered(bool on);         // raises Error for a malformed filter text (stays off)
     QString filter() const { return m_filterText; }
-    void setFilter(const QString &text); // parsed when filtering is (or gets) on
+    // Parsed when filtering is (or gets) on; a malformed text raises and changes nothing.
+    void setFilter(const QString &text);
 
     // --- access for the data source model (visible rows)
     int columnCount() const;
     QVariant value(int visibleRow, int column) const;
 
+    // Bytes of memory the rows take (storage, visible-row indexes, case caches).
+    std::size_t bytesHeld() const;
+
 signals:
+    // Each change of the rows is announced before (AboutTo) and after it, so that a model
+    // can keep its begin/end calls around the change.
     void stateChanged(data::DatasetState state);
     // The current row moved (to another visible index, or the same index after a reset).
     void currentRowChanged(int visibleRow);
     // The set of visible rows changed as a whole (open, close, filter, re-read).
+    void rowsAboutToBeReset();
     void rowsReset();
-    // Rows were inserted or removed at a visible index (insert, cancel of insert, delete).
+    // Rows were inserted or removed at a visible index (insert, cancel of insert, delete,
+    // a posted row that the filter rejects).
+    void rowsAboutToBeInserted(int visibleRow);
     void rowsInserted(int visibleRow);
+    void rowsAboutToBeRemoved(int visibleRow);
     void rowsRemoved(int visibleRow);
-    // Values of one visible row changed (setField, cancel of an edit).
+    // Values of one visible row changed (setField, cancel of an edit, read back after a write).
     void rowChanged(int visibleRow);
 
 private:
+    void checkBrowseMode();
+    void refreshRecord(std::uint32_t record);
+    void recheckRecord(std::uint32_t record);
+    void applyFilter(bool on, const QString &text, FilterExpression *parsed);
+
     struct Private;
     std::unique_ptr<Private> d;
     QString m_table;
-    Connection *m_connection;
+    QPointer<Connection> m_connection;
     bool m_cachedUpdates;
     DatasetState m_state = DatasetState::Closed;
     bool m_filtered = false;

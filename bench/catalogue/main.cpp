@@ -1,0 +1,188 @@
+// Catalogue benchmarks, printed as "<figure> ours=<ms> anchor=<ms> ratio=<ours/anchor>" with the
+// anchor measured in the same run. Each time is the processor time spent (this process and the
+// programs it ran), the best of several runs: the machine is shared, and wall-clock time there
+// mostly measures the others.
+//   tree     loading a 20,000-line category tree file into a tree view (drawn once)
+//            against reading the file's lines into a string list; goal: ratio <= 5
+//   folders  rebuilding the folder tree of a folder holding 10,000 folders
+//            against `find <dir> -type d`; goal: ratio <= 3
+#include "documents/foldertree.h"
+#include "documents/treefile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <sys/resource.h>
+#include <time.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+constexpr int kRuns = 15;
+
+// Processor time used so far by this process and by the programs it has waited for, in ms.
+double cpuMs()
+{
+    timespec self{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &self);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return double(self.tv_sec) * 1e3 + double(self.tv_nsec) / 1e6 + ms(children.ru_utime) +
+           ms(children.ru_stime);
+}
+
+// The least processor time of run; prepare (not counted) runs before each.
+double bestMs(const std::function<void()> &run, const std::function<void()> &prepare = {})
+{
+    if (prepare)
+        prepare();
+    run(); // warm-up: caches, first allocations
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        if (prepare)
+            prepare();
+        const double start = cpuMs();
+        run();
+        times.push_back(cpuMs() - start);
+    }
+    return *std::min_element(times.begin(), times.end());
+}
+
+void print(const char *figure, double ours, double anchor)
+{
+    std::printf("%s ours=%.3f anchor=%.3f ratio=%.2f\n", figure, ours, anchor, ours / anchor);
+    std::fflush(stdout);
+}
+
+// 20,000 lines: 400 top-level categories, each with 7 sub-categories of 6 entries each.
+QByteArray treeFile()
+{
+    const QStringList words{u"Umowy"_s,
+                            u"Świadectwa pracy"_s,
+                            u"Zlecenia"_s,
+                            u"Łączność"_s,
+                            u"Pojazdy ciężarowe"_s,
+                            u"Ubezpieczenia OC"_s,
+                            u"Przetargi publiczne"_s};
+    QString text;
+    int lines = 0;
+    for (int a = 0; lines < 20000; ++a) {
+        text += u"%1 %2\r\n"_s.arg(words[a % words.size()]).arg(a);
+        ++lines;
+        for (int b = 0; b < 7 && lines < 20000; ++b) {
+            text += u"\t%1 %2.%3\r\n"_s.arg(words[b]).arg(a).arg(b);
+            ++lines;
+            for (int c = 0; c < 6 && lines < 20000; ++c) {
+                text += u"\t\tDokumenty %1.%2.%3 \r\n"_s.arg(a).arg(b).arg(c);
+                ++lines;
+            }
+        }
+    }
+    return text.toUtf8();
+}
+
+void treeFigure(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(u"tree.txt"_s);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(treeFile()) < 0)
+        qFatal("cannot write the tree file");
+    out.close();
+
+    // As at start-up: a shown, empty tree; making and destroying it is not counted.
+    std::unique_ptr<QTreeWidget> tree;
+    const double ours = bestMs(
+        [&] {
+            documents::loadTreeFile(tree.get(), path);
+            QCoreApplication::processEvents(); // layout and the one drawing
+        },
+        [&] {
+            tree.reset();
+            tree = std::make_unique<QTreeWidget>();
+            tree->resize(400, 600);
+            tree->show();
+            QCoreApplication::processEvents();
+        });
+    qsizetype anchorLines = 0;
+    const double anchor = bestMs([&] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("cannot read the tree file");
+        QTextStream in(&f);
+        QStringList lines;
+        QString line;
+        while (in.readLineInto(&line))
+            lines.append(line);
+        anchorLines = lines.size();
+    });
+    if (anchorLines != 20000)
+        qFatal("the tree file has %lld lines", qlonglong(anchorLines));
+    print("tree", ours, anchor);
+}
+
+// 16 folders, each with 24 folders, each with 25 folders: 10,000 folders.
+void makeFolders(const QString &root)
+{
+    QDir dir(root);
+    for (int a = 0; a < 16; ++a)
+        for (int b = 0; b < 24; ++b)
+            for (int c = 0; c < 25; ++c)
+                if (!dir.mkpath(u"Kategoria %1/Podkategoria %2/Rok %3"_s.arg(a).arg(b).arg(2000 + c)))
+                    qFatal("cannot create the folders");
+}
+
+void foldersFigure(const QTemporaryDir &dir)
+{
+    const QString root = dir.filePath(u"Pobrane"_s);
+    makeFolders(root);
+    QTreeWidget tree;
+    tree.resize(400, 600);
+    tree.show();
+    QCoreApplication::processEvents();
+    const double ours = bestMs([&] {
+        documents::rebuildFolderTree(&tree, root);
+        QCoreApplication::processEvents();
+    });
+    const double anchor = bestMs([&] {
+        QProcess find;
+        find.start(u"find"_s, {root, u"-type"_s, u"d"_s});
+        if (!find.waitForFinished(60000) || find.exitCode() != 0)
+            qFatal("find failed");
+        if (find.readAllStandardOutput().count('\n') != 10001)
+            qFatal("find listed another number of folders");
+    });
+    print("folders", ours, anchor);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList only = app.arguments().mid(1);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    if (only.isEmpty() || only.contains(u"tree"_s))
+        treeFigure(dir);
+    if (only.isEmpty() || only.contains(u"folders"_s))
+        foldersFigure(dir);
+    return 0;
+}

@@ -1,0 +1,116 @@
+// Start-up benchmark. Runs the application (a copy of the executable in a temporary
+// application folder, so that it finds its databases beside it) with
+// TARVIK_EXIT_AFTER_START=1, which ends it once the main window has been shown and the
+// start-up sequence has run, and the minimal one-window program, several times each; prints
+// the median wall times:
+//   startup       ours=<ms> anchor=<ms> ratio=<x>
+//   startup_100k  ours=<ms> anchor=<ms> ratio=<x>   (a 100,000-row catalogue)
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double runOnce(const QString &program, const QString &workDir)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TARVIK_EXIT_AFTER_START"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(workDir);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
+        return -1;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+double median(const QString &program, const QString &workDir, int runs)
+{
+    std::vector<double> times;
+    runOnce(program, workDir); // warm the file cache
+    for (int i = 0; i < runs; ++i)
+        times.push_back(runOnce(program, workDir));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+bool prepareFolder(const QString &dir)
+{
+    const QDir pristine(QStringLiteral(PRISTINE_DIR));
+    for (const QString &f : pristine.entryList(QDir::Files)) {
+        if (!QFile::copy(pristine.filePath(f), QDir(dir).filePath(f)))
+            return false;
+    }
+    const QString exe = QDir(dir).filePath(QStringLiteral("tarvik"));
+    return QFile::copy(QStringLiteral(TARVIK_EXE), exe)
+           && QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool growCatalogue(const QString &db, int rows)
+{
+    sqlite3 *h = nullptr;
+    if (sqlite3_open(db.toUtf8().constData(), &h) != SQLITE_OK)
+        return false;
+    sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, "insert into dokumenty(nazwa, patch) values (?, ?)", -1, &st, nullptr);
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray name = "Umowa przewozu nr " + QByteArray::number(i) + ".rtf";
+        const QByteArray patch = "Transport\\Umowy przewozowe\\Krajowe " + QByteArray::number(i % 50) + "\\";
+        sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, patch.constData(), patch.size(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    const bool ok = sqlite3_exec(h, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(h);
+    return ok;
+}
+
+void print(const char *figure, double ours, double anchor)
+{
+    std::printf("%s ours=%.1f anchor=%.1f ratio=%.2f\n", figure, ours, anchor, ours / anchor);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int runs = 7;
+    QTemporaryDir dir;
+    if (!prepareFolder(dir.path())) {
+        std::fprintf(stderr, "cannot prepare the application folder\n");
+        return 1;
+    }
+    const QString tarvik = QDir(dir.path()).filePath(QStringLiteral("tarvik"));
+    const QString empty = QStringLiteral(EMPTY_EXE);
+
+    const double anchor = median(empty, dir.path(), runs);
+    print("startup", median(tarvik, dir.path(), runs), anchor);
+
+    if (!growCatalogue(QDir(dir.path()).filePath(QStringLiteral("remvid.db")), 100000)) {
+        std::fprintf(stderr, "cannot grow the catalogue\n");
+        return 1;
+    }
+    const double anchor2 = median(empty, dir.path(), runs);
+    print("startup_100k", median(tarvik, dir.path(), runs), anchor2);
+    return 0;
+}

@@ -1,0 +1,84 @@
+#include "components/filelistbox.h"
+
+#include "data/error.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QStyledItemDelegate>
+
+using namespace Qt::StringLiterals;
+
+namespace components
+{
+
+namespace
+{
+
+constexpr int kItemHeight = 18;
+
+class FixedHeightDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(kItemHeight);
+        return size;
+    }
+};
+
+bool endsWithSeparator(const QString &path)
+{
+    return path.endsWith(u'/') || path.endsWith(QDir::separator());
+}
+
+} // namespace
+
+FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFont(QFont(u"Tahoma"_s, 11));
+    setIconSize(QSize(16, 16));
+    setUniformItemSizes(true);
+    setItemDelegate(new FixedHeightDelegate(this));
+}
+
+void FileListBox::showPath(const QString &path)
+{
+    const QString given = QDir::fromNativeSeparators(path);
+    const QFileInfo info(given);
+    const QString folder = QDir::cleanPath(
+        (endsWithSeparator(given) || info.isDir()) ? info.absoluteFilePath() : info.absolutePath());
+    if (!m_directory.isEmpty() && folder.compare(m_directory, Qt::CaseInsensitive) == 0)
+        return;
+
+    const QString previous = QDir::currentPath();
+    if (!QDir::setCurrent(folder)) {
+        QDir::setCurrent(previous);
+        throw data::Error(
+            u"Błąd wejścia/wyjścia: nie można otworzyć folderu %1"_s.arg(QDir::toNativeSeparators(folder)));
+    }
+    m_directory = folder;
+    fill();
+}
+
+void FileListBox::fill()
+{
+    clear();
+    // No QDir::Hidden and no QDir::System: hidden files and special files stay out.
+    const QFileInfoList files =
+        QDir(m_directory).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    QFileIconProvider icons;
+    for (const QFileInfo &file : files)
+        addItem(new QListWidgetItem(icons.icon(file), file.fileName()));
+}
+
+QString FileListBox::selectedFileName() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+} // namespace components

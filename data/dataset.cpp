@@ -1,0 +1,667 @@
+#include "data/dataset.h"
+
+#include "data/connection.h"
+#include "data/error.h"
+#include "data/filter.h"
+#include "data/rowstore.h"
+#include "data/sqlite.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace data {
+
+using namespace detail;
+
+namespace {
+
+const QString ClosedMessage = u"Cannot perform this operation on a closed dataset"_s;
+const QString NotEditingMessage = u"Dataset not in edit or insert mode"_s;
+const QString EmptyMessage = u"Cannot perform this operation on an empty dataset"_s;
+
+Error fieldNotFound(const QString &name)
+{
+    return Error(u"Field '%1' not found"_s.arg(name));
+}
+
+Cell readColumn(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return Cell::fromInteger(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+        return Cell::fromReal(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        return Cell::text({p, std::size_t(sqlite3_column_bytes(st, i))});
+    }
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(st, i));
+        return Cell::blob({p, std::size_t(sqlite3_column_bytes(st, i))});
+    }
+    default:
+        return Cell::null();
+    }
+}
+
+} // namespace
+
+struct Dataset::Private
+{
+    enum class ChangeKind { Insert, Modify, Delete };
+    struct Change
+    {
+        ChangeKind kind;
+        std::uint32_t record;
+        std::vector<bool> columns; // insert, modify: the columns to write
+        std::int64_t rowid;        // delete: the row in the file
+        QString error;
+    };
+
+    QStringList fields;
+    RowStore store;
+    std::vector<std::uint32_t> order;   // every record of the dataset, in its order
+    std::vector<std::uint32_t> visible; // the records shown, in the same order
+    int cursor = -1;
+    std::optional<FilterExpression> filter; // while open with a non-empty filter on
+
+    // the row in insert or edit state
+    std::uint32_t editRecord = 0;
+    std::vector<RowStore::CellRef> saved; // edit: the values before the edit
+    std::vector<bool> changed;            // columns set since insert/edit began
+    bool modified = false;
+
+    std::vector<Change> log; // cached updates, in the order made
+
+    Change *findChange(std::uint32_t record)
+    {
+        for (auto &c : log)
+            if (c.record == record && c.kind != ChangeKind::Delete)
+                return &c;
+        return nullptr;
+    }
+    int visibleIndexOf(std::uint32_t record) const
+    {
+        const auto it = std::find(visible.begin(), visible.end(), record);
+        return it == visible.end() ? -1 : int(it - visible.begin());
+    }
+    void eraseRecord(std::uint32_t record)
+    {
+        order.erase(std::find(order.begin(), order.end(), record));
+        const auto it = std::find(visible.begin(), visible.end(), record);
+        if (it != visible.end())
+            visible.erase(it);
+    }
+    void rebuildVisible()
+    {
+        if (!filter) {
+            visible = order;
+            return;
+        }
+        std::vector<std::uint8_t> pass;
+        filter->evaluate(store, pass);
+        visible.clear();
+        for (const std::uint32_t r : order)
+            if (pass[r])
+                visible.push_back(r);
+        visible.shrink_to_fit();
+    }
+};
+
+Dataset::Dataset(const QString &name, Connection *connection, const QString &tableName, bool cachedUpdates,
+                 QObject *parent)
+    : QObject(parent), d(std::make_unique<Private>()), m_table(tableName), m_connection(connection),
+      m_cachedUpdates(cachedUpdates)
+{
+    setObjectName(name);
+    if (connection)
+        connect(connection, &Connection::aboutToClose, this, &Dataset::close);
+}
+
+Dataset::~Dataset() = default;
+
+// ------------------------------------------------------------------ open / close
+
+void Dataset::open()
+{
+    if (m_state != DatasetState::Closed)
+        return;
+    if (!m_connection || !m_connection->isOpen())
+        throw Error(u"Cannot open dataset %1: its connection is not open"_s.arg(objectName()));
+    BusyScope busy;
+    sqlite3 *db = m_connection->handle();
+    Statement st(db, u"select rowid, * from "_s + quoteIdentifier(m_table));
+    const int columns = sqlite3_column_count(st.get()) - 1;
+    QStringList names;
+    for (int i = 1; i <= columns; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(st.get(), i));
+    RowStore store(columns);
+    while (st.step()) {
+        store.beginRow(sqlite3_column_int64(st.get(), 0));
+        for (int i = 0; i < columns; ++i)
+            store.appendCell(i, readColumn(st.get(), i + 1));
+    }
+    store.shrinkToFit();
+    std::optional<FilterExpression> filter;
+    if (m_filtered && !m_filterText.trimmed().isEmpty())
+        filter = FilterExpression::parse(m_filterText, names);
+
+    emit rowsAboutToBeReset();
+    d->fields = names;
+    d->store = std::move(store);
+    d->order.resize(d->store.rowCount());
+    std::iota(d->order.begin(), d->order.end(), 0u);
+    d->filter = std::move(filter);
+    d->rebuildVisible();
+    d->cursor = d->visible.empty() ? -1 : 0;
+    d->log.clear();
+    m_state = DatasetState::Browse;
+    emit rowsReset();
+    emit stateChanged(m_state);
+    emit currentRowChanged(d->cursor);
+}
+
+void Dataset::close()
+{
+    if (m_state == DatasetState::Closed)
+        return;
+    emit rowsAboutToBeReset();
+    *d = Private();
+    m_state = DatasetState::Closed;
+    emit rowsReset();
+    emit stateChanged(m_state);
+    emit currentRowChanged(-1);
+}
+
+// ------------------------------------------------------------------ fields
+
+QStringList Dataset::fieldNames() const
+{
+    return d->fields;
+}
+
+int Dataset::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < d->fields.size(); ++i)
+        if (d->fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Dataset::field(const QString &name) const
+{
+    const int column = fieldIndex(name);
+    if (column < 0)
+        throw fieldNotFound(name);
+    if (d->cursor < 0)
+        return {};
+    return variantFromCell(d->store.cell(d->visible[std::size_t(d->cursor)], column));
+}
+
+void Dataset::setField(const QString &name, const QVariant &value)
+{
+    const int column = fieldIndex(name);
+    if (column < 0)
+        throw fieldNotFound(name);
+    if (m_state != DatasetState::Insert && m_state != DatasetState::Edit)
+        throw Error(NotEditingMessage);
+    QByteArray storage;
+    d->store.setCell(d->editRecord, column, cellFromVariant(value, storage));
+    d->changed[std::size_t(column)] = true;
+    d->modified = true;
+    emit rowChanged(d->cursor);
+}
+
+bool Dataset::isModified() const
+{
+    return (m_state == DatasetState::Insert || m_state == DatasetState::Edit) && d->modified;
+}
+
+// ------------------------------------------------------------------ cursor
+
+int Dataset::recordCount() const
+{
+    return m_state == DatasetState::Closed ? 0 : int(d->visible.size());
+}
+
+int Dataset::currentRow() const
+{
+    return d->cursor;
+}
+
+void Dataset::setCurrentRow(int visibleRow)
+{
+    if (m_state != DatasetState::Browse || visibleRow < 0 || visibleRow >= int(d->visible.size()) ||
+        visibleRow == d->cursor)
+        return;
+    d->cursor = visibleRow;
+    emit currentRowChanged(visibleRow);
+}
+
+void Dataset::first()
+{
+    if (m_state == DatasetState::Closed)
+        throw Error(ClosedMessage);
+    setCurrentRow(0);
+}
+
+void Dataset::next()
+{
+    if (m_state == DatasetState::Closed)
+        throw Error(ClosedMessage);
+    setCurrentRow(d->cursor + 1);
+}
+
+void Dataset::prior()
+{
+    if (m_state == DatasetState::Closed)
+        throw Error(ClosedMessage);
+    setCurrentRow(d->cursor - 1);
+}
+
+void Dataset::last()
+{
+    if (m_state == DatasetState::Closed)
+        throw Error(ClosedMessage);
+    setCurrentRow(int(d->visible.size()) - 1);
+}
+
+// ------------------------------------------------------------------ writing to the file
+
+namespace {
+
+// INSERT of the given columns of a record; returns the new rowid.
+std::int64_t writeInsert(sqlite3 *db, const QString &table, const QStringList &fields, const RowStore &store,
+                         std::uint32_t record, const std::vector<bool> &columns)
+{
+    QStringList names, marks;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (columns[std::size_t(i)]) {
+            names << quoteIdentifier(fields.at(i));
+            marks << u"?"_s;
+        }
+    }
+    const QString sql = names.isEmpty() ? u"insert into %1 default values"_s.arg(quoteIdentifier(table))
+                                        : u"insert into %1 (%2) values (%3)"_s.arg(quoteIdentifier(table),
+                                                                                  names.join(u", "_s),
+                                                                                  marks.join(u", "_s));
+    Statement st(db, sql);
+    int index = 1;
+    for (int i = 0; i < fields.size(); ++i)
+        if (columns[std::size_t(i)])
+            st.bind(index++, store.cell(record, i));
+    st.run();
+    return sqlite3_last_insert_rowid(db);
+}
+
+void writeUpdate(sqlite3 *db, const QString &table, const QStringList &fields, const RowStore &store,
+                 std::uint32_t record, const std::vector<bool> &columns)
+{
+    QStringList sets;
+    for (int i = 0; i < fields.size(); ++i)
+        if (columns[std::size_t(i)])
+            sets << quoteIdentifier(fields.at(i)) + u" = ?"_s;
+    if (sets.isEmpty())
+        return;
+    Statement st(db, u"update %1 set %2 where rowid = ?"_s.arg(quoteIdentifier(table), sets.join(u", "_s)));
+    int index = 1;
+    for (int i = 0; i < fields.size(); ++i)
+        if (columns[std::size_t(i)])
+            st.bind(index++, store.cell(record, i));
+    st.bind(index, store.rowid(record));
+    st.run();
+}
+
+void writeDelete(sqlite3 *db, const QString &table, std::int64_t rowid)
+{
+    Statement st(db, u"delete from %1 where rowid = ?"_s.arg(quoteIdentifier(table)));
+    st.bind(1, rowid);
+    st.run();
+}
+
+} // namespace
+
+// Reads a written row back from the file (defaults, an integer primary key, triggers).
+void Dataset::refreshRecord(std::uint32_t record)
+{
+    const std::int64_t rowid = d->store.rowid(record);
+    if (rowid == RowStore::NoRowid || !m_connection || !m_connection->isOpen())
+        return;
+    Statement st(m_connection->handle(), u"select * from %1 where rowid = ?"_s.arg(quoteIdentifier(m_table)));
+    st.bind(1, rowid);
+    if (!st.step() || sqlite3_column_count(st.get()) != columnCount())
+        return;
+    bool changed = false;
+    for (int i = 0; i < columnCount(); ++i) {
+        const Cell fresh = readColumn(st.get(), i);
+        if (!(fresh == d->store.cell(record, i))) {
+            d->store.setCell(record, i, fresh);
+            changed = true;
+        }
+    }
+    const int row = d->visibleIndexOf(record);
+    if (changed && row >= 0)
+        emit rowChanged(row);
+}
+
+// After a post the filter applies to the row again.
+void Dataset::recheckRecord(std::uint32_t record)
+{
+    if (!d->filter || d->filter->matches(StoreRowAccess(d->store, record)))
+        return;
+    const int row = d->visibleIndexOf(record);
+    if (row < 0)
+        return;
+    emit rowsAboutToBeRemoved(row);
+    d->visible.erase(d->visible.begin() + row);
+    d->cursor = std::min(row, int(d->visible.size()) - 1);
+    emit rowsRemoved(row);
+    emit currentRowChanged(d->cursor);
+}
+
+// ------------------------------------------------------------------ editing
+
+void Dataset::checkBrowseMode()
+{
+    if (m_state == DatasetState::Insert || m_state == DatasetState::Edit) {
+        if (d->modified)
+            post();
+        else
+            cancel();
+    }
+}
+
+void Dataset::insert()
+{
+    if (m_state == DatasetState::Closed)
+        throw Error(ClosedMessage);
+    checkBrowseMode();
+    const int row = std::max(d->cursor, 0);
+    const std::size_t orderAt =
+        d->cursor < 0 ? d->order.size()
+                      : std::size_t(std::find(d->order.begin(), d->order.end(), d->visible[std::size_t(d->cursor)]) -
+                                    d->order.begin());
+    emit rowsAboutToBeInserted(row);
+    const std::uint32_t record = d->store.appendRow(RowStore::NoRowid);
+    d->order.insert(d->order.begin() + std::ptrdiff_t(orderAt), record);
+    d->visible.insert(d->visible.begin() + row, record);
+    d->cursor = row;
+    d->editRecord = record;
+    d->saved.clear();
+    d->changed.assign(std::size_t(columnCount()), false);
+    d->modified = false;
+    m_state = DatasetState::Insert;
+    emit rowsInserted(row);
+    emit stateChanged(m_state);
+    emit currentRowChanged(row);
+}
+
+void Dataset::edit()
+{
+    if (m_state == DatasetState::Closed)
+        throw Error(ClosedMessage);
+    if (m_state != DatasetState::Browse || d->cursor < 0)
+        return;
+    d->editRecord = d->visible[std::size_t(d->cursor)];
+    d->saved.clear();
+    for (int i = 0; i < columnCount(); ++i)
+        d->saved.push_back(d->store.ref(d->editRecord, i));
+    d->changed.assign(std::size_t(columnCount()), false);
+    d->modified = false;
+    m_state = DatasetState::Edit;
+    emit stateChanged(m_state);
+}
+
+void Dataset::post()
+{
+    if (m_state == DatasetState::Closed)
+        throw Error(ClosedMessage);
+    if (m_state == DatasetState::Browse)
+        throw Error(NotEditingMessage);
+    const std::uint32_t record = d->editRecord;
+    const bool inserting = m_state == DatasetState::Insert;
+    if (!m_cachedUpdates) {
+        if (inserting || d->modified) {
+            if (!m_connection || !m_connection->isOpen())
+                throw Error(ClosedMessage);
+            BusyScope busy;
+            sqlite3 *db = m_connection->handle();
+            if (inserting)
+                d->store.setRowid(record, writeInsert(db, m_table, d->fields, d->store, record, d->changed));
+            else
+                writeUpdate(db, m_table, d->fields, d->store, record, d->changed);
+        }
+    } else if (inserting) {
+        d->log.push_back({Private::ChangeKind::Insert, record, d->changed, RowStore::NoRowid, {}});
+    } else if (d->modified) {
+        if (Private::Change *c = d->findChange(record)) {
+            for (std::size_t i = 0; i < c->columns.size(); ++i)
+                c->columns[i] = c->columns[i] || d->changed[i];
+        } else {
+            d->log.push_back({Private::ChangeKind::Modify, record, d->changed, RowStore::NoRowid, {}});
+        }
+    }
+    m_state = DatasetState::Browse;
+    d->saved.clear();
+    d->modified = false;
+    emit stateChanged(m_state);
+    if (!m_cachedUpdates)
+        refreshRecord(record);
+    recheckRecord(record);
+}
+
+void Dataset::cancel()
+{
+    if (m_state == DatasetState::Insert) {
+        const int row = d->cursor;
+        emit rowsAboutToBeRemoved(row);
+        d->eraseRecord(d->editRecord);
+        d->cursor = std::min(row, int(d->visible.size()) - 1);
+        m_state = DatasetState::Browse;
+        d->modified = false;
+        emit rowsRemoved(row);
+        emit stateChanged(m_state);
+        emit currentRowChanged(d->cursor);
+    } else if (m_state == DatasetState::Edit) {
+        for (int i = 0; i < int(d->saved.size()); ++i)
+            d->store.restoreRef(d->editRecord, i, d->saved[std::size_t(i)]);
+        d->saved.clear();
+        d->modified = false;
+        m_state = DatasetState::Browse;
+        emit stateChanged(m_state);
+        emit rowChanged(d->cursor);
+    }
+}
+
+void Dataset::deleteRecord()
+{
+    if (m_state == DatasetState::Closed)
+        throw Error(ClosedMessage);
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == DatasetState::Edit)
+        cancel();
+    if (d->cursor < 0)
+        throw Error(EmptyMessage);
+    const std::uint32_t record = d->visible[std::size_t(d->cursor)];
+    if (!m_cachedUpdates) {
+        if (!m_connection || !m_connection->isOpen())
+            throw Error(ClosedMessage);
+        BusyScope busy;
+        writeDelete(m_connection->handle(), m_table, d->store.rowid(record));
+    } else {
+        Private::Change *c = d->findChange(record);
+        const bool neverWritten = c && c->kind == Private::ChangeKind::Insert;
+        if (c)
+            d->log.erase(d->log.begin() + (c - d->log.data()));
+        if (!neverWritten)
+            d->log.push_back({Private::ChangeKind::Delete, record, {}, d->store.rowid(record), {}});
+    }
+    const int row = d->cursor;
+    emit rowsAboutToBeRemoved(row);
+    d->eraseRecord(record);
+    d->cursor = std::min(row, int(d->visible.size()) - 1);
+    emit rowsRemoved(row);
+    emit currentRowChanged(d->cursor);
+}
+
+int Dataset::applyUpdates(int maxErrors)
+{
+    if (m_state == DatasetState::Closed)
+        throw Error(ClosedMessage);
+    BusyScope busy;
+    checkBrowseMode();
+    if (!m_cachedUpdates || d->log.empty())
+        return 0;
+    if (!m_connection || !m_connection->isOpen())
+        throw Error(ClosedMessage);
+    sqlite3 *db = m_connection->handle();
+
+    execute(db, "begin");
+    std::vector<std::int64_t> newRowids(d->log.size(), RowStore::NoRowid);
+    std::vector<bool> written(d->log.size(), false);
+    int failures = 0;
+    bool rolledBack = false;
+    for (std::size_t i = 0; i < d->log.size(); ++i) {
+        Private::Change &c = d->log[i];
+        try {
+            switch (c.kind) {
+            case Private::ChangeKind::Insert:
+                newRowids[i] = writeInsert(db, m_table, d->fields, d->store, c.record, c.columns);
+                break;
+            case Private::ChangeKind::Modify:
+                writeUpdate(db, m_table, d->fields, d->store, c.record, c.columns);
+                break;
+            case Private::ChangeKind::Delete:
+                writeDelete(db, m_table, c.rowid);
+                break;
+            }
+            written[i] = true;
+        } catch (const Error &e) {
+            c.error = e.message();
+            ++failures;
+        }
+        if (sqlite3_get_autocommit(db)) {
+            // SQLite rolled the whole transaction back (a ROLLBACK conflict clause, a full
+            // disk): nothing was written, every change stays
+            rolledBack = true;
+            break;
+        }
+        if (maxErrors >= 0 && failures > maxErrors)
+            break;
+    }
+    if (rolledBack || (maxErrors >= 0 && failures > maxErrors)) {
+        if (!sqlite3_get_autocommit(db))
+            execute(db, "rollback");
+        return rolledBack ? int(d->log.size()) : failures;
+    }
+    try {
+        execute(db, "commit");
+    } catch (const Error &) {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        throw;
+    }
+
+    std::vector<std::uint32_t> reread;
+    std::vector<Private::Change> kept;
+    for (std::size_t i = 0; i < d->log.size(); ++i) {
+        Private::Change &c = d->log[i];
+        if (!written[i]) {
+            kept.push_back(std::move(c));
+            continue;
+        }
+        if (c.kind == Private::ChangeKind::Insert)
+            d->store.setRowid(c.record, newRowids[i]);
+        if (c.kind != Private::ChangeKind::Delete)
+            reread.push_back(c.record);
+    }
+    d->log = std::move(kept);
+    for (const std::uint32_t record : reread)
+        refreshRecord(record);
+    return failures;
+}
+
+int Dataset::pendingChangeCount() const
+{
+    return int(d->log.size());
+}
+
+QStringList Dataset::pendingErrors() const
+{
+    QStringList errors;
+    for (const auto &c : d->log)
+        errors << c.error;
+    return errors;
+}
+
+// ------------------------------------------------------------------ filter
+
+void Dataset::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    if (m_state == DatasetState::Closed) {
+        m_filtered = on;
+        return;
+    }
+    std::optional<FilterExpression> filter;
+    if (on && !m_filterText.trimmed().isEmpty())
+        filter = FilterExpression::parse(m_filterText, d->fields);
+    applyFilter(on, m_filterText, filter ? &*filter : nullptr);
+}
+
+void Dataset::setFilter(const QString &text)
+{
+    if (m_state == DatasetState::Closed || !m_filtered) {
+        m_filterText = text;
+        return;
+    }
+    std::optional<FilterExpression> filter;
+    if (!text.trimmed().isEmpty())
+        filter = FilterExpression::parse(text, d->fields);
+    applyFilter(true, text, filter ? &*filter : nullptr);
+}
+
+void Dataset::applyFilter(bool on, const QString &text, FilterExpression *parsed)
+{
+    checkBrowseMode();
+    emit rowsAboutToBeReset();
+    m_filtered = on;
+    m_filterText = text;
+    d->filter.reset();
+    if (parsed)
+        d->filter.emplace(std::move(*parsed));
+    d->rebuildVisible();
+    d->cursor = d->visible.empty() ? -1 : 0;
+    emit rowsReset();
+    emit currentRowChanged(d->cursor);
+}
+
+// ------------------------------------------------------------------ model access
+
+int Dataset::columnCount() const
+{
+    return int(d->fields.size());
+}
+
+QVariant Dataset::value(int visibleRow, int column) const
+{
+    if (visibleRow < 0 || visibleRow >= int(d->visible.size()) || column < 0 || column >= columnCount())
+        return {};
+    return variantFromCell(d->store.cell(d->visible[std::size_t(visibleRow)], column));
+}
+
+std::size_t Dataset::bytesHeld() const
+{
+    return d->store.bytesHeld() + (d->order.capacity() + d->visible.capacity()) * sizeof(std::uint32_t);
+}
+
+} // namespace data

@@ -1,0 +1,188 @@
+// The data source model: checked by QAbstractItemModelTester through every dataset
+// operation, with the exact signals each one sends.
+#include "data/connection.h"
+#include "data/dataset.h"
+#include "data/datasource.h"
+#include "data/error.h"
+
+#include "dbfixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QDate>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Schema = uR"(
+create table pracownicy (id integer, NAZWISKOIMIE text not null, DATAZAT text);
+insert into pracownicy values (1, 'Kowalski Jan', '2020-01-15');
+insert into pracownicy values (2, 'Nowak Anna', null);
+insert into pracownicy values (3, 'Wiśniewska Ewa', '2021-13-40');
+)"_s;
+
+// (first, last) of a rows signal
+QPair<int, int> range(const QList<QVariant> &args)
+{
+    return {args.at(1).toInt(), args.at(2).toInt()};
+}
+
+} // namespace
+
+class tst_DataSource : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<data::Connection> m_conn;
+    std::unique_ptr<data::Dataset> m_ds;
+    std::unique_ptr<data::DataSource> m_src;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString path = m_dir->filePath(u"remvid.db"_s);
+        dbfixture::exec(path, Schema);
+        m_conn = std::make_unique<data::Connection>(u"adConnection1"_s);
+        m_conn->setDatabase(path);
+        m_conn->open();
+        m_ds = std::make_unique<data::Dataset>(u"adprac"_s, m_conn.get(), u"pracownicy"_s, false);
+        m_src = std::make_unique<data::DataSource>(u"Dataprac"_s, m_ds.get());
+        m_tester = std::make_unique<QAbstractItemModelTester>(m_src.get(),
+                                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+    void cleanup()
+    {
+        m_tester.reset();
+        m_src.reset();
+        m_ds.reset();
+        m_conn.reset();
+        m_dir.reset();
+    }
+
+    void openAndCloseResetTheModel()
+    {
+        QCOMPARE(m_src->objectName(), u"Dataprac"_s);
+        QCOMPARE(m_src->rowCount(), 0);
+        QCOMPARE(m_src->columnCount(), 0);
+        QSignalSpy resets(m_src.get(), &QAbstractItemModel::modelReset);
+        QSignalSpy records(m_src.get(), &data::DataSource::currentRecordChanged);
+        m_ds->open();
+        QCOMPARE(resets.count(), 1);
+        QVERIFY(records.count() >= 1);
+        QCOMPARE(m_src->rowCount(), 3);
+        QCOMPARE(m_src->columnCount(), 3);
+        QCOMPARE(m_src->headerData(1, Qt::Horizontal).toString(), u"NAZWISKOIMIE"_s);
+        m_ds->close();
+        QCOMPARE(resets.count(), 2);
+        QCOMPARE(m_src->rowCount(), 0);
+        QCOMPARE(m_src->columnCount(), 0);
+    }
+
+    void cellsShowDatesAndKeepNull()
+    {
+        m_ds->open();
+        QCOMPARE(m_src->data(m_src->index(0, 2)).toString(), u"15.01.2020"_s);
+        QCOMPARE(m_src->data(m_src->index(0, 2), Qt::UserRole).toString(), u"2020-01-15"_s);
+        QCOMPARE(m_src->data(m_src->index(0, 0)).toString(), u"1"_s);
+        const QVariant shown = m_src->data(m_src->index(1, 2));
+        QCOMPARE(shown.typeId(), int(QMetaType::QString));
+        QVERIFY(shown.toString().isEmpty());
+        QVERIFY(m_src->data(m_src->index(1, 2), Qt::UserRole).isNull());
+        QCOMPARE(m_src->data(m_src->index(2, 2)).toString(), u"2021-13-40"_s); // not a date: as stored
+        QCOMPARE(m_src->data(m_src->index(2, 1)).toString(), u"Wiśniewska Ewa"_s);
+    }
+
+    void filterResetsTheModel()
+    {
+        m_ds->open();
+        QSignalSpy resets(m_src.get(), &QAbstractItemModel::modelReset);
+        m_ds->setFiltered(false);
+        m_ds->setFilter(u"LOWER(NAZWISKOIMIE) like '%wiś%'"_s);
+        m_ds->setFiltered(true);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(m_src->rowCount(), 1);
+        QCOMPARE(m_src->data(m_src->index(0, 0)).toInt(), 3);
+    }
+
+    void insertSetCancelSendRowSignals()
+    {
+        m_ds->open();
+        m_ds->next();
+        QSignalSpy inserted(m_src.get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(m_src.get(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(m_src.get(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(m_src.get(), &QAbstractItemModel::modelReset);
+        m_ds->insert();
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(range(inserted.at(0)), qMakePair(1, 1));
+        QCOMPARE(m_src->rowCount(), 4);
+        m_src->setFieldFromControl(u"NAZWISKOIMIE"_s, u"Zięba Olga"_s);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), m_src->index(1, 0));
+        QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), m_src->index(1, 2));
+        QCOMPARE(m_src->data(m_src->index(1, 1)).toString(), u"Zięba Olga"_s);
+        m_ds->cancel();
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(range(removed.at(0)), qMakePair(1, 1));
+        QCOMPARE(m_src->rowCount(), 3);
+        QCOMPARE(resets.count(), 0);
+    }
+
+    void autoEditFromAControl()
+    {
+        m_ds->open();
+        m_ds->last();
+        QSignalSpy states(m_src.get(), &data::DataSource::stateChanged);
+        QSignalSpy records(m_src.get(), &data::DataSource::currentRecordChanged);
+        QSignalSpy changed(m_src.get(), &QAbstractItemModel::dataChanged);
+        m_src->setFieldFromControl(u"DATAZAT"_s, QDate(2022, 2, 1));
+        QCOMPARE(m_ds->state(), data::DatasetState::Edit);
+        QCOMPARE(states.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(m_src->data(m_src->index(2, 2)).toString(), u"01.02.2022"_s);
+        m_src->setFieldFromControl(u"DATAZAT"_s, QDate(2022, 2, 2)); // already editing
+        QCOMPARE(states.count(), 1);
+        m_ds->cancel();
+        QCOMPARE(m_src->data(m_src->index(2, 2)).toString(), u"2021-13-40"_s);
+        QCOMPARE(changed.count(), 3);
+        // a closed dataset has no fields
+        m_ds->close();
+        QVERIFY_THROWS_EXCEPTION(data::Error, m_src->setFieldFromControl(u"DATAZAT"_s, QDate(2022, 2, 1)));
+    }
+
+    void deleteAndFilteredPostRemoveRows()
+    {
+        m_ds->open();
+        m_ds->setFilter(u"id < 3"_s);
+        m_ds->setFiltered(true);
+        QSignalSpy removed(m_src.get(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy rows(m_src.get(), &data::DataSource::currentRowChanged);
+        m_ds->next();
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.at(0).at(0).toInt(), 1);
+        m_ds->edit();
+        m_ds->setField(u"id"_s, 30);
+        m_ds->post(); // no longer passes the filter
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(range(removed.at(0)), qMakePair(1, 1));
+        QCOMPARE(m_src->rowCount(), 1);
+        QCOMPARE(m_ds->currentRow(), 0);
+        m_ds->deleteRecord();
+        QCOMPARE(removed.count(), 2);
+        QCOMPARE(range(removed.at(1)), qMakePair(0, 0));
+        QCOMPARE(m_src->rowCount(), 0);
+        QCOMPARE(m_ds->currentRow(), -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DataSource)
+#include "tst_datasource.moc"
