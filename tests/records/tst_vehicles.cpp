@@ -118,10 +118,14 @@ QString sqlText(const QString &s)
     return u"'"_s + QString(s).replace(u"'"_s, u"''"_s) + u"'"_s;
 }
 
+// The identifier counter of the prepared folders.
+const QString kCounter = u"57"_s;
+
 // The folder's auta.db emptied, with the given vehicles (MARKA, NRREJ, ROKPR) and one row in
-// each insurance table.
+// each insurance table; the counter at kCounter.
 void prepareVehicles(const AppFolder &folder, const QList<QStringList> &vehicles)
 {
+    folder.exec(u"ulvex.db"_s, u"delete from id; insert into id (id) values (%1)"_s.arg(kCounter));
     folder.exec(u"auta.db"_s, u"delete from auta; delete from oc; delete from ac; delete from nw; "
                               "delete from wineta;"_s);
     int id = 100;
@@ -267,7 +271,7 @@ private slots:
     {
         AppFolder folder;
         prepareVehicles(folder, {});
-        const QString counter = folder.query(u"ulvex.db"_s, u"select id from id"_s).value(0);
+        const QString counter = kCounter;
         {
             Running run(folder);
             inNextDialog([&](VehicleDialog *d) {
@@ -296,7 +300,7 @@ private slots:
     {
         AppFolder folder;
         prepareVehicles(folder, {});
-        const QString counter = folder.query(u"ulvex.db"_s, u"select id from id"_s).value(0);
+        const QString counter = kCounter;
         {
             Running run(folder);
             for (const QString &nr : {u"WE 1"_s, u"WE 2"_s}) {
