@@ -2,14 +2,20 @@
 
 #include "addons/launcher.h"
 #include "app/windows.h"
+#include "components/webupdate/webupdatewizard.h"
+#include "update/manifestchoice.h"
 #include "components/dbgrid/dbgrid.h"
 #include "components/filelistbox.h"
+#include "components/filecopy/filecopier.h"
+#include "documents/downloadjob.h"
+#include "platform/settings.h"
 #include "components/ribbon/ribbon.h"
 #include "components/widgets/icons.h"
 #include "components/widgets/toggleslider.h"
 #include "data/connection.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "data/filter.h"
 #include "data/datasource.h"
 #include "data/idcounter.h"
 #include "declarations/helpwindow.h"
@@ -156,6 +162,15 @@ void MainWindow::buildHiddenPanels()
     h->addWidget(Edit2);
     Panel5->hide();
 
+    WebUpdateWizard1 = new webupdate::WebUpdateWizard(this);
+    WebUpdateWizard1->setObjectName(u"WebUpdateWizard1"_s);
+    // initially the Ulvex KV edition's manifest; Button1Click chooses by edition
+    WebUpdateWizard1->setManifestUrl(update::manifestAddress(u"Ulvex KV"_s));
+    WebCopy1 = new components::FileCopier(this, this);
+    WebCopy1->setObjectName(u"WebCopy1"_s);
+    connect(Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &MainWindow::Button1Click);
+
     connect(AdvSmoothSlider1, &QAbstractButton::clicked, this, &MainWindow::AdvSmoothSlider2Click);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &MainWindow::AdvGlowButton2Click);
 }
@@ -197,7 +212,11 @@ void MainWindow::buildRibbon()
         {u"AdvToolBarButton10"_s, u"CIT"_s}, {u"AdvToolBarButton9"_s, u"PIT"_s},
         {u"AdvToolBarButton8"_s, u"UPL"_s},  {u"AdvToolBarButton7"_s, u"UPO"_s},
         {u"AdvToolBarButton6"_s, u"VAT"_s},  {u"AdvToolBarButton5"_s, u"INNE"_s}};
+    const QList<void (MainWindow::*)()> declarationHandlers = {
+        &MainWindow::AdvToolBarButton10Click, &MainWindow::AdvToolBarButton9Click, &MainWindow::AdvToolBarButton8Click,
+        &MainWindow::AdvToolBarButton7Click,  &MainWindow::AdvToolBarButton6Click, &MainWindow::AdvToolBarButton5Click};
     bool first = true;
+    int handler = 0;
     for (const auto &[name, code] : declarationButtons) {
         RibbonButton *b = tb->addButton(name, QString(), components::declarationIcon(code),
                                         QSize(first ? 74 : 73, 87));
@@ -205,6 +224,7 @@ void MainWindow::buildRibbon()
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setAccessibleName(u"Deklaracje "_s + code);
         b->setToolTip(code);
+        connect(b, &QToolButton::clicked, this, declarationHandlers[handler++]);
         first = false;
     }
     tb = p2->addToolBar(u"AdvToolBar4"_s, u"Instrukcje"_s);
@@ -423,6 +443,9 @@ void MainWindow::bindWindows()
     DBGrid2->setColumns({{u"nazwa"_s, u"Nazwa dokumentu"_s}, {u"patch"_s, QString()}});
     DBGrid4->setDataSource(fdb->Datadekl);
     DBGrid4->setColumns({{u"NAZWA"_s, QString()}, {u"patch"_s, QString()}});
+
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &MainWindow::DBGrid2DblClick);
+    connect(DBGrid4, &QAbstractItemView::doubleClicked, this, &MainWindow::DBGrid4DblClick);
 
     addonLauncher = new addons::Launcher(TabSheet6, [this](int page) { selectContentPage(page); }, m_folder, this);
     addonLauncher->connectButtons(AdvToolBarPager1);
@@ -697,6 +720,80 @@ void MainWindow::AdvGlowButton2Click()
 void MainWindow::AdvGlowButton45Click()
 {
     Button1->click();
+}
+
+void MainWindow::showDeclarations(const QString &code)
+{
+    selectContentPage(ContentDeclarations);
+    data::Dataset *addekl = m_windows->fdb->addekl;
+    addekl->setFiltered(false);
+    addekl->setFilter(u"upper(patch) like "_s + data::quoteLiteral(code + u'%'));
+    addekl->setFiltered(true);
+}
+
+void MainWindow::AdvToolBarButton10Click() { showDeclarations(u"CIT"_s); }
+void MainWindow::AdvToolBarButton9Click() { showDeclarations(u"PIT"_s); }
+void MainWindow::AdvToolBarButton8Click() { showDeclarations(u"UPL"_s); }
+void MainWindow::AdvToolBarButton7Click() { showDeclarations(u"UPO"_s); }
+void MainWindow::AdvToolBarButton6Click() { showDeclarations(u"VAT"_s); }
+void MainWindow::AdvToolBarButton5Click() { showDeclarations(u"INNE"_s); }
+
+void MainWindow::DBGrid2DblClick()
+{
+    retrieve(false);
+}
+
+void MainWindow::DBGrid4DblClick()
+{
+    retrieve(true);
+}
+
+void MainWindow::retrieve(bool declaration)
+{
+    data::Dataset *ds = declaration ? m_windows->fdb->addekl : m_windows->fdb->addok;
+    if (!ds->isOpen() || ds->recordCount() == 0 || ds->currentRow() < 0)
+        return;
+    const QString patch = ds->field(u"patch"_s).toString();
+    const QString nazwa = ds->field(u"nazwa"_s).toString();
+    const QString server = platform::setting(u"DOCUMENT_SERVER_ADDRESS");
+    const documents::DownloadJob job =
+        declaration ? documents::declarationDownloadJob(m_folder, server, patch, nazwa)
+                    : documents::documentDownloadJob(m_folder, AdvToolBarPager1->caption(), server, patch, nazwa);
+    if (job.isRefused()) {
+        // a path from the database that would leave the download folder
+        platform::showMessage(job.refusal);
+        return;
+    }
+    // A file of that name lying directly in the download folder is opened as it is.
+    if (QFileInfo(job.localCopyPath).isFile()) {
+        platform::shellOpen(job.localCopyPath);
+        return;
+    }
+    // One job list: a running download is not disturbed; its dialog comes to the front.
+    if (WebCopy1->isRunning()) {
+        WebCopy1->showDialog();
+        return;
+    }
+    WebCopy1->clearJobs();
+    WebCopy1->addJob(job.url, job.targetFolder);
+    WebCopy1->start();
+}
+
+void MainWindow::Button1Click()
+{
+    WebUpdateWizard1->setManifestUrl(update::manifestAddress(soft));
+    WebUpdateWizard1->setApplicationFolder(m_folder);
+    WebUpdateWizard1->setStartInApplicationFolder(true);
+    // the updater is started by its bare name from the application folder, also after
+    // the downloaded-documents browser has moved the current directory
+    QDir::setCurrent(m_folder);
+    WebUpdateWizard1->exec();
+    QDir::setCurrent(m_folder);
+    platform::shellOpen(u"Radividovizu.exe"_s);
+    // Unlike the close button, this path closes no connection first.
+    emit applicationEnding();
+    close();
+    QCoreApplication::quit();
 }
 
 void MainWindow::closeApplication()

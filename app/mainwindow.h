@@ -15,6 +15,7 @@ class QTreeWidget;
 
 namespace components {
 class DBGrid;
+class FileCopier;
 class FileListBox;
 class Ribbon;
 class RibbonButton;
@@ -24,6 +25,9 @@ class ToggleSlider;
 
 namespace addons {
 class Launcher;
+}
+namespace webupdate {
+class WebUpdateWizard;
 }
 
 namespace app {
@@ -91,6 +95,10 @@ public:
     components::RibbonButton *AdvGlowButton29;
     // the add-on buttons' handlers and the embedded browser of content page 5
     addons::Launcher *addonLauncher = nullptr;
+    // the HTTP file-copy component of documents and declarations (one job list)
+    components::FileCopier *WebCopy1;
+    // the update wizard with its Polish texts
+    webupdate::WebUpdateWizard *WebUpdateWizard1;
 
     components::RibbonButton *ribbonButton(const QString &name) const;
 
@@ -113,6 +121,8 @@ public slots:
     void AdvGlowButton2Click();
     // "Sprawdź aktualizacje": performs the click of the hidden Button1
     void AdvGlowButton45Click();
+    // the online update: wizard, then the updater, then the end of the application
+    void Button1Click();
     // document catalogue, search and the downloaded-documents browser
     void TreeView2Click();
     void AdvToolBarButton12Click();
@@ -121,6 +131,16 @@ public slots:
     void GetDirectories2(const QString &folder);
     void TreeView1Click();
     void FileListBoxEx2DblClick();
+    // declaration categories: page 4 filtered by the category's code
+    void AdvToolBarButton10Click();
+    void AdvToolBarButton9Click();
+    void AdvToolBarButton8Click();
+    void AdvToolBarButton7Click();
+    void AdvToolBarButton6Click();
+    void AdvToolBarButton5Click();
+    // retrieval of a document or a declaration
+    void DBGrid2DblClick();
+    void DBGrid4DblClick();
     // the ribbon's close button
     void closeApplication();
 
@@ -134,6 +154,8 @@ private:
     void buildDocumentsPage();
     void buildDownloadsPage();
     QString downloadFolder() const;
+    void showDeclarations(const QString &code);
+    void retrieve(bool declaration);
     void buildHiddenPanels();
     void addSplitter();
     void loadCategoryTree();

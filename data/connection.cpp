@@ -49,8 +49,8 @@ void Connection::open()
         throw Error(u"Connection %1 has no database file"_s.arg(objectName()));
     BusyScope busy;
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     try {
         if (rc != SQLITE_OK)
             throw Error(db ? sqliteMessage(db) : QString::fromUtf8(sqlite3_errstr(rc)));

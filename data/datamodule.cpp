@@ -57,11 +57,11 @@ DataModule::DataModule(const QString &applicationFolder, QObject *parent)
 DataModule::~DataModule()
 {
     // data sources, then datasets, then connections: nothing outlives what it points to
-    for (DataSource *s : {Datadok, Datadekl, Dataprac, Dataspoz, Datal4, Dataurlopy, Datakta, Datazatr, DataKONTR,
-                          Dataauta, Dataac, Dataoc, Datanw, Datawin})
+    for (DataSource *s : {Datadok, Datadekl, Dataprac, Dataspoz, Datal4, Dataurlopy, Datakta, Datazatr,
+                          DataKONTR, Dataauta, Dataac, Dataoc, Datanw, Datawin})
         delete s;
-    for (Dataset *d : {addok, addekl, adprac, adid, adauta, adac, adoc, adnw, adwin, adspoz, adl4, adurlopy, adakta,
-                       adzatr, adkontr})
+    for (Dataset *d : {addok, addekl, adprac, adid, adauta, adac, adoc, adnw, adwin, adspoz, adl4, adurlopy,
+                       adakta, adzatr, adkontr})
         delete d;
     for (Connection *c : {adConnection1, adConnection2, aDConnection3, aDConnection4})
         delete c;
@@ -87,15 +87,15 @@ void DataModule::connectOthers()
 
 void DataModule::openDatasets()
 {
-    for (Dataset *d : {addok, addekl, adprac, adid, adauta, adac, adoc, adnw, adwin, adspoz, adl4, adurlopy, adakta,
-                       adzatr, adkontr})
+    for (Dataset *d : {addok, addekl, adprac, adid, adauta, adac, adoc, adnw, adwin, adspoz, adl4, adurlopy,
+                       adakta, adzatr, adkontr})
         d->open();
 }
 
 QList<Dataset *> DataModule::datasets() const
 {
-    return {addok, addekl, adprac, adid, adauta, adac, adoc, adnw, adwin, adspoz, adl4, adurlopy, adakta, adzatr,
-            adkontr};
+    return {addok, addekl, adprac, adid,     adauta, adac,   adoc,   adnw,
+            adwin, adspoz, adl4,   adurlopy, adakta, adzatr, adkontr};
 }
 
 } // namespace data

@@ -29,20 +29,23 @@ Error fieldNotFound(const QString &name)
     return Error(u"Field '%1' not found"_s.arg(name));
 }
 
+// One column of the current row. The value object is read directly: one call into the
+// statement per column instead of one per property (the statement belongs to this thread).
 Cell readColumn(sqlite3_stmt *st, int i)
 {
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value *v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return Cell::fromInteger(sqlite3_column_int64(st, i));
+        return Cell::fromInteger(sqlite3_value_int64(v));
     case SQLITE_FLOAT:
-        return Cell::fromReal(sqlite3_column_double(st, i));
+        return Cell::fromReal(sqlite3_value_double(v));
     case SQLITE_TEXT: {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        return Cell::text({p, std::size_t(sqlite3_column_bytes(st, i))});
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return Cell::text({p, std::size_t(sqlite3_value_bytes(v))});
     }
     case SQLITE_BLOB: {
-        const auto *p = static_cast<const char *>(sqlite3_column_blob(st, i));
-        return Cell::blob({p, std::size_t(sqlite3_column_bytes(st, i))});
+        const auto *p = static_cast<const char *>(sqlite3_value_blob(v));
+        return Cell::blob({p, std::size_t(sqlite3_value_bytes(v))});
     }
     default:
         return Cell::null();
@@ -383,9 +386,10 @@ void Dataset::insert()
     checkBrowseMode();
     const int row = std::max(d->cursor, 0);
     const std::size_t orderAt =
-        d->cursor < 0 ? d->order.size()
-                      : std::size_t(std::find(d->order.begin(), d->order.end(), d->visible[std::size_t(d->cursor)]) -
-                                    d->order.begin());
+        d->cursor < 0
+            ? d->order.size()
+            : std::size_t(std::find(d->order.begin(), d->order.end(), d->visible[std::size_t(d->cursor)]) -
+                          d->order.begin());
     emit rowsAboutToBeInserted(row);
     const std::uint32_t record = d->store.appendRow(RowStore::NoRowid);
     d->order.insert(d->order.begin() + std::ptrdiff_t(orderAt), record);

@@ -38,9 +38,11 @@ DataSource::DataSource(const QString &name, Dataset *dataset, QObject *parent)
         endResetModel();
         emit currentRecordChanged();
     });
-    connect(dataset, &Dataset::rowsAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(dataset, &Dataset::rowsAboutToBeInserted, this,
+            [this](int row) { beginInsertRows({}, row, row); });
     connect(dataset, &Dataset::rowsInserted, this, [this] { endInsertRows(); });
-    connect(dataset, &Dataset::rowsAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(dataset, &Dataset::rowsAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows({}, row, row); });
     connect(dataset, &Dataset::rowsRemoved, this, [this] { endRemoveRows(); });
     connect(dataset, &Dataset::rowChanged, this, [this](int row) {
         if (row < 0 || row >= rowCount() || columnCount() == 0)

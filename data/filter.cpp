@@ -51,7 +51,11 @@ Tri orTri(Tri a, Tri b)
 std::size_t charLength(const unsigned char *p, const unsigned char *end)
 {
     const unsigned char c = *p;
-    std::size_t n = c < 0x80 ? 1 : c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
+    std::size_t n = c < 0x80                 ? 1
+                    : c >= 0xF0 && c <= 0xF4 ? 4
+                    : c >= 0xE0              ? 3
+                    : c >= 0xC2 && c <= 0xDF ? 2
+                                             : 1;
     if (n > std::size_t(end - p))
         return 1;
     for (std::size_t i = 1; i < n; ++i)
@@ -91,7 +95,8 @@ public:
         std::size_t from = 0;
         for (;;) {
             const std::size_t pct = pattern.find('%', from);
-            m_segments.push_back(pattern.substr(from, pct == std::string::npos ? std::string::npos : pct - from));
+            m_segments.push_back(
+                pattern.substr(from, pct == std::string::npos ? std::string::npos : pct - from));
             if (pct == std::string::npos)
                 break;
             from = pct + 1;
@@ -227,7 +232,8 @@ public:
     const char *find(const char *from, const char *to) const
     {
 #if defined(__GLIBC__)
-        return static_cast<const char *>(memmem(from, std::size_t(to - from), m_needle.data(), m_needle.size()));
+        return static_cast<const char *>(
+            memmem(from, std::size_t(to - from), m_needle.data(), m_needle.size()));
 #else
         const auto r = std::search(from, to, m_bmh);
         return r == to ? nullptr : r;
@@ -454,7 +460,9 @@ struct FilterExpression::Node
                 std::string scratch;
                 for (std::uint32_t r = 0; r < rows; ++r) {
                     const Cell c = store.cell(r, a->column);
-                    out[r] = c.isEmpty() ? Unknown : pattern->match(cellText(c, scratch)) != notLike ? True : False;
+                    out[r] = c.isEmpty()                                       ? Unknown
+                             : pattern->match(cellText(c, scratch)) != notLike ? True
+                                                                               : False;
                 }
                 return;
             }
@@ -553,7 +561,8 @@ private:
 
     bool isKeyword(const char16_t *word) const
     {
-        return m_tok.type == Token::Identifier && m_tok.text.compare(QStringView(word), Qt::CaseInsensitive) == 0;
+        return m_tok.type == Token::Identifier &&
+               m_tok.text.compare(QStringView(word), Qt::CaseInsensitive) == 0;
     }
 
     void enter(int pos)
@@ -608,7 +617,8 @@ private:
                 ++i;
             }
             if (i < n && (m_text.at(i).isLetter() || m_text.at(i) == u'_' || m_text.at(i) == u'.'))
-                fail(i, u"'%1' is not expected in a number (only whole numbers are allowed)"_s.arg(m_text.at(i)));
+                fail(i, u"'%1' is not expected in a number (only whole numbers are allowed)"_s.arg(
+                            m_text.at(i)));
             m_tok.type = Token::Integer;
             m_tok.number = v;
             m_tok.text = m_text.mid(m_pos, i - m_pos);
@@ -715,15 +725,18 @@ private:
             }
             advance();
             if (m_tok.type != Token::String)
-                fail(m_tok.pos, u"a pattern in single quotes is expected after LIKE instead of %1"_s.arg(describe(m_tok)));
+                fail(m_tok.pos, u"a pattern in single quotes is expected after LIKE instead of %1"_s.arg(
+                                    describe(m_tok)));
             const QByteArray pattern = m_tok.text.toUtf8();
             node->kind = FilterExpression::Node::Like;
-            node->pattern = std::make_unique<LikePattern>(std::string(pattern.constData(), std::size_t(pattern.size())));
+            node->pattern =
+                std::make_unique<LikePattern>(std::string(pattern.constData(), std::size_t(pattern.size())));
             advance();
             return node;
         }
         if (m_tok.type != Token::Op)
-            fail(m_tok.pos, u"a comparison (=, <>, <, >, <=, >= or LIKE) is expected instead of %1"_s.arg(describe(m_tok)));
+            fail(m_tok.pos, u"a comparison (=, <>, <, >, <=, >= or LIKE) is expected instead of %1"_s.arg(
+                                describe(m_tok)));
         const QString op = m_tok.text;
         node->kind = FilterExpression::Node::Compare;
         node->op = op == u"="_s                     ? CompareOp::Equal
@@ -789,7 +802,9 @@ private:
             if (!quoted) {
                 for (const char16_t *kw : {u"and", u"or", u"not", u"like"})
                     if (t.text.compare(QStringView(kw), Qt::CaseInsensitive) == 0)
-                        fail(t.pos, u"a column name, a text in quotes or a number is expected instead of '%1'"_s.arg(t.text));
+                        fail(t.pos,
+                             u"a column name, a text in quotes or a number is expected instead of '%1'"_s.arg(
+                                 t.text));
             }
             const int index = indexOfField(t.text);
             if (index < 0)
@@ -799,7 +814,8 @@ private:
             return operand;
         }
         default:
-            fail(t.pos, u"a column name, a text in quotes or a number is expected instead of %1"_s.arg(describe(t)));
+            fail(t.pos,
+                 u"a column name, a text in quotes or a number is expected instead of %1"_s.arg(describe(t)));
         }
     }
 

@@ -16,8 +16,9 @@ namespace data::detail {
 namespace {
 
 enum StoredType : std::uint32_t { StoredNull, StoredInt32, StoredInt64, StoredReal, StoredText, StoredBlob };
-constexpr int TypeShift = 29;
+constexpr int TypeShift = 29; // as RowStore::TypeShift
 constexpr std::uint32_t SizeMask = (1u << TypeShift) - 1;
+static_assert(StoredText << TypeShift == 4u << 29);
 
 std::uint32_t storedType(RowStore::CellRef r)
 {
@@ -177,12 +178,6 @@ std::uint32_t RowStore::appendRow(std::int64_t rowid)
     return row;
 }
 
-void RowStore::appendCell(int column, const Cell &value)
-{
-    Column &c = m_columns[std::size_t(column)];
-    c.refs.push_back(store(c, value));
-}
-
 void RowStore::shrinkToFit()
 {
     m_rowids.shrinkToFit();
@@ -222,16 +217,7 @@ Cell RowStore::cell(std::uint32_t row, int column) const
 void RowStore::setCell(std::uint32_t row, int column, const Cell &value)
 {
     Column &c = m_columns[std::size_t(column)];
-    // the value may point into this arena, which may move while it grows
-    if (!value.bytes.empty() && value.bytes.data() >= c.arena.data() &&
-        value.bytes.data() < c.arena.data() + c.arena.size()) {
-        const std::string copy(value.bytes);
-        Cell v = value;
-        v.bytes = copy;
-        c.refs[row] = store(c, v);
-    } else {
-        c.refs[row] = store(c, value);
-    }
+    c.refs[row] = store(c, value); // the value may come from this arena: append copes with that
     ++c.version;
 }
 
@@ -244,8 +230,7 @@ void RowStore::restoreRef(std::uint32_t row, int column, CellRef ref)
 
 const RowStore::CaseCache &RowStore::caseCache(int column, CaseMapping mapping) const
 {
-    // the cache is derived data: building it does not change the rows
-    Column &c = const_cast<Column &>(m_columns[std::size_t(column)]);
+    const Column &c = m_columns[std::size_t(column)];
     std::unique_ptr<CaseCache> &slot = mapping == CaseMapping::Lower ? c.lower : c.upper;
     const std::uint32_t rows = rowCount();
     if (slot && slot->version == c.version && slot->rows == rows)

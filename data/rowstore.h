@@ -34,7 +34,8 @@ struct Cell
     // NULL, '' and an empty blob are empty.
     bool isEmpty() const
     {
-        return type == CellType::Null || ((type == CellType::Text || type == CellType::Blob) && bytes.empty());
+        return type == CellType::Null ||
+               ((type == CellType::Text || type == CellType::Blob) && bytes.empty());
     }
     bool operator==(const Cell &o) const;
 };
@@ -93,7 +94,18 @@ public:
     std::uint32_t appendRow(std::int64_t rowid);
     // Bulk load: appendCell() once per column, in column order, after beginRow().
     void beginRow(std::int64_t rowid) { m_rowids.push_back(rowid); }
-    void appendCell(int column, const Cell &value);
+    void appendCell(int column, const Cell &value)
+    {
+        Column &c = m_columns[std::size_t(column)];
+        const std::size_t n = value.bytes.size();
+        if (value.type == CellType::Text && n <= MaxInlineText && c.arena.size() + n <= MaxArena) {
+            // the common case, kept inline for the bulk load
+            const auto at = std::uint32_t(c.arena.append(value.bytes.data(), n));
+            c.refs.push_back(CellRef{at, TextTag | std::uint32_t(n)});
+            return;
+        }
+        c.refs.push_back(store(c, value));
+    }
     void shrinkToFit();
 
     Cell cell(std::uint32_t row, int column) const;
@@ -114,12 +126,20 @@ public:
     static constexpr std::int64_t NoRowid = INT64_MIN;
 
 private:
+    // CellRef::sizeAndType: the type in the top 3 bits, the size below
+    static constexpr int TypeShift = 29;
+    static constexpr std::uint32_t SizeMask = (1u << TypeShift) - 1;
+    static constexpr std::uint32_t TextTag = 4u << TypeShift;
+    static constexpr std::size_t MaxInlineText = SizeMask;
+    static constexpr std::size_t MaxArena = 0xFFFFFFFFu;
+
     struct Column
     {
         PodBuffer<char> arena;
         PodBuffer<CellRef> refs;
         std::uint64_t version = 0;
-        std::unique_ptr<CaseCache> lower, upper;
+        // derived from the rows: filling them does not change the store
+        mutable std::unique_ptr<CaseCache> lower, upper;
     };
     CellRef store(Column &column, const Cell &value);
 

@@ -4,6 +4,8 @@
 // mostly measures the others.
 //   tree     loading a 20,000-line category tree file into a tree view (drawn once)
 //            against reading the file's lines into a string list; goal: ratio <= 5
+//   click    a category click on a 100,000-row catalogue until the grid shows the result,
+//            against the data layer's filter alone; goal: ratio <= 1.5
 //   folders  rebuilding the folder tree of a folder holding 10,000 folders
 //            against `find <dir> -type d`; goal: ratio <= 3
 #include "documents/foldertree.h"
@@ -29,10 +31,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
+void clickFigure(const QTemporaryDir &dir);
 
 constexpr int kRuns = 15;
+
+
 
 // Processor time used so far by this process and by the programs it has waited for, in ms.
 double cpuMs()
@@ -169,7 +172,6 @@ void foldersFigure(const QTemporaryDir &dir)
     print("folders", ours, anchor);
 }
 
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -184,5 +186,7 @@ int main(int argc, char *argv[])
         treeFigure(dir);
     if (only.isEmpty() || only.contains(u"folders"_s))
         foldersFigure(dir);
+    if (only.isEmpty() || only.contains(u"click"_s))
+        clickFigure(dir);
     return 0;
 }

@@ -43,8 +43,9 @@ class tst_DataModule : public QObject
         lay(u"rolnik.db"_s, Catalogue);
         lay(u"ulvex.db"_s, u"create table id (id integer); insert into id values (5);"_s);
         lay(u"deklaracje.db"_s, u"create table dokumenty (nazwa text, patch text);"_s);
-        lay(u"auta.db"_s, u"create table auta (id integer, NRREJ text); create table ac (id integer);"
-                          u"create table oc (id integer); create table nw (id integer); create table wineta (id integer);"_s);
+        lay(u"auta.db"_s,
+            u"create table auta (id integer, NRREJ text); create table ac (id integer);"
+            u"create table oc (id integer); create table nw (id integer); create table wineta (id integer);"_s);
     }
 
 private slots:
@@ -59,8 +60,8 @@ private slots:
         QTest::addColumn<bool>("cached");
         QTest::addColumn<QString>("source");
         auto row = [](const char *n, const char *c, const char *t, bool cached, const char *s) {
-            QTest::newRow(n) << QString::fromLatin1(n) << QString::fromLatin1(c) << QString::fromLatin1(t) << cached
-                             << QString::fromLatin1(s);
+            QTest::newRow(n) << QString::fromLatin1(n) << QString::fromLatin1(c) << QString::fromLatin1(t)
+                             << cached << QString::fromLatin1(s);
         };
         row("addok", "adConnection1", "dokumenty", false, "Datadok");
         row("addekl", "aDConnection3", "dokumenty", false, "Datadekl");
@@ -96,7 +97,8 @@ private slots:
         QVERIFY(!ds->isOpen());
         const auto sources = fdb.findChildren<data::DataSource *>();
         QCOMPARE(sources.size(), 14);
-        const auto it = std::find_if(sources.begin(), sources.end(), [&](auto *s) { return s->dataset() == ds; });
+        const auto it =
+            std::find_if(sources.begin(), sources.end(), [&](auto *s) { return s->dataset() == ds; });
         QCOMPARE(it == sources.end() ? QString() : (*it)->objectName(), source);
     }
 

@@ -123,7 +123,8 @@ private slots:
         QVERIFY(ds->field(u"nazwa"_s).isNull());
         ds->edit(); // no row: nothing to edit
         QCOMPARE(ds->state(), data::DatasetState::Browse);
-        QCOMPARE(errorOf([&] { ds->deleteRecord(); }), u"Cannot perform this operation on an empty dataset"_s);
+        QCOMPARE(errorOf([&] { ds->deleteRecord(); }),
+                 u"Cannot perform this operation on an empty dataset"_s);
     }
 
     void closedDatasetRefuses_data()
@@ -176,7 +177,8 @@ private slots:
     {
         auto ds = dataset(u"auta"_s);
         ds->open();
-        QCOMPARE(errorOf([&] { ds->setField(u"MARKA"_s, u"Opel"_s); }), u"Dataset not in edit or insert mode"_s);
+        QCOMPARE(errorOf([&] { ds->setField(u"MARKA"_s, u"Opel"_s); }),
+                 u"Dataset not in edit or insert mode"_s);
         QCOMPARE(errorOf([&] { ds->post(); }), u"Dataset not in edit or insert mode"_s);
         QCOMPARE(ds->field(u"MARKA"_s).toString(), u"Fiat"_s);
     }
@@ -201,7 +203,8 @@ private slots:
         auto again = dataset(u"auta"_s);
         again->open();
         QCOMPARE(again->recordCount(), 4);
-        QCOMPARE(fileRows(u"select NRREJ, MARKA from auta where NRREJ = 'KR 9'"_s), QStringList{u"KR 9|<null>"_s});
+        QCOMPARE(fileRows(u"select NRREJ, MARKA from auta where NRREJ = 'KR 9'"_s),
+                 QStringList{u"KR 9|<null>"_s});
     }
 
     void insertWithoutChangeWritesNothing()
@@ -257,7 +260,8 @@ private slots:
         ds->setField(u"DATA"_s, QDate(2024, 3, 5));
         ds->post();
         QCOMPARE(fileRows(u"select NRREJ, MARKA, DATA, typeof(DATA) from auta order by id"_s),
-                 (QStringList{u"WA 1|Fiat|<null>|null"_s, u"WA 2|Żuk|2024-03-05|text"_s, u"WA 3|<null>|<null>|null"_s}));
+                 (QStringList{u"WA 1|Fiat|<null>|null"_s, u"WA 2|Żuk|2024-03-05|text"_s,
+                              u"WA 3|<null>|<null>|null"_s}));
     }
 
     void failingPostKeepsTheRowInInsertState()

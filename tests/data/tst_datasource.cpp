@@ -55,8 +55,8 @@ private slots:
         m_conn->open();
         m_ds = std::make_unique<data::Dataset>(u"adprac"_s, m_conn.get(), u"pracownicy"_s, false);
         m_src = std::make_unique<data::DataSource>(u"Dataprac"_s, m_ds.get());
-        m_tester = std::make_unique<QAbstractItemModelTester>(m_src.get(),
-                                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            m_src.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
     void cleanup()
     {

@@ -96,13 +96,14 @@ private slots:
         QTest::newRow("underscore over a Polish letter") << u"patch like 'ŚL_SK%'"_s << QStringList{obrien};
         QTest::newRow("underscore at the end") << u"patch like 'xVA_'"_s << QStringList{u"e.doc"_s};
         QTest::newRow("% alone matches every non-empty value")
-            << u"patch like '%'"_s
-            << QStringList{u"a.doc"_s, u"b.doc"_s, u"e.doc"_s, u"f.doc"_s, obrien, u"g.doc"_s, u"h.doc"_s, u"i.doc"_s};
+            << u"patch like '%'"_s << QStringList{u"a.doc"_s, u"b.doc"_s, u"e.doc"_s, u"f.doc"_s,
+                                                  obrien,     u"g.doc"_s, u"h.doc"_s, u"i.doc"_s};
         QTest::newRow("pattern with inner %") << u"patch like 'V%k%\\'"_s << QStringList{u"f.doc"_s};
         QTest::newRow("NOT keeps empty rows out")
             << u"NOT LOWER(patch) like '%abc%'"_s
             << QStringList{u"e.doc"_s, u"f.doc"_s, obrien, u"g.doc"_s, u"h.doc"_s, u"i.doc"_s};
-        QTest::newRow("NOT LIKE") << u"patch not like '%\\%' and id < 10"_s << QStringList{u"a.doc"_s, u"b.doc"_s, u"e.doc"_s};
+        QTest::newRow("NOT LIKE") << u"patch not like '%\\%' and id < 10"_s
+                                  << QStringList{u"a.doc"_s, u"b.doc"_s, u"e.doc"_s};
         QTest::newRow("AND, OR, parentheses, unknown id")
             << u"id >= 5 AND (patch like 'x%' OR patch like 'v%')"_s << QStringList{u"e.doc"_s};
         QTest::newRow("OR of equalities") << u"id=1 or id=3 or nazwa='d.doc'"_s
@@ -113,9 +114,11 @@ private slots:
         QTest::newRow("negative number") << u"id > -1 and id <= 2"_s << QStringList{u"a.doc"_s, u"b.doc"_s};
         QTest::newRow("texts compare by code point") << u"nazwa > 'h' and nazwa < 'z'"_s
                                                      << QStringList{u"h.doc"_s, u"i.doc"_s};
-        QTest::newRow("nested case functions") << u"lower(upper(nazwa)) like 'a.%'"_s << QStringList{u"a.doc"_s};
+        QTest::newRow("nested case functions")
+            << u"lower(upper(nazwa)) like 'a.%'"_s << QStringList{u"a.doc"_s};
         QTest::newRow("column name in double quotes") << u"\"nazwa\" = 'g.doc'"_s << QStringList{u"g.doc"_s};
-        QTest::newRow("LOWER of a number column") << u"lower(id) like '1%'"_s << QStringList{u"a.doc"_s, obrien, u"i.doc"_s};
+        QTest::newRow("LOWER of a number column")
+            << u"lower(id) like '1%'"_s << QStringList{u"a.doc"_s, obrien, u"i.doc"_s};
     }
     void forms()
     {
@@ -152,7 +155,8 @@ private slots:
         QTest::newRow("LIKE without a pattern") << u"patch like"_s << u"a pattern in single quotes"_s;
         QTest::newRow("pattern without quotes") << u"patch like abc"_s << u"a pattern in single quotes"_s;
         QTest::newRow("unclosed text") << u"patch = 'abc"_s << u"not closed with a quote"_s;
-        QTest::newRow("text closed by a doubled quote") << u"patch = 'abc''"_s << u"not closed with a quote"_s;
+        QTest::newRow("text closed by a doubled quote")
+            << u"patch = 'abc''"_s << u"not closed with a quote"_s;
         QTest::newRow("two operators") << u"id = = 5"_s << u"a column name, a text in quotes or a number"_s;
         QTest::newRow("unknown column") << u"kolor = 1"_s << u"Field 'kolor' not found"_s;
         QTest::newRow("dangling AND") << u"id = 5 and"_s << u"instead of the end of the expression"_s;
@@ -160,7 +164,8 @@ private slots:
         QTest::newRow("stray parenthesis") << u"id = 5)"_s << u"is not expected here"_s;
         QTest::newRow("no operator") << u"id 5"_s << u"a comparison"_s;
         QTest::newRow("column alone") << u"patch"_s << u"a comparison"_s;
-        QTest::newRow("empty LOWER") << u"LOWER() like 'a'"_s << u"a column name, a text in quotes or a number"_s;
+        QTest::newRow("empty LOWER") << u"LOWER() like 'a'"_s
+                                     << u"a column name, a text in quotes or a number"_s;
         QTest::newRow("letters in a number") << u"id = 12abc"_s << u"is not expected in a number"_s;
         QTest::newRow("decimal number") << u"id = 5.5"_s << u"is not expected in a number"_s;
         QTest::newRow("number too large") << u"id = 99999999999999999999"_s << u"too large"_s;

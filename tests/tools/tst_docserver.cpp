@@ -1,0 +1,162 @@
+#include "tools/docserver/docserver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+// Sends raw bytes to the server and returns all it answers before closing the connection.
+// The server runs in this thread, so the wait spins the event loop.
+QByteArray exchange(quint16 port, const QByteArray &request)
+{
+    QTcpSocket socket;
+    QByteArray answer;
+    QEventLoop loop;
+    QObject::connect(&socket, &QTcpSocket::connected, &socket, [&] { socket.write(request); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    loop.exec();
+    answer += socket.readAll();
+    return answer;
+}
+
+QByteArray get(quint16 port, const QByteArray &target)
+{
+    return exchange(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+int statusOf(const QByteArray &answer)
+{
+    return answer.startsWith("HTTP/1.1 ") ? answer.mid(9, 3).toInt() : 0;
+}
+
+QByteArray bodyOf(const QByteArray &answer)
+{
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArray() : answer.mid(end + 4);
+}
+
+} // namespace
+
+class TestDocServer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString root = m_dir->filePath(u"root"_s);
+        QVERIFY(writeFile(root + u"/ulvex/Umowy cywilne/Wzór.doc"_s, "wzor"));
+        QVERIFY(writeFile(root + u"/ulvex/a.doc"_s, "aaaa"));
+        QVERIFY(writeFile(m_dir->filePath(u"outside/secret.txt"_s), "secret"));
+        QVERIFY(QFile::link(m_dir->filePath(u"outside"_s), root + u"/escape"_s));
+        QVERIFY(QFile::link(root + u"/ulvex"_s, root + u"/alias"_s));
+        m_server = std::make_unique<tools::DocServer>(root);
+        QVERIFY(m_server->listen());
+    }
+
+    void cleanup()
+    {
+        m_server.reset();
+        m_dir.reset();
+    }
+
+    void requests_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+
+        const auto get = [](const QByteArray &target) { return "GET " + target + " HTTP/1.1\r\n\r\n"; };
+        QTest::newRow("plain file") << get("/ulvex/a.doc") << 200 << QByteArray("aaaa");
+        QTest::newRow("percent-decoded path")
+            << get("/ulvex/Umowy%20cywilne/Wz%C3%B3r.doc") << 200 << QByteArray("wzor");
+        QTest::newRow("query ignored") << get("/ulvex/a.doc?x=1") << 200 << QByteArray("aaaa");
+        QTest::newRow("link inside the root followed") << get("/alias/a.doc") << 200 << QByteArray("aaaa");
+        QTest::newRow("missing file") << get("/ulvex/b.doc") << 404 << QByteArray("404 Not Found\n");
+        QTest::newRow("folder") << get("/ulvex/") << 404 << QByteArray("404 Not Found\n");
+        QTest::newRow("parent folder")
+            << get("/../outside/secret.txt") << 403 << QByteArray("403 Forbidden\n");
+        QTest::newRow("encoded parent folder")
+            << get("/ulvex/%2e%2e/%2E%2E/outside/secret.txt") << 403 << QByteArray("403 Forbidden\n");
+        QTest::newRow("encoded slashes")
+            << get("/ulvex%2F..%2F..%2Foutside%2Fsecret.txt") << 403 << QByteArray("403 Forbidden\n");
+        QTest::newRow("link leading outside")
+            << get("/escape/secret.txt") << 403 << QByteArray("403 Forbidden\n");
+        QTest::newRow("not GET") << QByteArray("POST /ulvex/a.doc HTTP/1.1\r\nContent-Length: 0\r\n\r\n")
+                                 << 405 << QByteArray("405 Method Not Allowed\n");
+        QTest::newRow("malformed request line")
+            << QByteArray("HELLO\r\n\r\n") << 400 << QByteArray("400 Bad Request\n");
+    }
+
+    void requests()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const QByteArray answer = exchange(m_server->port(), request);
+        QCOMPARE(statusOf(answer), status);
+        QVERIFY(answer.contains("\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n"));
+        QCOMPARE(bodyOf(answer), body);
+    }
+
+    void largeFileStreamedWhole()
+    {
+        QByteArray content(5 * 1024 * 1024 + 3, Qt::Uninitialized);
+        for (qsizetype i = 0; i < content.size(); ++i)
+            content[i] = char((i * 7919) >> 3);
+        QVERIFY(writeFile(m_server->root() + u"/big.bin"_s, content));
+        const QByteArray answer = get(m_server->port(), "/big.bin");
+        QCOMPARE(statusOf(answer), 200);
+        QCOMPARE(bodyOf(answer), content);
+    }
+
+    void faults()
+    {
+        // A status for one path only; others are served.
+        m_server->setPathFault(u"/ulvex/a.doc"_s, {.status = 503});
+        QCOMPARE(statusOf(get(m_server->port(), "/ulvex/a.doc")), 503);
+        QCOMPARE(statusOf(get(m_server->port(), "/ulvex/Umowy%20cywilne/Wz%C3%B3r.doc")), 200);
+        m_server->clearFaults();
+
+        // Cut short: the full length announced, half the body sent, the connection closed.
+        m_server->setFault({.cutHalf = true});
+        QByteArray answer = get(m_server->port(), "/ulvex/a.doc");
+        QCOMPARE(statusOf(answer), 200);
+        QVERIFY(answer.contains("\r\nContent-Length: 4\r\n"));
+        QCOMPARE(bodyOf(answer), QByteArray("aa"));
+
+        // Trickled and delayed: slower, but whole.
+        m_server->setFault({.delayMs = 50, .trickleBytes = 1, .trickleIntervalMs = 5});
+        answer = get(m_server->port(), "/ulvex/a.doc");
+        QCOMPARE(statusOf(answer), 200);
+        QCOMPARE(bodyOf(answer), QByteArray("aaaa"));
+        QCOMPARE(m_server->requestCount(), 4);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<tools::DocServer> m_server;
+};
+
+QTEST_GUILESS_MAIN(TestDocServer)
+#include "tst_docserver.moc"

@@ -1,0 +1,35 @@
+#include "app/mainwindow.h"
+#include "app/style.h"
+#include "app/windows.h"
+#include "platform/application.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::Application application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.size() < 4) {
+        std::fprintf(stderr, "usage: screenshot EDITION APPFOLDER OUT.png [CONTENT_PAGE]\n");
+        return 2;
+    }
+    app::applySilverStyle(application);
+    QDir::setCurrent(args[2]);
+    app::Windows windows(args[1], args[2]);
+    windows.gl->resize(1366, 768);
+    windows.gl->show();
+    if (args.size() > 4)
+        windows.gl->selectContentPage(args[4].toInt());
+    QTimer::singleShot(200, [&] {
+        windows.gl->grab().save(args[3]);
+        application.quit();
+    });
+    return application.exec();
+}
