@@ -235,7 +235,7 @@ void MainWindow::buildRibbon()
     auto *p3 = new RibbonPage(u"AdvPage3"_s, u"Flota samochodowa"_s);
     r->addPage(p3);
     tb = p3->addToolBar(u"AdvToolBar5"_s, QString());
-    connect(tb->addButton(u"AdvToolBarButton4"_s, u"Samochody"_s, pic(u"\U0001F69A"_s, kGreen)),
+    connect(tb->addButton(u"AdvToolBarButton4"_s, u"Samochody"_s, components::truckIcon()),
             &QToolButton::clicked, this, &MainWindow::AdvToolBarButton4Click);
 
     // 4 "Dodatki"

@@ -16,6 +16,9 @@ class LateArrivalDialog;
 class SickLeaveDialog;
 class HolidayDialog;
 class EmploymentDialog;
+class EmployeesPage;
+class ContractorsPage;
+class PersonnelFilesPage;
 } // namespace records
 namespace declarations {
 class DeclarationsHelpWindow;
@@ -53,7 +56,11 @@ public:
     records::HolidayDialog *urlopy1;
     records::EmploymentDialog *zatrud;
 
-    // the content pages built into gl
+    // The record-book content pages of gl, filled once the dialogs exist.
+    records::EmployeesPage *employeesPage;
+    records::ContractorsPage *contractorsPage;
+    records::PersonnelFilesPage *personnelFilesPage;
+    // The vehicles content page of gl.
     records::VehiclesPage *vehiclesPage;
 
 private:

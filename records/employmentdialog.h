@@ -2,17 +2,40 @@
 
 #include "components/widgets/fixeddialog.h"
 
+class QPushButton;
+
+namespace components {
+class DBEdit;
+class DBDateEdit;
+} // namespace components
 namespace data {
 class DataModule;
 }
 
 namespace records {
 
+// The employment dialog `zatrud` over the current row of `Datazatr`, opened from the
+// personnel-file dialog. "Ok" stores the row at once, whatever becomes of the personnel
+// file afterwards; "Anuluj" cancels. GUI thread only.
 class EmploymentDialog : public components::FixedDialog
 {
     Q_OBJECT
 public:
     EmploymentDialog(data::DataModule *fdb, QWidget *parent = nullptr);
+
+    components::DBEdit *DBEdit1;         // PRACODAWCA
+    components::DBEdit *DBEdit2;         // STANOWISKO
+    components::DBDateEdit *DBDateEdit1; // OD
+    components::DBDateEdit *DBDateEdit2; // DOZAT
+    QPushButton *AdvGlowButton1;         // Ok
+    QPushButton *AdvGlowButton2;         // Anuluj
+
+    // Cancels the change in progress and closes; "Anuluj" and any other way out end here.
+    void reject() override;
+
+public slots:
+    void AdvGlowButton1Click();
+    void AdvGlowButton2Click();
 
 private:
     data::DataModule *m_fdb;

@@ -80,6 +80,43 @@ QPixmap sheet(const QString &code, int size, bool grey)
     p.restore();
     return pm;
 }
+
+QPixmap truck(int size)
+{
+    QPixmap pm = tile(QString(), QColor(40, 130, 70), size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size / 32.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(4 * s, 9 * s, 15 * s, 11 * s), 1.5 * s, 1.5 * s); // box
+    QPainterPath cab;
+    cab.moveTo(20 * s, 12 * s);
+    cab.lineTo(25 * s, 12 * s);
+    cab.lineTo(28.5 * s, 16 * s);
+    cab.lineTo(28.5 * s, 20 * s);
+    cab.lineTo(20 * s, 20 * s);
+    cab.closeSubpath();
+    p.drawPath(cab);
+    p.setBrush(QColor(40, 130, 70).darker(140));
+    p.drawRect(QRectF(22 * s, 13.5 * s, 3 * s, 2.5 * s)); // window
+    p.setBrush(QColor(30, 30, 30));
+    p.setPen(QPen(Qt::white, 1.2 * s));
+    for (qreal x : {8.0, 24.0})
+        p.drawEllipse(QPointF(x * s, 21.5 * s), 2.6 * s, 2.6 * s);
+    return pm;
+}
+} // namespace
+
+QIcon truckIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48})
+        icon.addPixmap(truck(size));
+    return icon;
+}
+
+namespace {
 } // namespace
 
 QIcon tileIcon(const QString &symbol, const QColor &color)

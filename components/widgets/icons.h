@@ -12,5 +12,7 @@ QIcon tileIcon(const QString &symbol, const QColor &color);
 // A sheet of paper with a folded corner, a pen across it, and `code` in blue letters
 // (the declaration categories CIT, PIT, UPL, UPO, VAT, INNE). `disabled` draws it grey.
 QIcon declarationIcon(const QString &code);
+// A lorry on a green tile (the vehicle fleet).
+QIcon truckIcon();
 
 } // namespace components

@@ -2,6 +2,7 @@
 #include "app/style.h"
 #include "app/windows.h"
 #include "platform/application.h"
+#include "platform/messages.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -21,14 +22,20 @@ int main(int argc, char *argv[])
         return 2;
     }
     app::applySilverStyle(application);
-    QDir::setCurrent(args[2]);
-    app::Windows windows(args[1], args[2]);
+    // a message box would block a headless run: messages go to the console instead
+    platform::MessageRecorder recorder;
+    const QString folder = QDir(args[2]).absolutePath();
+    const QString out = QDir().absoluteFilePath(args[3]);
+    QDir::setCurrent(folder);
+    app::Windows windows(args[1], folder);
     windows.gl->resize(1366, 768);
     windows.gl->show();
     if (args.size() > 4)
         windows.gl->selectContentPage(args[4].toInt());
     QTimer::singleShot(200, [&] {
-        windows.gl->grab().save(args[3]);
+        windows.gl->grab().save(out);
+        for (const QString &m : recorder.messages)
+            std::fprintf(stderr, "message: %s\n", qPrintable(m));
         application.quit();
     });
     return application.exec();

@@ -1,0 +1,165 @@
+#include "records/formparts.h"
+
+#include "components/dbcontrols/dbcontrols.h"
+#include "components/dbgrid/dbgrid.h"
+#include "data/dataset.h"
+#include "data/datasource.h"
+#include "platform/application.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace records {
+
+namespace {
+class DoubleClickFilter : public QObject
+{
+public:
+    DoubleClickFilter(std::function<void()> handler, QObject *parent) : QObject(parent), m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_handler();
+            // Consumed: the view would otherwise take it as a fresh press once the dialog it
+            // opened has closed, and move the cursor of a list re-read meanwhile.
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+} // namespace
+
+QPushButton *glowButton(const QString &name, const QString &caption, QWidget *parent, const QIcon &icon)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(caption.trimmed());
+    if (!icon.isNull()) {
+        b->setIcon(icon);
+        b->setIconSize(QSize(24, 24));
+    }
+    b->setMinimumHeight(34);
+    return b;
+}
+
+QLabel *labelAbove(const QString &name, const QString &text, QWidget *field, const QRect &fieldRect)
+{
+    auto *label = new QLabel(text, field->parentWidget());
+    label->setObjectName(name);
+    label->setBuddy(field);
+    label->setGeometry(fieldRect.x(), fieldRect.y() - 17, qMax(fieldRect.width(), label->sizeHint().width()), 16);
+    field->setGeometry(fieldRect);
+    field->setAccessibleName(text);
+    return label;
+}
+
+QWidget *addPage(QTabWidget *tabs, const QString &name, const QString &caption)
+{
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    page->setAccessibleName(caption);
+    tabs->addTab(page, caption);
+    return page;
+}
+
+QFrame *dialogButtonBar(QWidget *dialog, int height, QPushButton *ok, QPushButton *cancel)
+{
+    auto *bar = new QFrame(dialog);
+    bar->setObjectName(u"Panel1"_s);
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setFixedHeight(height);
+    auto *h = new QHBoxLayout(bar);
+    h->setContentsMargins(8, 4, 8, 4);
+    h->addStretch(1);
+    ok->setParent(bar);
+    cancel->setParent(bar);
+    ok->setMinimumWidth(90);
+    cancel->setMinimumWidth(90);
+    h->addWidget(ok);
+    h->addWidget(cancel);
+    ok->setDefault(false);
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    return bar;
+}
+
+QFrame *pageButtonBar(const QString &name, const QString &rightPanelName, QWidget *page,
+                      const QList<QPushButton *> &left, const QList<QPushButton *> &right)
+{
+    auto *bar = new QFrame(page);
+    bar->setObjectName(name);
+    bar->setFixedHeight(50);
+    auto *h = new QHBoxLayout(bar);
+    h->setContentsMargins(6, 6, 6, 6);
+    for (QPushButton *b : left) {
+        b->setParent(bar);
+        b->setMinimumWidth(130);
+        h->addWidget(b);
+    }
+    h->addStretch(1);
+    auto *panel = new QFrame(bar);
+    panel->setObjectName(rightPanelName);
+    auto *r = new QHBoxLayout(panel);
+    r->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : right) {
+        b->setParent(panel);
+        b->setMinimumWidth(110);
+        r->addWidget(b);
+    }
+    h->addWidget(panel);
+    return bar;
+}
+
+void onDoubleClick(components::DBGrid *grid, std::function<void()> handler)
+{
+    grid->viewport()->installEventFilter(new DoubleClickFilter(std::move(handler), grid));
+}
+
+void fitColumnsOnceFilled(components::DBGrid *grid)
+{
+    auto fit = [grid] {
+        if (grid->property("columnsFitted").toBool() || !grid->model() || grid->model()->rowCount() == 0)
+            return;
+        grid->setProperty("columnsFitted", true);
+        grid->resizeColumnsToContents();
+        QHeaderView *header = grid->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c) {
+            if (!header->isSectionHidden(c) && header->sectionSize(c) > 300)
+                header->resizeSection(c, 300);
+        }
+    };
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, fit);
+    fit();
+}
+
+void setToday(components::DBDateEdit *picker, data::DataSource *source)
+{
+    const QDate today = QDate::currentDate();
+    picker->setDate(today);
+    // setDate() reports no change when the picker already showed today's date.
+    const QString iso = today.toString(Qt::ISODate);
+    if (source->dataset()->field(picker->field()).toString() != iso)
+        source->setFieldFromControl(picker->field(), iso);
+}
+
+void handle(const std::function<void()> &f)
+{
+    platform::runReported(f);
+}
+
+} // namespace records
