@@ -15,6 +15,7 @@
 #include "records/personnelfilespage.h"
 #include "records/sickleavedialog.h"
 #include "records/vehicledialog.h"
+#include "records/vehiclespage.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ Windows::Windows(const QString &edition, const QString &applicationFolder) : m_f
     employeesPage = new records::EmployeesPage(gl->TabSheet2, fdb, dprac, spozn, l44, urlopy1);
     contractorsPage = new records::ContractorsPage(gl->TabSheet3, fdb, dkontr);
     personnelFilesPage = new records::PersonnelFilesPage(gl->TabSheet4, fdb, akta);
+    vehiclesPage = new records::VehiclesPage(gl->TabSheet8, fdb, dauta);
     gl->bindWindows();
 }
 

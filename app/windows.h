@@ -11,6 +11,7 @@ class EmployeeDialog;
 class ContractorDialog;
 class PersonnelFileDialog;
 class VehicleDialog;
+class VehiclesPage;
 class LateArrivalDialog;
 class SickLeaveDialog;
 class HolidayDialog;
@@ -59,6 +60,8 @@ public:
     records::EmployeesPage *employeesPage;
     records::ContractorsPage *contractorsPage;
     records::PersonnelFilesPage *personnelFilesPage;
+    // The vehicles content page of gl.
+    records::VehiclesPage *vehiclesPage;
 
 private:
     QString m_folder;

@@ -1,12 +1,432 @@
 #include "records/vehicledialog.h"
 
+#include "components/dbcontrols/dbcontrols.h"
+#include "components/dbgrid/dbgrid.h"
+#include "components/widgets/icons.h"
+#include "data/datamodule.h"
+#include "data/dataset.h"
+#include "platform/application.h"
+#include "platform/messages.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 using namespace Qt::StringLiterals;
 
 namespace records {
 
+namespace {
+const QColor kGreen(40, 130, 70);
+const QColor kBlue(45, 95, 170);
+const QColor kRed(180, 50, 50);
+
+// Width of the text fields: room for a VIN or a long registration number.
+constexpr int kFieldWidth = 220;
+} // namespace
+
+// One labelled field of a group box.
+struct VehicleDialog::Field
+{
+    enum Kind { Text, Date };
+    QString label;
+    QString column;
+    Kind kind = Text;
+    bool bound = true; // bound to Dataauta; the fields of "Eksploatacja" are bound to nothing
+};
+
 VehicleDialog::VehicleDialog(data::DataModule *fdb, QWidget *parent)
     : components::FixedDialog(u"dauta"_s, u"Samochody"_s, QSize(751, 562), parent), m_fdb(fdb)
 {
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setSpacing(8);
+
+    pager = new QTabWidget(this);
+    pager->setObjectName(u"Pager"_s);
+    pager->setAccessibleName(u"Samochody"_s);
+    const QList<std::pair<QWidget *, QString>> pages = {
+        {buildOgolne(), u"Ogólne"_s},
+        {buildDaneTechniczne(), u"Dane techniczne"_s},
+        {buildEksploatacja(), u"Eksploatacja"_s},
+        {new QWidget, u"Użytkowanie"_s},
+        {new QWidget, u"Wyposażenie"_s},
+        {buildUbezpieczenia(), u"Ubezpieczenia/Winiety"_s},
+        {buildKolizje(), u"Kolizje"_s},
+        {buildUwagi(), u"Uwagi"_s},
+    };
+    const QStringList pageNames = {u"PageOgolne"_s,      u"PageDaneTechniczne"_s, u"PageEksploatacja"_s,
+                                   u"PageUzytkowanie"_s, u"PageWyposazenie"_s,    u"PageUbezpieczenia"_s,
+                                   u"PageKolizje"_s,     u"PageUwagi"_s};
+    for (int i = 0; i < pages.size(); ++i) {
+        pages[i].first->setObjectName(pageNames[i]);
+        pages[i].first->setAccessibleName(pages[i].second);
+        pager->addTab(pages[i].first, pages[i].second);
+    }
+    // Hidden and disabled: Ctrl+Tab and the tab bar's arrow keys skip disabled tabs only.
+    for (int i : {PageEksploatacja, PageUzytkowanie, PageWyposazenie, PageUbezpieczenia, PageKolizje}) {
+        pager->setTabVisible(i, false);
+        pager->setTabEnabled(i, false);
+    }
+    pager->setCurrentIndex(PageOgolne);
+    m_firstFields = {{PageOgolne, control(u"NRREJ"_s)},
+                     {PageDaneTechniczne, control(u"DOPMASA"_s)},
+                     {PageUwagi, control(u"UWAGI"_s)}};
+    outer->addWidget(pager, 1);
+
+    // the bottom bar
+    auto *bar = new QHBoxLayout;
+    bar->addStretch(1);
+    AdvGlowButton25 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"Ok"_s, this);
+    AdvGlowButton26 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"Anuluj"_s, this);
+    for (QPushButton *b : {AdvGlowButton25, AdvGlowButton26}) {
+        b->setObjectName(b == AdvGlowButton25 ? u"AdvGlowButton25"_s : u"AdvGlowButton26"_s);
+        b->setAccessibleName(b->text());
+        b->setMinimumSize(96, 30);
+        // No default button: Enter in a field does nothing, a focused button takes it.
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+    }
+    outer->addLayout(bar);
+
+    connect(AdvGlowButton25, &QPushButton::clicked, this, &VehicleDialog::AdvGlowButton25Click);
+    connect(AdvGlowButton26, &QPushButton::clicked, this, &VehicleDialog::AdvGlowButton26Click);
+}
+
+QGroupBox *VehicleDialog::buildGroup(const QString &name, const QString &title, const QList<Field> &fields)
+{
+    auto *box = new QGroupBox(title);
+    box->setObjectName(name);
+    box->setAccessibleName(title);
+    auto *grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    // The fields take the room first, up to their maximum; the rest stays empty on the right.
+    grid->setColumnStretch(1, 100);
+    grid->setColumnStretch(2, 1);
+    int row = 0;
+    for (const Field &f : fields) {
+        auto *label = new QLabel(f.label, box);
+        label->setObjectName(u"Label"_s + f.column);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QWidget *field;
+        if (f.kind == Field::Date) {
+            if (f.bound) {
+                field = new components::DBDateEdit(u"DBDateEdit"_s + f.column, m_fdb->Dataauta, f.column, box);
+            } else {
+                auto *d = new QDateEdit(box);
+                d->setObjectName(u"DateEdit"_s + f.column);
+                d->setDisplayFormat(u"dd.MM.yyyy"_s);
+                d->setCalendarPopup(true);
+                field = d;
+            }
+            field->setFixedWidth(110);
+        } else {
+            if (f.bound) {
+                field = new components::DBEdit(u"DBEdit"_s + f.column, m_fdb->Dataauta, f.column, box);
+            } else {
+                field = new QLineEdit(box);
+                field->setObjectName(u"Edit"_s + f.column);
+            }
+            // As wide as kFieldWidth where the column has room, narrower where it has not.
+            field->setMinimumWidth(140);
+            field->setMaximumWidth(kFieldWidth);
+        }
+        field->setAccessibleName(f.label);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        m_controls.insert(f.column.toUpper(), field);
+        ++row;
+    }
+    return box;
+}
+
+// Columns of group boxes, top-aligned; the labels of one column share their width so that
+// the fields below each other start at the same place.
+QWidget *VehicleDialog::buildColumnsPage(const QList<QList<QGroupBox *>> &columns)
+{
+    auto *page = new QWidget;
+    auto *h = new QHBoxLayout(page);
+    h->setContentsMargins(10, 10, 10, 10);
+    h->setSpacing(12);
+    for (const QList<QGroupBox *> &column : columns) {
+        auto *v = new QVBoxLayout;
+        v->setSpacing(10);
+        int width = 0;
+        QList<QLabel *> labels;
+        for (QGroupBox *box : column) {
+            labels << box->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+            v->addWidget(box);
+        }
+        for (QLabel *l : std::as_const(labels))
+            width = qMax(width, l->sizeHint().width());
+        for (QLabel *l : std::as_const(labels))
+            l->setMinimumWidth(width);
+        v->addStretch(1);
+        h->addLayout(v, 1);
+    }
+    return page;
+}
+
+QWidget *VehicleDialog::buildOgolne()
+{
+    GroupIdentyfikacja = buildGroup(u"GroupIdentyfikacja"_s, u"Identyfikacja"_s,
+                                    {{u"Nr rejestracyjny"_s, u"NRREJ"_s},
+                                     {u"Nr rej. wewn."_s, u"NRREJWEW"_s},
+                                     {u"Marka"_s, u"MARKA"_s},
+                                     {u"Typ"_s, u"TYP"_s},
+                                     {u"Przeznaczenie"_s, u"PRZEZNACZENIE"_s}});
+    GroupDaneSzczegolowe = buildGroup(u"GroupDaneSzczegolowe"_s, u"Dane szczegółowe"_s,
+                                      {{u"Nr silnika"_s, u"NRSIL"_s},
+                                       {u"Nr fabr. nadwozia"_s, u"NRNAD"_s},
+                                       {u"Nr inwentarzowy"_s, u"NRINW"_s},
+                                       {u"Nr dow. rejestr."_s, u"NRDOW"_s},
+                                       {u"Nr karty pojazdu"_s, u"NRKARTY"_s},
+                                       {u"Rok produkcji"_s, u"ROKPR"_s},
+                                       {u"Data rejestracji"_s, u"DATAREJ"_s, Field::Date},
+                                       {u"Kolor nadwozia"_s, u"KOLOR"_s}});
+    return buildColumnsPage({{GroupIdentyfikacja}, {GroupDaneSzczegolowe}});
+}
+
+QWidget *VehicleDialog::buildDaneTechniczne()
+{
+    GroupMasy = buildGroup(u"GroupMasy"_s, u"Masy"_s,
+                           {{u"Dop. masa całk."_s, u"DOPMASA"_s},
+                            {u"Masa własna"_s, u"MASAWL"_s},
+                            {u"Ładowność"_s, u"LADOWNOSC"_s},
+                            {u"Udźwig"_s, u"UDZWIG"_s}});
+    GroupInne = buildGroup(u"GroupInne"_s, u"Inne"_s,
+                           {{u"Rodzaj opon przód"_s, u"RODZAJOPP"_s},
+                            {u"Rodzaj opon tył"_s, u"RODZOPT"_s},
+                            {u"Pojemność silnika"_s, u"POJEMNOSC"_s},
+                            {u"Liczba pasażerów"_s, u"LICZPAS"_s}});
+    GroupPaliwo = buildGroup(u"GroupPaliwo"_s, u"Paliwo"_s,
+                             {{u"Rodzaj paliwa"_s, u"RODZPAL"_s}, {u"Spalanie"_s, u"SPALANIE"_s}});
+    return buildColumnsPage({{GroupMasy, GroupPaliwo}, {GroupInne}});
+}
+
+// Three small picture buttons without action; the middle one carries the hint "Edytuj".
+QWidget *VehicleDialog::smallButtons(const QString &prefix, QWidget *parent)
+{
+    auto *strip = new QWidget(parent);
+    strip->setObjectName(prefix + u"Buttons"_s);
+    auto *v = new QVBoxLayout(strip);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    const QList<std::tuple<QString, QString, QIcon>> buttons = {
+        {u"Add"_s, u"Dodaj"_s, components::tileIcon(u"+"_s, kGreen)},
+        {u"Edit"_s, u"Edytuj"_s, components::tileIcon(u"\u270E"_s, kBlue)},
+        {u"Delete"_s, u"Usuń"_s, components::tileIcon(u"\u2212"_s, kRed)}};
+    for (const auto &[suffix, description, icon] : buttons) {
+        auto *b = new QToolButton(strip);
+        b->setObjectName(prefix + suffix);
+        b->setAccessibleName(description);
+        b->setIcon(icon);
+        b->setIconSize(QSize(16, 16));
+        b->setFixedSize(26, 26);
+        b->setAutoRaise(true);
+        if (suffix == u"Edit"_s)
+            b->setToolTip(u"Edytuj"_s);
+        v->addWidget(b);
+    }
+    v->addStretch(1);
+    return strip;
+}
+
+QWidget *VehicleDialog::buildEksploatacja()
+{
+    GroupStan = buildGroup(u"GroupStan"_s, u"Stan"_s,
+                           {{u"Przebieg"_s, u"PRZEBIEG"_s, Field::Text, false},
+                            {u"Przebieg w firmie"_s, u"PRZEBIEGWF"_s, Field::Text, false},
+                            {u"Licznik"_s, u"LICZNIK"_s, Field::Text, false},
+                            {u"Paliwo"_s, u"PALIWO"_s, Field::Text, false}});
+    GroupEksploatacjaInne = buildGroup(u"GroupEksploatacjaInne"_s, u"Inne"_s,
+                                       {{u"Data pierwszej rejestracji"_s, u"DATAPREJ"_s, Field::Date, false},
+                                        {u"Co ile km przegląd"_s, u"COILEKM"_s, Field::Text, false}});
+    QWidget *page = buildColumnsPage({{GroupStan, GroupEksploatacjaInne}});
+    auto *h = static_cast<QHBoxLayout *>(page->layout());
+
+    auto *lists = new QVBoxLayout;
+    lists->setSpacing(4);
+    auto addList = [&](QListWidget *&list, const QString &name, const QString &caption) {
+        auto *label = new QLabel(caption, page);
+        list = new QListWidget(page);
+        list->setObjectName(name);
+        list->setAccessibleName(caption);
+        label->setBuddy(list);
+        auto *row = new QHBoxLayout;
+        row->addWidget(list, 1);
+        row->addWidget(smallButtons(name, page));
+        lists->addWidget(label);
+        lists->addLayout(row, 1);
+    };
+    addList(ListTankowania, u"ListTankowania"_s, u"Spis tankowań pojazdu"_s);
+    addList(ListPrzegladySerwisowe, u"ListPrzegladySerwisowe"_s, u"Spis przeglądów serwisowych"_s);
+    addList(ListPrzegladyOkresowe, u"ListPrzegladyOkresowe"_s, u"Spis przeglądów okresowych"_s);
+    h->addLayout(lists, 1);
+    return page;
+}
+
+QWidget *VehicleDialog::buildUbezpieczenia()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setSpacing(8);
+    const QString titles[4] = {u"Ważna do"_s, u"Ubezpieczyciel"_s, u"Nr polisy"_s, u"Wartość"_s};
+    struct Insurance
+    {
+        components::DBGrid *&grid;
+        QString name;
+        QString caption;
+        data::DataSource *source;
+        QStringList columns;
+    };
+    const QList<Insurance> insurances = {
+        {GridOC, u"GridOC"_s, u"OC"_s, m_fdb->Dataoc, {u"WAZNADO"_s, u"UBEZPIECZYCIEL"_s, u"NRPOLISY"_s, u"WART"_s}},
+        {GridAC, u"GridAC"_s, u"AC"_s, m_fdb->Dataac, {u"WAZNA"_s, u"UBEZP"_s, u"NR"_s, u"WART"_s}},
+        {GridNW, u"GridNW"_s, u"NW"_s, m_fdb->Datanw, {u"WAZNA"_s, u"UBEZP"_s, u"NRPOLISY"_s, u"WARTOSC"_s}},
+        {GridWineta, u"GridWineta"_s, u"Wineta"_s, m_fdb->Datawin,
+         {u"WAZNA"_s, u"UBEZP"_s, u"NRPOLISY"_s, u"WARTOSC"_s}}};
+    int i = 0;
+    for (const Insurance &ins : insurances) {
+        auto *cell = new QVBoxLayout;
+        cell->setSpacing(2);
+        auto *label = new QLabel(ins.caption, page);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        auto *g = new components::DBGrid(ins.name, page);
+        g->setAccessibleName(ins.caption);
+        label->setBuddy(g);
+        g->setDataSource(ins.source);
+        QList<components::GridColumn> columns;
+        for (int c = 0; c < 4; ++c)
+            columns.append({ins.columns[c], titles[c]});
+        g->setColumns(columns);
+        g->horizontalHeader()->setFont(bold);
+        g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        ins.grid = g;
+        auto *row = new QHBoxLayout;
+        row->addWidget(g, 1);
+        row->addWidget(smallButtons(ins.name, page));
+        cell->addWidget(label);
+        cell->addLayout(row, 1);
+        grid->addLayout(cell, i / 2, i % 2);
+        ++i;
+    }
+    return page;
+}
+
+QWidget *VehicleDialog::buildKolizje()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(10, 10, 10, 10);
+    auto *label = new QLabel(u"Spis kolizji"_s, page);
+    // Its columns name a table that does not exist: the grid is bound to nothing.
+    GridKolizje = new QTableWidget(0, 6, page);
+    GridKolizje->setObjectName(u"GridKolizje"_s);
+    GridKolizje->setAccessibleName(u"Spis kolizji"_s);
+    GridKolizje->setHorizontalHeaderLabels({u"Data zdarzenia"_s, u"Kierujący"_s, u"Nr szkody"_s,
+                                            u"Koszt naprawy"_s, u"Odszk. AC"_s, u"Odszk. OC"_s});
+    GridKolizje->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridKolizje->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const QStringList columns = {u"DATA"_s,         u"KIERUJACY"_s, u"NRSZKODY"_s,
+                                 u"KOSZTNAPRAWY"_s, u"ODSZKAC"_s,   u"ODSZKOC"_s};
+    for (int c = 0; c < columns.size(); ++c)
+        GridKolizje->horizontalHeaderItem(c)->setData(Qt::UserRole, columns[c]);
+    label->setBuddy(GridKolizje);
+    auto *row = new QHBoxLayout;
+    row->addWidget(GridKolizje, 1);
+    row->addWidget(smallButtons(u"GridKolizje"_s, page));
+    v->addWidget(label);
+    v->addLayout(row, 1);
+    return page;
+}
+
+QWidget *VehicleDialog::buildUwagi()
+{
+    auto *page = new QWidget;
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(6, 6, 6, 6);
+    auto *memo = new components::DBMemo(u"DBMemoUWAGI"_s, m_fdb->Dataauta, u"UWAGI"_s, page);
+    memo->setAccessibleName(u"Uwagi"_s);
+    v->addWidget(memo);
+    m_controls.insert(u"UWAGI"_s, memo);
+    return page;
+}
+
+// Errors are shown where they happen and end the command (see VehiclesPage).
+void VehicleDialog::AdvGlowButton25Click()
+{
+    platform::runReported([this] {
+        data::Dataset *ds = m_fdb->adauta;
+        // A post the table refuses raises here, before the dialog closes.
+        if (ds->applyUpdates(-1) > 0)
+            reportPendingErrors(ds);
+        accept();
+    });
+}
+
+void VehicleDialog::AdvGlowButton26Click()
+{
+    platform::runReported([this] {
+        m_fdb->adauta->cancel();
+        reject();
+    });
+}
+
+void VehicleDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+            button->click();
+        return;
+    }
+    components::FixedDialog::keyPressEvent(event);
+}
+
+void VehicleDialog::showEvent(QShowEvent *event)
+{
+    components::FixedDialog::showEvent(event);
+    // The cursor starts in the first field of the page the dialog opens on.
+    if (QWidget *first = m_firstFields.value(pager->currentIndex()))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+void VehicleDialog::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    components::FixedDialog::closeEvent(event);
+}
+
+void reportPendingErrors(data::Dataset *dataset)
+{
+    QStringList errors;
+    for (const QString &e : dataset->pendingErrors())
+        if (!e.isEmpty() && !errors.contains(e))
+            errors << e;
+    if (!errors.isEmpty())
+        platform::showMessage(errors.join(u'\n'));
 }
 
 } // namespace records

@@ -2,8 +2,10 @@
 
 #include "data/dataset.h"
 #include "data/datasource.h"
+#include "platform/application.h"
 
-#include <QScopedValueRollback>
+#include <QCalendarWidget>
+#include <QEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +29,42 @@ template <typename Control> void follow(Control *control, data::DataSource *sour
     QObject::connect(source, &QAbstractItemModel::modelReset, control, &Control::refresh);
 }
 
+// Puts a control's change into its field (auto-edit). `writing` keeps the control from
+// re-reading meanwhile. A refused write shows the field's value again and its error is
+// shown here, as the error handler would show it: raising it would unwind through the
+// toolkit's key and signal handling, which is not built for exceptions (it leaks and can
+// leave the widget half-updated).
+template <typename Control>
+void writeField(Control *control, bool &writing, data::DataSource *source, const QString &field,
+                const QVariant &value)
+{
+    writing = true;
+    const bool written = platform::runReported([&] { source->setFieldFromControl(field, value); });
+    writing = false;
+    if (!written)
+        control->refresh();
+}
+
+// The value the date picker holds for "no date": its minimum, shown as a blank.
 const QDate kBlankDate(1752, 9, 14);
+
+// Opens the calendar of a blank date picker on the current month instead of its minimum.
+class BlankCalendarPage : public QObject
+{
+public:
+    explicit BlankCalendarPage(DBDateEdit *edit) : QObject(edit), m_edit(edit) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_edit->isBlank()) {
+            const QDate today = QDate::currentDate();
+            static_cast<QCalendarWidget *>(watched)->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    DBDateEdit *m_edit;
+};
 } // namespace
 
 DBEdit::DBEdit(const QString &name, data::DataSource *source, const QString &field, QWidget *parent)
@@ -36,10 +73,8 @@ DBEdit::DBEdit(const QString &name, data::DataSource *source, const QString &fie
     setObjectName(name);
     follow(this, source);
     // textEdited comes from the user only; setText in refresh() does not emit it.
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QScopedValueRollback writing(m_writing, true);
-        m_source->setFieldFromControl(m_field, text);
-    });
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString &text) { writeField(this, m_writing, m_source, m_field, text); });
     refresh();
 }
 
@@ -64,12 +99,14 @@ DBDateEdit::DBDateEdit(const QString &name, data::DataSource *source, const QStr
     setCalendarPopup(true);
     setMinimumDate(kBlankDate);
     setSpecialValueText(u" "_s);
+    calendarWidget()->installEventFilter(new BlankCalendarPage(this));
     follow(this, source);
+    // Every change of the date counts, whether the user or the program made it.
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) {
         if (m_refreshing)
             return;
-        const QScopedValueRollback writing(m_writing, true);
-        m_source->setFieldFromControl(m_field, d == kBlankDate ? QVariant() : QVariant(d.toString(Qt::ISODate)));
+        writeField(this, m_writing, m_source, m_field,
+                   d == kBlankDate ? QVariant() : QVariant(d.toString(Qt::ISODate)));
     });
     refresh();
 }
@@ -79,6 +116,11 @@ bool DBDateEdit::isBlank() const
     return date() == kBlankDate;
 }
 
+void DBDateEdit::clearDate()
+{
+    setDate(kBlankDate);
+}
+
 void DBDateEdit::refresh()
 {
     if (m_writing)
@@ -86,13 +128,13 @@ void DBDateEdit::refresh()
     const QVariant v = currentValue(m_source, m_field);
     QDate d;
     if (!v.isNull()) {
-        if (v.typeId() == QMetaType::QDate)
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
             d = v.toDate();
         else
             d = QDate::fromString(v.toString().left(10), Qt::ISODate);
     }
     m_refreshing = true;
-    setDate(d.isValid() ? d : kBlankDate);
+    setDate(d.isValid() && d > kBlankDate ? d : kBlankDate);
     m_refreshing = false;
 }
 
@@ -102,10 +144,8 @@ DBMemo::DBMemo(const QString &name, data::DataSource *source, const QString &fie
     setObjectName(name);
     follow(this, source);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_refreshing)
-            return;
-        const QScopedValueRollback writing(m_writing, true);
-        m_source->setFieldFromControl(m_field, toPlainText());
+        if (!m_refreshing)
+            writeField(this, m_writing, m_source, m_field, toPlainText());
     });
     refresh();
 }

@@ -14,13 +14,19 @@ namespace components {
 // it whenever the row, the record or the dataset's state changes, without marking anything
 // changed. A change made by the user (or, for the date picker, by the program) goes into
 // the field through the data source's auto-edit: a dataset in browse state enters edit state.
-// GUI thread only.
+// While a control writes its own change it does not re-read: the state change that auto-edit
+// causes comes before the new value is set, and re-reading then would put the old value back
+// under the user's cursor. A write that the dataset refuses (closed dataset, no row, missing
+// field) is shown in the plain message box and the control goes back to the field's value;
+// it is not raised, also not to a program that set the date, because it happens inside the
+// toolkit's own key and signal handling. GUI thread only.
 
 class DBEdit : public QLineEdit
 {
     Q_OBJECT
 public:
     DBEdit(const QString &name, data::DataSource *source, const QString &field, QWidget *parent = nullptr);
+    data::DataSource *dataSource() const { return m_source; }
     QString field() const { return m_field; }
     void refresh();
 
@@ -36,10 +42,13 @@ class DBDateEdit : public QDateEdit
     Q_OBJECT
 public:
     DBDateEdit(const QString &name, data::DataSource *source, const QString &field, QWidget *parent = nullptr);
+    data::DataSource *dataSource() const { return m_source; }
     QString field() const { return m_field; }
     void refresh();
     // Whether the control shows no date (the field is empty).
     bool isBlank() const;
+    // Shows no date; like setDate(), this is a change of the field.
+    void clearDate();
 
 private:
     data::DataSource *m_source;
@@ -53,6 +62,7 @@ class DBMemo : public QPlainTextEdit
     Q_OBJECT
 public:
     DBMemo(const QString &name, data::DataSource *source, const QString &field, QWidget *parent = nullptr);
+    data::DataSource *dataSource() const { return m_source; }
     QString field() const { return m_field; }
     void refresh();
 

@@ -1,0 +1,272 @@
+#include "components/dbcontrols/dbcontrols.h"
+#include "data/connection.h"
+#include "data/dataset.h"
+#include "data/datasource.h"
+#include "platform/messages.h"
+#include "tests/support/testmain.h"
+
+#include <QCalendarWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+using components::DBDateEdit;
+using components::DBEdit;
+using components::DBMemo;
+using data::DatasetState;
+
+namespace {
+
+// A small table in a temporary folder, its dataset (cached updates, as the vehicles have)
+// and a window holding one control of each kind bound to it.
+struct Fixture
+{
+    explicit Fixture(const QStringList &rows = {u"(1, 'WE 12345', '2014-12-31', 'pierwszy')"_s,
+                                                u"(2, 'KR 777', NULL, NULL)"_s})
+    {
+        const QString path = dir.filePath(u"t.db"_s);
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        QString sql = u"create table t (id integer, NRREJ text, DATAREJ text, UWAGI text);"_s;
+        if (!rows.isEmpty())
+            sql += u"insert into t values "_s + rows.join(u", "_s) + u";"_s;
+        char *err = nullptr;
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK)
+            qFatal("%s", err);
+        sqlite3_close(db);
+
+        connection = std::make_unique<data::Connection>(u"c"_s);
+        connection->setDatabase(path);
+        connection->open();
+        dataset = std::make_unique<data::Dataset>(u"adt"_s, connection.get(), u"t"_s, true);
+        source = std::make_unique<data::DataSource>(u"Datat"_s, dataset.get());
+        dataset->open();
+
+        window = std::make_unique<QWidget>();
+        auto *v = new QVBoxLayout(window.get());
+        edit = new DBEdit(u"edit"_s, source.get(), u"NRREJ"_s, window.get());
+        date = new DBDateEdit(u"date"_s, source.get(), u"datarej"_s, window.get()); // names ignore case
+        memo = new DBMemo(u"memo"_s, source.get(), u"UWAGI"_s, window.get());
+        v->addWidget(edit);
+        v->addWidget(date);
+        v->addWidget(memo);
+        window->show();
+    }
+    ~Fixture()
+    {
+        window.reset();
+        source.reset();
+        dataset.reset();
+        connection.reset();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<data::Connection> connection;
+    std::unique_ptr<data::Dataset> dataset;
+    std::unique_ptr<data::DataSource> source;
+    std::unique_ptr<QWidget> window;
+    DBEdit *edit;
+    DBDateEdit *date;
+    DBMemo *memo;
+};
+
+// Types text as key presses; unlike QTest::keyClicks it takes letters beyond Latin-1 (ł, Ć).
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+class TestDbControls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { recorder = std::make_unique<platform::MessageRecorder>(); }
+    void cleanup()
+    {
+        QVERIFY2(recorder->unanswered.isEmpty(), qPrintable(recorder->unanswered.join(u", ")));
+        recorder.reset();
+    }
+
+    // The controls follow the cursor, an insert, a cancel and a closed dataset, and none of
+    // that marks the record changed or leaves browse state.
+    void showsTheCurrentRowWithoutChangingIt()
+    {
+        Fixture f;
+        QCOMPARE(f.edit->text(), u"WE 12345"_s);
+        QCOMPARE(f.date->text(), u"31.12.2014"_s);
+        QCOMPARE(f.memo->toPlainText(), u"pierwszy"_s);
+
+        f.dataset->setCurrentRow(1);
+        QCOMPARE(f.edit->text(), u"KR 777"_s);
+        QVERIFY(f.date->isBlank());
+        QCOMPARE(f.memo->toPlainText(), QString());
+        QCOMPARE(f.dataset->state(), DatasetState::Browse);
+
+        f.dataset->setCurrentRow(0);
+        QCOMPARE(f.date->date(), QDate(2014, 12, 31));
+        f.dataset->insert();
+        QCOMPARE(f.edit->text(), QString());
+        QVERIFY(f.date->isBlank());
+        QCOMPARE(f.memo->toPlainText(), QString());
+        QCOMPARE(f.dataset->state(), DatasetState::Insert);
+        QVERIFY(!f.dataset->isModified());
+
+        f.dataset->cancel();
+        QCOMPARE(f.edit->text(), u"WE 12345"_s);
+        QCOMPARE(f.memo->toPlainText(), u"pierwszy"_s);
+        QCOMPARE(f.dataset->state(), DatasetState::Browse);
+        QCOMPARE(f.dataset->pendingChangeCount(), 0);
+
+        f.dataset->close();
+        QCOMPARE(f.edit->text(), QString());
+        QVERIFY(f.date->isBlank());
+        QCOMPARE(f.memo->toPlainText(), QString());
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // Typing goes into the field, in the order typed, and puts a browsing dataset into edit
+    // state (auto-edit); a record in insert state stays in insert state.
+    void typingSetsTheField_data()
+    {
+        QTest::addColumn<bool>("inserting");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("edit, browse") << false << u"edit"_s << u"WE 12345"_s;
+        QTest::newRow("edit, insert") << true << u"edit"_s << QString();
+        QTest::newRow("memo, browse") << false << u"memo"_s << u"pierwszy"_s;
+        QTest::newRow("memo, insert") << true << u"memo"_s << QString();
+    }
+    void typingSetsTheField()
+    {
+        QFETCH(bool, inserting);
+        QFETCH(QString, control);
+        QFETCH(QString, before);
+        Fixture f;
+        if (inserting)
+            f.dataset->insert();
+        QWidget *w = f.window->findChild<QWidget *>(control);
+        const QString field = control == u"edit"_s ? u"NRREJ"_s : u"UWAGI"_s;
+        w->setFocus();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->end(false);
+        else
+            QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+        typeText(w, u"ABĆ"_s);
+        QCOMPARE(f.dataset->state(), inserting ? DatasetState::Insert : DatasetState::Edit);
+        QVERIFY(f.dataset->isModified());
+        QCOMPARE(f.dataset->field(field).toString(), before + u"ABĆ"_s);
+
+        QTest::keyClick(w, Qt::Key_Backspace);
+        QCOMPARE(f.dataset->field(field).toString(), before + u"AB"_s);
+
+        f.dataset->post();
+        QCOMPARE(f.dataset->applyUpdates(-1), 0);
+        f.dataset->close();
+        f.dataset->open();
+        if (!inserting) {
+            QCOMPARE(f.dataset->field(field).toString(), before + u"AB"_s);
+        } else {
+            QCOMPARE(f.dataset->recordCount(), 3);
+            f.dataset->last(); // re-read, the new row comes last
+            QCOMPARE(f.dataset->field(field).toString(), u"AB"_s);
+        }
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // A date set by the program is a change of the field; a blank date is an empty field.
+    void dateSetByTheProgramIsAChange()
+    {
+        Fixture f;
+        f.dataset->setCurrentRow(1);
+        QVERIFY(f.date->isBlank());
+        f.date->setDate(QDate(2015, 3, 4));
+        QCOMPARE(f.dataset->state(), DatasetState::Edit);
+        QVERIFY(f.dataset->isModified());
+        QCOMPARE(f.dataset->field(u"DATAREJ"_s), QVariant(u"2015-03-04"_s));
+        QCOMPARE(f.date->text(), u"04.03.2015"_s);
+
+        f.date->clearDate();
+        QVERIFY(f.dataset->field(u"DATAREJ"_s).isNull());
+        f.dataset->cancel();
+        QVERIFY(f.date->isBlank());
+    }
+
+    // Only the date is shown, as dd.MM.yyyy, whatever follows it in the stored text; text
+    // that is no date shows blank.
+    void dateShownAsDayMonthYear_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("ISO date") << u"'2003-07-09'"_s << u"09.07.2003"_s << QDate(2003, 7, 9);
+        QTest::newRow("date and time") << u"'2003-07-09 13:45:00'"_s << u"09.07.2003"_s << QDate(2003, 7, 9);
+        QTest::newRow("NULL") << u"NULL"_s << u" "_s << QDate();
+        QTest::newRow("not a date") << u"'wczoraj'"_s << u" "_s << QDate();
+    }
+    void dateShownAsDayMonthYear()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QDate, date);
+        Fixture f({u"(1, 'X', %1, NULL)"_s.arg(stored)});
+        QCOMPARE(f.date->displayFormat(), u"dd.MM.yyyy"_s);
+        QCOMPARE(f.date->text(), shown);
+        QCOMPARE(f.date->isBlank(), !date.isValid());
+        if (date.isValid())
+            QCOMPARE(f.date->date(), date);
+        QCOMPARE(f.dataset->state(), DatasetState::Browse);
+    }
+
+    // The calendar of a blank date picker opens on the current month, not on its minimum.
+    void blankDateCalendarOpensOnToday()
+    {
+        Fixture f;
+        f.dataset->setCurrentRow(1);
+        QCalendarWidget *calendar = f.date->calendarWidget();
+        calendar->window()->show();
+        QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
+        QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+        calendar->window()->hide();
+        QVERIFY(f.date->isBlank());
+        QCOMPARE(f.dataset->state(), DatasetState::Browse);
+    }
+
+    // A write the dataset refuses is shown by the error handler and the control goes back
+    // to the field's value.
+    void refusedWriteIsShownAndUndone_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("emptyTable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no row to edit") << u"NRREJ"_s << true << u"Dataset not in edit or insert mode"_s;
+        QTest::newRow("missing field") << u"NRDOW"_s << false << u"Field 'NRDOW' not found"_s;
+    }
+    void refusedWriteIsShownAndUndone()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, emptyTable);
+        QFETCH(QString, message);
+        Fixture f(emptyTable ? QStringList() : QStringList{u"(1, 'WE 1', NULL, NULL)"_s});
+        auto *e = new DBEdit(u"other"_s, f.source.get(), field, f.window.get());
+        e->show();
+        QTest::keyClicks(e, u"x"_s);
+        QCOMPARE(recorder->messages, QStringList{message});
+        QCOMPARE(e->text(), QString());
+        QVERIFY(!f.dataset->isModified());
+        QCOMPARE(f.dataset->pendingChangeCount(), 0);
+    }
+
+private:
+    std::unique_ptr<platform::MessageRecorder> recorder;
+};
+
+TARVIK_TEST_MAIN(TestDbControls)
+#include "tst_dbcontrols.moc"
