@@ -99,7 +99,8 @@ DBDateEdit::DBDateEdit(const QString &name, data::DataSource *source, const QStr
     setCalendarPopup(true);
     setMinimumDate(kBlankDate);
     setSpecialValueText(u" "_s);
-    calendarWidget()->installEventFilter(new BlankCalendarPage(this));
+    // The calendar is built on the first mouse press or key (building it for every picker at
+    // start would cost the start-up more than everything else of the pickers).
     follow(this, source);
     // Every change of the date counts, whether the user or the program made it.
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) {
@@ -109,6 +110,26 @@ DBDateEdit::DBDateEdit(const QString &name, data::DataSource *source, const QStr
                    d == kBlankDate ? QVariant() : QVariant(d.toString(Qt::ISODate)));
     });
     refresh();
+}
+
+void DBDateEdit::hookCalendar()
+{
+    if (m_calendarHooked)
+        return;
+    m_calendarHooked = true;
+    calendarWidget()->installEventFilter(new BlankCalendarPage(this));
+}
+
+void DBDateEdit::mousePressEvent(QMouseEvent *event)
+{
+    hookCalendar();
+    QDateEdit::mousePressEvent(event);
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    hookCalendar();
+    QDateEdit::keyPressEvent(event);
 }
 
 bool DBDateEdit::isBlank() const

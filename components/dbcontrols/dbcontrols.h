@@ -50,11 +50,17 @@ public:
     // Shows no date; like setDate(), this is a change of the field.
     void clearDate();
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     data::DataSource *m_source;
     QString m_field;
     bool m_refreshing = false;
     bool m_writing = false;
+    void hookCalendar();
+    bool m_calendarHooked = false;
 };
 
 class DBMemo : public QPlainTextEdit

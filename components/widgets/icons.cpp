@@ -1,8 +1,11 @@
 #include "components/widgets/icons.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <functional>
 
 namespace components {
 
@@ -106,33 +109,47 @@ QPixmap truck(int size)
         p.drawEllipse(QPointF(x * s, 21.5 * s), 2.6 * s, 2.6 * s);
     return pm;
 }
+
+// Draws the picture when a size is first asked for, so that building the ribbon costs
+// nothing until it is painted.
+class PaintedIconEngine : public QIconEngine
+{
+public:
+    using Painter = std::function<QPixmap(int size, bool disabled)>;
+    explicit PaintedIconEngine(Painter painter) : m_painter(std::move(painter)) {}
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->drawPixmap(rect, m_painter(qMax(rect.width(), rect.height()), mode == QIcon::Disabled));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        return m_painter(qMax(size.width(), size.height()), mode == QIcon::Disabled);
+    }
+    QIconEngine *clone() const override { return new PaintedIconEngine(m_painter); }
+
+private:
+    Painter m_painter;
+};
 } // namespace
 
 QIcon truckIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addPixmap(truck(size));
-    return icon;
+    return QIcon(new PaintedIconEngine([](int size, bool) { return truck(size); }));
 }
-
-namespace {
-} // namespace
 
 QIcon tileIcon(const QString &symbol, const QColor &color)
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addPixmap(tile(symbol, color, size));
-    return icon;
+    return QIcon(new PaintedIconEngine([symbol, color](int size, bool disabled) {
+        return tile(symbol, disabled ? QColor(150, 150, 150) : color, size);
+    }));
 }
 
 QIcon declarationIcon(const QString &code)
 {
-    QIcon icon;
-    icon.addPixmap(sheet(code, 48, false));
-    icon.addPixmap(sheet(code, 24, true), QIcon::Disabled);
-    return icon;
+    return QIcon(new PaintedIconEngine([code](int size, bool disabled) {
+        // the disabled picture is the small grey one
+        return disabled ? sheet(code, qMin(size, 24), true) : sheet(code, size, false);
+    }));
 }
 
 } // namespace components

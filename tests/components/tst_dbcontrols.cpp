@@ -230,8 +230,11 @@ private slots:
     {
         Fixture f;
         f.dataset->setCurrentRow(1);
+        // the user opens it with the arrow at the right end of the picker
+        f.date->show();
+        QTest::mouseClick(f.date, Qt::LeftButton, {}, QPoint(f.date->width() - 5, f.date->height() / 2));
         QCalendarWidget *calendar = f.date->calendarWidget();
-        calendar->window()->show();
+        QTRY_VERIFY(calendar->isVisible());
         QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
         QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
         calendar->window()->hide();
