@@ -5,6 +5,8 @@
 #include "platform/messages.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 
 using namespace Qt::StringLiterals;
@@ -41,10 +43,51 @@ public:
     }
 };
 
+// Paints a cell's text straight away: a grid shows plain text only, and the kit's general
+// item painting costs several times more per cell, which a long list redrawn at every
+// filter change would feel.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return;
+        const QRect r = option.rect.adjusted(3, 0, -3, 0);
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QFontMetrics &fm = option.fontMetrics;
+        painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                          fm.horizontalAdvance(text) <= r.width() ? text : fm.elidedText(text, Qt::ElideRight, r.width()));
+    }
+};
+
+// A header whose size hint does not measure every title again at each reset of the rows:
+// the row indicator has a fixed width, and the title row is one line of the header's font.
+class GridHeader : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Vertical)
+            return {width(), defaultSectionSize()};
+        return {length(), fontMetrics().height() + 8};
+    }
+};
+
 DBGrid::DBGrid(const QString &name, QWidget *parent) : QTableView(parent), m_proxy(new TitleProxy(this))
 {
     setObjectName(name);
     setAccessibleName(name);
+    setItemDelegate(new GridDelegate(this));
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -187,7 +230,13 @@ void DBGrid::syncSelectionFromDataset()
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
     }
-    m_proxy->headerDataChanged(Qt::Vertical, 0, qMax(0, m_proxy->rowCount() - 1));
+    // the row indicator moves: only the rows it leaves and reaches are drawn again
+    const int rows = m_proxy->rowCount();
+    for (int r : {m_markedRow, row}) {
+        if (r >= 0 && r < rows)
+            m_proxy->headerDataChanged(Qt::Vertical, r, r);
+    }
+    m_markedRow = row;
     m_syncing = false;
 }
 

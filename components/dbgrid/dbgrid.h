@@ -63,6 +63,7 @@ private:
     QList<GridColumn> m_columns;
     bool m_confirmDelete = false;
     bool m_syncing = false;
+    int m_markedRow = -1;
     int m_fitWidth = 0;     // > 0: fit the columns when rows first show
     bool m_fitted = false;
     void fitColumns();
