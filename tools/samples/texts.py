@@ -321,10 +321,75 @@ def info_body(title):
             "CV prosimy składać w siedzibie firmy lub pocztą elektroniczną na adres: " + DOTS]),
             ("Klauzula", ["Wyrażam zgodę na przetwarzanie moich danych osobowych zawartych w ofercie pracy "
                           "dla potrzeb niezbędnych do realizacji procesu rekrutacji."])]
-    if has(title, "lista dokumentów", "lista kontrolna", "ceidg"):
-        return [("Lista", [
-            "- [ ] " + DOTS, "- [ ] " + DOTS, "- [ ] " + DOTS, "- [ ] " + DOTS,
-            "Przed złożeniem dokumentów sprawdź, czy są kompletne, podpisane i opatrzone datą."])]
+    if has(title, "lista dokumentów nowego"):
+        return [("Dokumenty do akt osobowych", [
+            "[ ] kwestionariusz osobowy pracownika",
+            "[ ] świadectwa pracy z poprzednich miejsc zatrudnienia",
+            "[ ] dokumenty potwierdzające kwalifikacje i uprawnienia zawodowe",
+            "[ ] orzeczenie lekarskie o braku przeciwwskazań do pracy na stanowisku",
+            "[ ] karta szkolenia wstępnego BHP",
+            "[ ] oświadczenie o zapoznaniu się z regulaminem pracy i informacja o warunkach zatrudnienia",
+            "[ ] dla kierowców: prawo jazdy, świadectwo kwalifikacji zawodowej, karta kierowcy, "
+            "orzeczenie psychologiczne"])]
+    if has(title, "zakładanie działalności"):
+        return [("Przed rozpoczęciem działalności", [
+            "[ ] wybór formy prawnej i formy opodatkowania",
+            "[ ] ustalenie kodów PKD prowadzonej działalności",
+            "[ ] wniosek CEIDG-1 (wpis do ewidencji, NIP, REGON, zgłoszenie do ZUS i urzędu skarbowego)",
+            "[ ] zgłoszenie do ubezpieczeń w ZUS w ciągu 7 dni od rozpoczęcia działalności",
+            "[ ] zgłoszenie rejestracyjne VAT-R, jeżeli firma będzie czynnym podatnikiem VAT",
+            "[ ] rachunek bankowy firmy",
+            "[ ] pieczątka, ubezpieczenie OC działalności, ewentualnie kasa fiskalna"])]
+    if "ceidg" in t:
+        return [("Wpis do Centralnej Ewidencji i Informacji o Działalności Gospodarczej", [
+            "Wniosek CEIDG-1 składa się bezpłatnie: przez internet, osobiście w urzędzie gminy albo "
+            "listem poleconym z podpisem poświadczonym notarialnie.",
+            "Ten sam wniosek służy jako zgłoszenie do urzędu skarbowego, Głównego Urzędu Statystycznego "
+            "(REGON) i Zakładu Ubezpieczeń Społecznych.",
+            "Zmiany danych zgłasza się tym samym formularzem w ciągu 7 dni od ich powstania."])]
+    if "karnet tir" in t:
+        return [("Karnet TIR", [
+            "Karnet TIR jest międzynarodowym dokumentem celnym, który pozwala przewozić towary pod "
+            "zamknięciem celnym przez granice państw-stron Konwencji TIR bez rewizji ładunku na "
+            "przejściach granicznych.",
+            "- pojazd lub kontener musi mieć świadectwo dopuszczenia do przewozu pod zamknięciem celnym;",
+            "- pojazd oznacza się z przodu i z tyłu tablicami z napisem TIR;",
+            "- karnet obejmuje jeden przewóz i jest ważny do dnia podanego na okładce;",
+            "- w Polsce karnety wydaje Zrzeszenie Międzynarodowych Przewoźników Drogowych."])]
+    if "obowiązki spedytora" in t:
+        return [("Przypomnienie", [
+            "Umowę spedycji regulują przepisy art. 794-804 Kodeksu cywilnego. Spedytor odpowiada za "
+            "wybór przewoźnika z należytą starannością.",
+            "- sprawdź zezwolenie lub licencję przewoźnika i ważność jego polisy OC przewoźnika;",
+            "- przekaż przewoźnikowi pisemne zlecenie z instrukcją przewozu i danymi ładunku;",
+            "- pilnuj terminów załadunku i rozładunku oraz kompletu dokumentów przewozowych;",
+            "- szkody i reklamacje zgłaszaj niezwłocznie, na piśmie, z opisem i dokumentacją zdjęciową."])]
+    if "spis treści" in t:
+        return [("Rozdziały specyfikacji", [
+            "1. Nazwa i adres zamawiającego", "2. Tryb udzielenia zamówienia",
+            "3. Opis przedmiotu zamówienia", "4. Termin wykonania zamówienia",
+            "5. Warunki udziału w postępowaniu i sposób oceny ich spełniania",
+            "6. Wykaz oświadczeń i dokumentów", "7. Sposób porozumiewania się zamawiającego z wykonawcami",
+            "8. Wymagania dotyczące wadium", "9. Termin związania ofertą",
+            "10. Opis sposobu przygotowania ofert", "11. Miejsce oraz termin składania i otwarcia ofert",
+            "12. Opis sposobu obliczenia ceny", "13. Kryteria oceny ofert",
+            "14. Formalności po wyborze oferty", "15. Zabezpieczenie należytego wykonania umowy",
+            "16. Istotne postanowienia umowy", "17. Środki ochrony prawnej"])]
+    if "wpis od odwołania" in t:
+        return [("Wpis od odwołania", [
+            "Odwołanie do Krajowej Izby Odwoławczej podlega wpisowi. Wysokość wpisu zależy od rodzaju "
+            "i wartości zamówienia i określa ją rozporządzenie Prezesa Rady Ministrów.",
+            "Wpis uiszcza się na rachunek Urzędu Zamówień Publicznych najpóźniej do upływu terminu "
+            "do wniesienia odwołania; dowód wpłaty dołącza się do odwołania.",
+            "Odwołanie, od którego nie uiszczono wpisu, zostaje zwrócone."])]
+    if "biuletynie zamówień" in t:
+        return [("Zamieszczanie ogłoszeń", [
+            "Ogłoszenia o zamówieniach o wartości mniejszej niż progi unijne zamieszcza się w Biuletynie "
+            "Zamówień Publicznych, prowadzonym przez Prezesa Urzędu Zamówień Publicznych na portalu "
+            "internetowym Urzędu. Zamieszczenie ogłoszenia jest bezpłatne.",
+            "Ogłoszenia o zamówieniach o wartości równej lub przekraczającej progi unijne przekazuje się "
+            "Urzędowi Publikacji Unii Europejskiej.",
+            "Zamawiający zamieszcza ogłoszenie także w swojej siedzibie i na swojej stronie internetowej."])]
     if has(title, "instrukcja wypełniania"):
         return [("Jak wypełnić", [
             "1. Wpisz dane nadawcy i odbiorcy (nazwa, adres, kraj).",
