@@ -208,7 +208,8 @@ def blocks_for(title):
                                                                         "o realizacji", "o grupie",
                                                                         "o ryzyku zawodowym dla"):
         return rules_blocks(title)
-    if first in ("faktura", "rachunek", "nota", "dowód", "duplikat", "karta", "list", "dokument",
+    if t.startswith("list przewozowy") or first in (
+            "faktura", "rachunek", "nota", "dowód", "duplikat", "karta", "dokument",
                  "zlecenie", "zamówienie", "kwestionariusz", "formularz", "strona", "tablica",
                  "wpis", "test", "kontrola", "raport", "kompensata", "potwierdzenie", "skierowanie",
                  "zestawienie", "obowiązki", "specyfikacja", "siwz", "załącznik", "opis",
