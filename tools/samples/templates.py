@@ -194,26 +194,28 @@ def form_blocks(title):
     return blocks
 
 
+CONTRACT_WORDS = ("umowa", "aneks", "porozumienie", "ugoda", "uznanie")
+RULES_WORDS = ("instrukcja", "regulamin", "polityka", "program", "plan", "zakres", "ogólne",
+               "warunki", "informacja", "instruktaż")
+# informations that are letters rather than rules
+INFORMATION_LETTERS = ("o warunkach zatrudnienia", "świadka", "z otwarcia", "o niezgodnej",
+                       "o zmianie", "o realizacji", "o grupie", "o ryzyku zawodowym dla")
+FORM_WORDS = ("faktura", "rachunek", "nota", "dowód", "duplikat", "karta", "dokument", "zlecenie",
+              "zamówienie", "kwestionariusz", "formularz", "strona", "tablica", "wpis", "test",
+              "kontrola", "raport", "kompensata", "potwierdzenie", "skierowanie", "zestawienie",
+              "obowiązki", "specyfikacja", "siwz", "załącznik", "opis", "założenia", "gwarancja")
+
+
 def blocks_for(title):
     t = title.lower()
     first = t.split(" ")[0]
-    if first in ("umowa", "aneks", "porozumienie", "ugoda", "uznanie") or t.startswith("ogólne warunki umowy"):
+    if first in CONTRACT_WORDS or t.startswith("ogólne warunki umowy"):
         return contract_blocks(title)
     if first == "protokół":
         return protocol_blocks(title)
-    if first in ("instrukcja", "regulamin", "polityka", "program", "plan", "zakres", "ogólne",
-                 "warunki", "informacja", "instruktaż") and not has(title, "o warunkach zatrudnienia",
-                                                                        "świadka", "z otwarcia",
-                                                                        "o niezgodnej", "o zmianie",
-                                                                        "o realizacji", "o grupie",
-                                                                        "o ryzyku zawodowym dla"):
+    if first in RULES_WORDS and not has(title, *INFORMATION_LETTERS):
         return rules_blocks(title)
-    if t.startswith("list przewozowy") or first in (
-            "faktura", "rachunek", "nota", "dowód", "duplikat", "karta", "dokument",
-                 "zlecenie", "zamówienie", "kwestionariusz", "formularz", "strona", "tablica",
-                 "wpis", "test", "kontrola", "raport", "kompensata", "potwierdzenie", "skierowanie",
-                 "zestawienie", "obowiązki", "specyfikacja", "siwz", "załącznik", "opis",
-                 "założenia", "gwarancja"):
+    if first in FORM_WORDS or t.startswith("list przewozowy"):
         return form_blocks(title)
     return letter_blocks(title)
 
