@@ -64,7 +64,7 @@ INSERT INTO dokumenty (nazwa, patch) VALUES ('NIP-2(5).pdf', 'INNE\');
 INSERT INTO dokumenty (nazwa, patch) VALUES ('NIP-3(5).pdf', 'INNE\');
 INSERT INTO dokumenty (nazwa, patch) VALUES ('NIP-7(3).pdf', 'INNE\');
 INSERT INTO dokumenty (nazwa, patch) VALUES ('NIP-8(5).pdf', 'INNE\');
-INSERT INTO dokumenty (nazwa, patch) VALUES ('ZAW-FA(1).pdf', 'INNE\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('NIP-1(6).pdf', 'INNE\');
 INSERT INTO dokumenty (nazwa, patch) VALUES ('PCC-3(4).pdf', 'INNE\');
 INSERT INTO dokumenty (nazwa, patch) VALUES ('SD-3(5).pdf', 'INNE\');
 INSERT INTO dokumenty (nazwa, patch) VALUES ('SD-Z2(4).pdf', 'INNE\');

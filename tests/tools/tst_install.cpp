@@ -279,6 +279,36 @@ private slots:
         QVERIFY(rows.size() >= 36);
     }
 
+    // The demo document server serves install/documents: every catalogue row has its file
+    // at <server folder>/<patch with slashes>/<nazwa>.
+    void everyRowHasItsSampleDocument_data()
+    {
+        QTest::addColumn<QString>("db");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("transport edition") << u"remvid.db"_s << u"ulvex"_s;
+        QTest::newRow("remvid folder") << u"remvid.db"_s << u"remvid"_s;
+        QTest::newRow("tenders") << u"przetargi.db"_s << u"przetargi"_s;
+        QTest::newRow("declarations") << u"deklaracje.db"_s << u"deklaracje"_s;
+    }
+    void everyRowHasItsSampleDocument()
+    {
+        QFETCH(QString, db);
+        QFETCH(QString, folder);
+        AppFolder app;
+        Db d(app.file(db));
+        const QString root = AppFolder::sourceDir() + u"/install/documents/"_s + folder + u'/';
+        const QList<QStringList> rows = d.rows(u"select nazwa, patch from dokumenty"_s);
+        QVERIFY(!rows.isEmpty());
+        for (const QStringList &r : rows) {
+            QFile f(root + QString(r.at(1)).replace(u'\\', u'/') + r.at(0));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+            const QByteArray head = f.read(5);
+            QVERIFY2(!head.isEmpty(), qPrintable(f.fileName()));
+            if (r.at(0).endsWith(u".pdf"_s))
+                QCOMPARE(head, QByteArray("%PDF-"));
+        }
+    }
+
     void datesAreIso_data()
     {
         QTest::addColumn<QString>("db");

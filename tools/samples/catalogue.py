@@ -687,7 +687,7 @@ DECLARATIONS = [
     ("INNE\\", "NIP-3(5).pdf", "Zgłoszenie identyfikacyjne osoby fizycznej niebędącej przedsiębiorcą"),
     ("INNE\\", "NIP-7(3).pdf", "Zgłoszenie aktualizacyjne osoby fizycznej"),
     ("INNE\\", "NIP-8(5).pdf", "Zgłoszenie uzupełniające osoby prawnej lub jednostki organizacyjnej"),
-    ("INNE\\", "ZAW-FA(1).pdf", "Zawiadomienie o wyborze formy opodatkowania"),
+    ("INNE\\", "NIP-1(6).pdf", "Zgłoszenie identyfikacyjne osoby fizycznej prowadzącej działalność gospodarczą"),
     ("INNE\\", "PCC-3(4).pdf", "Deklaracja w sprawie podatku od czynności cywilnoprawnych"),
     ("INNE\\", "SD-3(5).pdf", "Zeznanie podatkowe o nabyciu własności rzeczy lub praw majątkowych"),
     ("INNE\\", "SD-Z2(4).pdf", "Zgłoszenie o nabyciu własności rzeczy lub praw majątkowych"),
