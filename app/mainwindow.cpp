@@ -592,9 +592,7 @@ void MainWindow::TreeView2Click()
         if (selected.isEmpty())
             return;
         data::Dataset *addok = m_windows->fdb->addok;
-        addok->setFiltered(false);
-        addok->setFilter(documents::categoryFilterText(selected.first()->text(0)));
-        addok->setFiltered(true);
+        addok->refilter(documents::categoryFilterText(selected.first()->text(0)));
     });
 }
 
@@ -606,9 +604,7 @@ void MainWindow::AdvToolBarButton12Click()
         szukdok->clearPhrase();
         szukdok->exec(); // however it was closed, the search runs
         data::Dataset *addok = m_windows->fdb->addok;
-        addok->setFiltered(false);
-        addok->setFilter(documents::searchFilterText(szukdok->phrase()));
-        addok->setFiltered(true);
+        addok->refilter(documents::searchFilterText(szukdok->phrase()));
         selectContentPage(ContentDocuments);
         if (addok->recordCount() == 0)
             platform::showMessage(u"nie znalazłem żadnego dokumentu"_s);
@@ -748,9 +744,7 @@ void MainWindow::showDeclarations(const QString &code)
     platform::runReported([&] {
         selectContentPage(ContentDeclarations);
         data::Dataset *addekl = m_windows->fdb->addekl;
-        addekl->setFiltered(false);
-        addekl->setFilter(u"upper(patch) like "_s + data::quoteLiteral(code + u'%'));
-        addekl->setFiltered(true);
+        addekl->refilter(u"upper(patch) like "_s + data::quoteLiteral(code + u'%'));
     });
 }
 

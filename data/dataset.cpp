@@ -634,6 +634,26 @@ void Dataset::setFilter(const QString &text)
     applyFilter(true, text, filter ? &*filter : nullptr);
 }
 
+void Dataset::refilter(const QString &text)
+{
+    if (m_state == DatasetState::Closed) {
+        m_filterText = text;
+        m_filtered = true;
+        return;
+    }
+    std::optional<FilterExpression> filter;
+    if (!text.trimmed().isEmpty()) {
+        try {
+            filter = FilterExpression::parse(text, d->fields);
+        } catch (...) {
+            // as after "off, set text": the text stays, the filter stays off
+            applyFilter(false, text, nullptr);
+            throw;
+        }
+    }
+    applyFilter(true, text, filter ? &*filter : nullptr);
+}
+
 void Dataset::applyFilter(bool on, const QString &text, FilterExpression *parsed)
 {
     checkBrowseMode();

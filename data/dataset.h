@@ -118,6 +118,10 @@ public:
     QString filter() const { return m_filterText; }
     // Parsed when filtering is (or gets) on; a malformed text raises and changes nothing.
     void setFilter(const QString &text);
+    // The same as setFiltered(false), setFilter(text), setFiltered(true), with one reset of the
+    // visible rows instead of two. A malformed text raises after leaving the filter off with
+    // the new text, as the three calls would.
+    void refilter(const QString &text);
 
     // --- access for the data source model (visible rows)
     int columnCount() const;
