@@ -4,8 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_BUILD_TESTS=OFF
-cmake --build build
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+else
+  cmake -S . -B build
+fi
+# only what running needs: the application, its folder and the demo document server
+cmake --build build --target tarvik appfolder docserver
 server_pid=""
 if [ -x build/tools/docserver/docserver ]; then
   build/tools/docserver/docserver --root install/documents --port 8765 &
