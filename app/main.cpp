@@ -12,6 +12,9 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     // the embedded browser shares OpenGL contexts with the widgets
@@ -29,8 +32,15 @@ int main(int argc, char *argv[])
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
     app::Windows windows(QString::fromUtf16(TARVIK_EDITION_STRING), folder);
     windows.gl->showMaximized();
-    // For the start-up benchmark: end as soon as the window is up.
-    if (qEnvironmentVariableIsSet("TARVIK_EXIT_AFTER_START"))
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    // For the start-up benchmark: tell when the window is up (monotonic clock), then end.
+    if (qEnvironmentVariableIsSet("TARVIK_EXIT_AFTER_START")) {
+        QTimer::singleShot(0, &application, [] {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            std::printf("shown %lld\n", static_cast<long long>(ns.count()));
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
     return application.exec();
 }

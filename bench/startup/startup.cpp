@@ -3,6 +3,7 @@
 // TARVIK_EXIT_AFTER_START=1, which ends it once the main window has been shown and the
 // start-up sequence has run, and the minimal one-window program, several times each; prints
 // the median wall times:
+// Times run from just before the process starts until it reports the window shown.
 //   startup       ours=<ms> anchor=<ms> ratio=<x>
 //   startup_100k  ours=<ms> anchor=<ms> ratio=<x>   (a 100,000-row catalogue)
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -29,14 +31,21 @@ double runOnce(const QString &program, const QString &workDir)
     env.insert(QStringLiteral("TARVIK_EXIT_AFTER_START"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
-    QElapsedTimer t;
-    t.start();
+    // From just before the process starts until the moment it reports its window shown (on
+    // the system's monotonic clock); the time the process then takes to end is not counted.
+    const auto started = std::chrono::steady_clock::now().time_since_epoch();
     p.start(program, {});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
         return -1;
     }
-    return t.nsecsElapsed() / 1e6;
+    const QList<QByteArray> words = p.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() != 2 || words[0] != "shown") {
+        std::fprintf(stderr, "%s did not report its window\n", qPrintable(program));
+        return -1;
+    }
+    const long long shown = words[1].toLongLong();
+    return (shown - std::chrono::duration_cast<std::chrono::nanoseconds>(started).count()) / 1e6;
 }
 
 double median(const QString &program, const QString &workDir, int runs)
