@@ -392,6 +392,6 @@ INSERT INTO dokumenty (nazwa, patch) VALUES ('Gwarancja wadialna.rtf', 'Przetarg
 INSERT INTO dokumenty (nazwa, patch) VALUES ('Wniosek o zwrot wadium.rtf', 'Przetargi\Wadium i zabezpieczenia\');
 INSERT INTO dokumenty (nazwa, patch) VALUES ('Gwarancja należytego wykonania umowy.rtf', 'Przetargi\Wadium i zabezpieczenia\');
 INSERT INTO dokumenty (nazwa, patch) VALUES ('Wniosek o zwrot zabezpieczenia.rtf', 'Przetargi\Wadium i zabezpieczenia\');
-INSERT INTO dokumenty (nazwa, patch) VALUES ('Wniosek o wyjaśnienie treści specyfikacji.rtf', 'Przetargi\Pytania i wyjaśnienia\');
+INSERT INTO dokumenty (nazwa, patch) VALUES ('Wniosek o wyjaśnienie treści SIWZ.rtf', 'Przetargi\Pytania i wyjaśnienia\');
 INSERT INTO dokumenty (nazwa, patch) VALUES ('Wyjaśnienia dotyczące rażąco niskiej ceny.rtf', 'Przetargi\Pytania i wyjaśnienia\');
 INSERT INTO dokumenty (nazwa, patch) VALUES ('Uzupełnienie dokumentów na wezwanie.rtf', 'Przetargi\Pytania i wyjaśnienia\');

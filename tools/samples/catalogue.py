@@ -487,7 +487,7 @@ Przetargi
 \t\t- Gwarancja należytego wykonania umowy.rtf
 \t\t- Wniosek o zwrot zabezpieczenia.rtf
 \tPytania i wyjaśnienia
-\t\t- Wniosek o wyjaśnienie treści specyfikacji.rtf
+\t\t- Wniosek o wyjaśnienie treści SIWZ.rtf
 \t\t- Wyjaśnienia dotyczące rażąco niskiej ceny.rtf
 \t\t- Uzupełnienie dokumentów na wezwanie.rtf
 """
@@ -505,15 +505,15 @@ Ogłoszenia
 \t\t- Ogłoszenie o udzieleniu zamówienia - usługi.rtf
 \tZmiany ogłoszeń
 \t\t- Ogłoszenie o zmianie ogłoszenia.rtf
-\t\t- Informacja o zmianie treści specyfikacji.rtf
-Specyfikacja SIWZ
-\tWzory specyfikacji
+\t\t- Informacja o zmianie treści SIWZ.rtf
+Dokumentacja SIWZ
+\tWzory SIWZ
 \t\t- SIWZ - roboty budowlane w trybie przetargu nieograniczonego.rtf
 \t\t- SIWZ - dostawy w trybie przetargu nieograniczonego.rtf
 \t\t- SIWZ - usługi w trybie przetargu nieograniczonego.rtf
 \t\t- SIWZ - zapytanie o cenę.rtf
-\t\t- Specyfikacja istotnych warunków zamówienia - spis treści.txt
-\tZałączniki do specyfikacji
+\t\t- SIWZ - spis treści.txt
+\tZałączniki do SIWZ
 \t\t- Załącznik - formularz cenowy.csv
 \t\t- Załącznik - istotne postanowienia umowy.rtf
 \t\t- Załącznik - wykaz wymaganych dokumentów.rtf
@@ -522,7 +522,7 @@ Specyfikacja SIWZ
 \t\t- Opis przedmiotu zamówienia - roboty drogowe.rtf
 \t\t- Opis przedmiotu zamówienia - remont budynku.rtf
 \t\t- Opis przedmiotu zamówienia - usługa transportowa.rtf
-\t\t- Specyfikacja techniczna wykonania i odbioru robót.rtf
+\t\t- Warunki techniczne wykonania i odbioru robót.rtf
 \t\t- Przedmiar robót.csv
 Oferta wykonawcy
 \tFormularze ofertowe
