@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -67,6 +68,23 @@ const QColor kRed(180, 50, 50);
 const QColor kTeal(30, 130, 140);
 const QColor kGrey(100, 110, 125);
 const QColor kPurple(115, 70, 150);
+
+// The two "Dodatki" pages carry the same add-ons under other names: a button's picture
+// follows its caption.
+void addAddonButtons(RibbonToolBar *bar, const QList<std::pair<QString, QString>> &buttons)
+{
+    static const QHash<QString, std::pair<QString, QColor>> pictures = {
+        {u"Tłumacz"_s, {u"Aa"_s, kBlue}},        {u"Mapy"_s, {u"\u2316"_s, kGreen}},
+        {u"Akty prawne"_s, {u"\u00A7"_s, kRed}}, {u"Wiadomości"_s, {u"i"_s, kTeal}},
+        {u"D-Erodu"_s, {u"\u2692"_s, kOrange}},  {u"Notatnik"_s, {u"\u270E"_s, kGrey}},
+        {u"Zavadizad"_s, {u"Z"_s, kPurple}},      {u"Kalkulator"_s, {u"\u00B1"_s, kGrey}},
+        {u"Vivozid AR"_s, {u"V"_s, kBlue}},       {u"Vozurivido ZI"_s, {u"K"_s, kGreen}},
+        {u"Vizar IV"_s, {u"IV"_s, kRed}}};
+    for (const auto &[name, caption] : buttons) {
+        const auto &[symbol, color] = pictures.value(caption);
+        bar->addButton(name, caption, pic(symbol, color));
+    }
+}
 
 // Replaces `target` by `pending` in one atomic rename over it. On failure both files stay
 // as they were and the file error is raised.
@@ -242,18 +260,18 @@ void MainWindow::buildRibbon()
     auto *p4 = new RibbonPage(u"AdvPage4"_s, u"Dodatki"_s);
     r->addPage(p4);
     tb = p4->addToolBar(u"AdvToolBar6"_s, u"Dodatki"_s);
-    tb->addButton(u"AdvGlowButton26"_s, u"Tłumacz"_s, pic(u"Aa"_s, kBlue));
-    tb->addButton(u"AdvGlowButton27"_s, u"Mapy"_s, pic(u"\u2316"_s, kGreen));
-    tb->addButton(u"AdvGlowButton28"_s, u"Akty prawne"_s, pic(u"\u00A7"_s, kRed));
-    tb->addButton(u"AdvGlowButton38"_s, u"Wiadomości"_s, pic(u"i"_s, kTeal));
-    AdvGlowButton29 = tb->addButton(u"AdvGlowButton29"_s, u"D-Erodu"_s, pic(u"\u2692"_s, kOrange));
-    tb->addButton(u"AdvGlowButton37"_s, u"Notatnik"_s, pic(u"\u270E"_s, kGrey));
-    tb->addButton(u"AdvGlowButton36"_s, u"Zavadizad"_s, pic(u"Z"_s, kPurple));
-    tb->addButton(u"AdvGlowButton46"_s, u"Kalkulator"_s, pic(u"\u00B1"_s, kGrey));
-    tb->addButton(u"AdvGlowButton47"_s, u"Vivozid AR"_s, pic(u"V"_s, kBlue));
-    tb->addButton(u"AdvGlowButton48"_s, u"Vozurivido ZI"_s, pic(u"K"_s, kGreen));
-    tb->addButton(u"AdvGlowButton39"_s, u"Vizar IV"_s, pic(u"IV"_s, kRed));
-
+    addAddonButtons(tb, {{u"AdvGlowButton26"_s, u"Tłumacz"_s},
+                         {u"AdvGlowButton27"_s, u"Mapy"_s},
+                         {u"AdvGlowButton28"_s, u"Akty prawne"_s},
+                         {u"AdvGlowButton38"_s, u"Wiadomości"_s},
+                         {u"AdvGlowButton29"_s, u"D-Erodu"_s},
+                         {u"AdvGlowButton37"_s, u"Notatnik"_s},
+                         {u"AdvGlowButton36"_s, u"Zavadizad"_s},
+                         {u"AdvGlowButton46"_s, u"Kalkulator"_s},
+                         {u"AdvGlowButton47"_s, u"Vivozid AR"_s},
+                         {u"AdvGlowButton48"_s, u"Vozurivido ZI"_s},
+                         {u"AdvGlowButton39"_s, u"Vizar IV"_s}});
+    AdvGlowButton29 = tb->findChild<RibbonButton *>(u"AdvGlowButton29"_s);
     // 5 "Ustawienia"
     auto *p5 = new RibbonPage(u"AdvPage5"_s, u"Ustawienia"_s);
     r->addPage(p5);
@@ -279,16 +297,15 @@ void MainWindow::buildRibbon()
     r->addPage(p7);
     p7->addInnerPage(u"AdvPage9"_s);
     tb = p7->addToolBar(u"AdvToolBar9"_s, u"Dodatki"_s);
-    tb->addButton(u"AdvGlowButton60"_s, u"Tłumacz"_s, pic(u"Aa"_s, kBlue));
-    tb->addButton(u"AdvGlowButton61"_s, u"Mapy"_s, pic(u"\u2316"_s, kGreen));
-    tb->addButton(u"AdvGlowButton62"_s, u"Akty prawne"_s, pic(u"\u00A7"_s, kRed));
-    tb->addButton(u"AdvGlowButton66"_s, u"Wiadomości"_s, pic(u"i"_s, kTeal));
-    tb->addButton(u"AdvGlowButton63"_s, u"D-Erodu"_s, pic(u"\u2692"_s, kOrange));
-    tb->addButton(u"AdvGlowButton65"_s, u"Notatnik"_s, pic(u"\u270E"_s, kGrey));
-    tb->addButton(u"AdvGlowButton64"_s, u"Zavadizad"_s, pic(u"Z"_s, kPurple));
-    tb->addButton(u"AdvGlowButton68"_s, u"Kalkulator"_s, pic(u"\u00B1"_s, kGrey));
-    tb->addButton(u"AdvGlowButton69"_s, u"Vivozid AR"_s, pic(u"V"_s, kBlue));
-
+    addAddonButtons(tb, {{u"AdvGlowButton60"_s, u"Tłumacz"_s},
+                         {u"AdvGlowButton61"_s, u"Mapy"_s},
+                         {u"AdvGlowButton62"_s, u"Akty prawne"_s},
+                         {u"AdvGlowButton66"_s, u"Wiadomości"_s},
+                         {u"AdvGlowButton63"_s, u"D-Erodu"_s},
+                         {u"AdvGlowButton65"_s, u"Notatnik"_s},
+                         {u"AdvGlowButton64"_s, u"Zavadizad"_s},
+                         {u"AdvGlowButton68"_s, u"Kalkulator"_s},
+                         {u"AdvGlowButton69"_s, u"Vivozid AR"_s}});
     // 8 "Ustawienia"
     auto *p8 = new RibbonPage(u"AdvPage10"_s, u"Ustawienia"_s);
     r->addPage(p8);
