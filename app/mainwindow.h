@@ -45,8 +45,6 @@ public:
 
     // The edition string, set by the first step of the start-up sequence.
     QString soft;
-    // Scratch text of the tree clicks.
-    QString ss;
 
     QString applicationFolder() const { return m_folder; }
     const EditionProfile &profile() const { return m_profile; }
