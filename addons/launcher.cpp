@@ -4,16 +4,14 @@
 #include "platform/shell.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QMetaMethod>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-
-#ifdef TARVIK_HAVE_WEBENGINE
-#include <QWebEngineView>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +19,28 @@ namespace addons {
 
 namespace {
 constexpr int kBrowserPage = 5;
+
+using CreateBrowser = QWidget *(*)(QWidget *parent);
+
+// The web engine lives in a module of its own, loaded on the first web page: start-up does
+// not load it. Without the module the page shows the address as a link.
+CreateBrowser browserFactory()
+{
+#ifdef TARVIK_HAVE_WEBENGINE
+    static const CreateBrowser factory = [] () -> CreateBrowser {
+        for (const QString &folder : {QCoreApplication::applicationDirPath(), QStringLiteral(TARVIK_BUILD_APP_DIR)}) {
+            QLibrary module(QDir(folder).filePath(u"webbrowser"_s));
+            if (auto f = reinterpret_cast<CreateBrowser>(module.resolve("tarvik_create_web_browser")))
+                return f; // the module stays loaded for the run
+        }
+        return nullptr;
+    }();
+    return factory;
+#else
+    return nullptr;
+#endif
 }
+} // namespace
 
 const QList<AddonAction> &addonTable()
 {
@@ -109,11 +128,11 @@ QWidget *Launcher::ensureBrowser()
         return m_browser;
     auto *layout = m_page->layout() ? m_page->layout() : new QVBoxLayout(m_page);
     layout->setContentsMargins(0, 0, 0, 0);
-#ifdef TARVIK_HAVE_WEBENGINE
-    auto *view = new QWebEngineView(m_page);
-#else
-    auto *view = new QTextBrowser(m_page);
-#endif
+    QWidget *view = nullptr;
+    if (CreateBrowser create = browserFactory())
+        view = create(m_page);
+    if (!view)
+        view = new QTextBrowser(m_page);
     view->setObjectName(u"WebBrowser1"_s);
     view->setAccessibleName(u"Przeglądarka"_s);
     layout->addWidget(view);
@@ -126,11 +145,10 @@ void Launcher::openWebPage(QStringView settingName)
     const QUrl url(platform::setting(settingName));
     m_requested = url;
     QWidget *browser = ensureBrowser();
-#ifdef TARVIK_HAVE_WEBENGINE
-    static_cast<QWebEngineView *>(browser)->setUrl(url);
-#else
-    static_cast<QTextBrowser *>(browser)->setHtml(u"<a href=\"%1\">%1</a>"_s.arg(url.toString().toHtmlEscaped()));
-#endif
+    if (auto *text = qobject_cast<QTextBrowser *>(browser))
+        text->setHtml(u"<a href=\"%1\">%1</a>"_s.arg(url.toString().toHtmlEscaped()));
+    else
+        browser->setProperty("url", url);
     m_selectPage(kBrowserPage);
 }
 

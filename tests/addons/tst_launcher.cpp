@@ -112,8 +112,16 @@ private slots:
         QWidget *browser = windows->gl->findChild<QWidget *>(u"WebBrowser1"_s);
         windows->gl->ribbonButton(u"AdvGlowButton38"_s)->click();
         QCOMPARE(windows->gl->findChild<QWidget *>(u"WebBrowser1"_s), browser); // the same browser
-        QCOMPARE(windows->gl->addonLauncher->requestedUrl(), QUrl(u"http://127.0.0.1:9/legal_acts_address"_s));
+        const QUrl address(u"http://127.0.0.1:9/legal_acts_address"_s);
+        QCOMPARE(windows->gl->addonLauncher->requestedUrl(), address);
         QCOMPARE(windows->gl->contentPage(), int(app::ContentBrowser));
+#ifdef TARVIK_HAVE_WEBENGINE
+        // the web engine comes from its module, loaded on this first use
+        QVERIFY(browser->inherits("QWebEngineView"));
+        QCOMPARE(browser->property("url").toUrl(), address);
+#else
+        QVERIFY(browser->inherits("QTextBrowser"));
+#endif
     }
 
     void missingProgramLeavesApplicationUnchanged()
