@@ -36,6 +36,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -104,8 +105,14 @@ void swapInPending(const QString &pending, const QString &target)
 } // namespace
 
 MainWindow::MainWindow(Windows *windows, const QString &edition, const QString &applicationFolder)
-    : QMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), m_windows(windows), m_folder(applicationFolder),
-      m_edition(edition), m_profile(editionProfile(edition))
+    : QMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), WebUpdateWizard1([this] {
+          auto *wizard = new webupdate::WebUpdateWizard(this);
+          wizard->setObjectName(u"WebUpdateWizard1"_s);
+          // initially the Ulvex KV edition's manifest; Button1Click chooses by edition
+          wizard->setManifestUrl(update::manifestAddress(u"Ulvex KV"_s));
+          return wizard;
+      }),
+      m_windows(windows), m_folder(applicationFolder), m_edition(edition), m_profile(editionProfile(edition))
 {
     setObjectName(u"gl"_s);
     setWindowTitle(u"gl"_s);
@@ -134,6 +141,10 @@ MainWindow::MainWindow(Windows *windows, const QString &edition, const QString &
     pl->addWidget(PageControl1);
     v->addWidget(Panel1, 1);
     v->addWidget(Panel5);
+
+    // The window opens maximised: sized to the screen from the start, it need not measure
+    // every page to find a size of its own first.
+    resize(screen()->availableGeometry().size());
 
     // The Internet connection check made when the window is created; nobody looks at the outcome.
     platform::checkInternetConnection();
@@ -180,10 +191,6 @@ void MainWindow::buildHiddenPanels()
     h->addWidget(Edit2);
     Panel5->hide();
 
-    WebUpdateWizard1 = new webupdate::WebUpdateWizard(this);
-    WebUpdateWizard1->setObjectName(u"WebUpdateWizard1"_s);
-    // initially the Ulvex KV edition's manifest; Button1Click chooses by edition
-    WebUpdateWizard1->setManifestUrl(update::manifestAddress(u"Ulvex KV"_s));
     WebCopy1 = new components::FileCopier(this, this);
     WebCopy1->setObjectName(u"WebCopy1"_s);
     connect(Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
@@ -367,6 +374,13 @@ void MainWindow::buildContentPages()
 
     // Until the start-up sequence hides them, the tabs show and the vehicles page is visible.
     PageControl1->setCurrentIndex(ContentVehicles);
+    // a page is filled before it shows, also when its tab is used
+    connect(PageControl1->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        m_windows->buildContentPage(index);
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        m_windows->buildContentPage(index);
+    });
 }
 
 void MainWindow::buildDocumentsPage()
@@ -423,7 +437,7 @@ void MainWindow::buildDocumentsPage()
     AdvGlowButton7 = new QPushButton(u"Zwiń kategorie"_s, Panel10);
     AdvGlowButton7->setObjectName(u"AdvGlowButton7"_s);
     AdvGlowButton7->setAccessibleName(u"Zwiń kategorie"_s);
-    AdvGlowButton7->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
+    AdvGlowButton7->setIcon(components::captionIcon(components::CaptionGlyph::Collapse));
     AdvGlowButton7->setGeometry(117, 14, 108, 41);
     outer->addWidget(Panel10);
 
@@ -685,6 +699,7 @@ void MainWindow::FileListBoxEx2DblClick()
 
 void MainWindow::selectContentPage(int index)
 {
+    m_windows->buildContentPage(index);
     PageControl1->setCurrentIndex(index);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/editionprofile.h"
+#include "platform/lazy.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -95,8 +96,8 @@ public:
     addons::Launcher *addonLauncher = nullptr;
     // the HTTP file-copy component of documents and declarations (one job list)
     components::FileCopier *WebCopy1;
-    // the update wizard with its Polish texts
-    webupdate::WebUpdateWizard *WebUpdateWizard1;
+    // the update wizard with its Polish texts, built when the update is first asked for
+    platform::Lazy<webupdate::WebUpdateWizard> WebUpdateWizard1;
 
     components::RibbonButton *ribbonButton(const QString &name) const;
 

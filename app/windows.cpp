@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "app/editionprofile.h"
 #include "app/mainwindow.h"
 #include "data/datamodule.h"
 #include "declarations/helpwindow.h"
@@ -19,26 +20,51 @@
 
 namespace app {
 
-Windows::Windows(const QString &edition, const QString &applicationFolder) : m_folder(applicationFolder)
+Windows::Windows(const QString &edition, const QString &applicationFolder)
+    : dprac([this] { return new records::EmployeeDialog(fdb, [this] { gl->dodajid(); }, gl); }),
+      dkontr([this] { return new records::ContractorDialog(fdb, gl); }),
+      instr([this] { return new declarations::DeclarationsHelpWindow(gl); }),
+      szukdok([this] { return new documents::SearchDialog(gl); }),
+      akta([this] {
+          auto *dialog = new records::PersonnelFileDialog(fdb, [this] { gl->dodajid(); }, gl);
+          dialog->setEmploymentDialog(zatrud);
+          return dialog;
+      }),
+      dauta([this] { return new records::VehicleDialog(fdb, gl); }),
+      spozn([this] { return new records::LateArrivalDialog(fdb, gl); }),
+      l44([this] { return new records::SickLeaveDialog(fdb, gl); }),
+      urlopy1([this] { return new records::HolidayDialog(fdb, gl); }),
+      zatrud([this] { return new records::EmploymentDialog(fdb, gl); }),
+      employeesPage([this] { return new records::EmployeesPage(gl->TabSheet2, fdb, dprac, spozn, l44, urlopy1); }),
+      contractorsPage([this] { return new records::ContractorsPage(gl->TabSheet3, fdb, dkontr); }),
+      personnelFilesPage([this] { return new records::PersonnelFilesPage(gl->TabSheet4, fdb, akta); }),
+      vehiclesPage([this] { return new records::VehiclesPage(gl->TabSheet8, fdb, dauta); }),
+      m_folder(applicationFolder)
 {
     gl = new MainWindow(this, edition, applicationFolder);
     fdb = new data::DataModule(applicationFolder, this);
-    dprac = new records::EmployeeDialog(fdb, [this] { gl->dodajid(); }, gl);
-    dkontr = new records::ContractorDialog(fdb, gl);
-    instr = new declarations::DeclarationsHelpWindow(gl);
-    szukdok = new documents::SearchDialog(gl);
-    akta = new records::PersonnelFileDialog(fdb, [this] { gl->dodajid(); }, gl);
-    dauta = new records::VehicleDialog(fdb, gl);
-    spozn = new records::LateArrivalDialog(fdb, gl);
-    l44 = new records::SickLeaveDialog(fdb, gl);
-    urlopy1 = new records::HolidayDialog(fdb, gl);
-    zatrud = new records::EmploymentDialog(fdb, gl);
-    akta->setEmploymentDialog(zatrud);
-    employeesPage = new records::EmployeesPage(gl->TabSheet2, fdb, dprac, spozn, l44, urlopy1);
-    contractorsPage = new records::ContractorsPage(gl->TabSheet3, fdb, dkontr);
-    personnelFilesPage = new records::PersonnelFilesPage(gl->TabSheet4, fdb, akta);
-    vehiclesPage = new records::VehiclesPage(gl->TabSheet8, fdb, dauta);
+    vehiclesPage.get();
     gl->bindWindows();
+}
+
+void Windows::buildContentPage(int index)
+{
+    switch (index) {
+    case ContentEmployees:
+        employeesPage.get();
+        break;
+    case ContentContractors:
+        contractorsPage.get();
+        break;
+    case ContentPersonnelFiles:
+        personnelFilesPage.get();
+        break;
+    case ContentVehicles:
+        vehiclesPage.get();
+        break;
+    default:
+        break;
+    }
 }
 
 Windows::~Windows()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/lazy.h"
+
 #include <QObject>
 #include <QString>
 
@@ -31,8 +33,10 @@ namespace app {
 
 class MainWindow;
 
-// The owner of the twelve windows, created once, in this order, and living for the run:
+// The owner of the twelve windows, each created once and living for the run:
 // gl, fdb, dprac, dkontr, instr, szukdok, akta, dauta, spozn, l44, urlopy1, zatrud.
+// gl and fdb are made at once; the dialogs the first time anybody reaches them, so that
+// the main window shows without waiting for windows the user may never open.
 // Windows reach each other through it.
 class Windows : public QObject
 {
@@ -45,23 +49,27 @@ public:
 
     MainWindow *gl;
     data::DataModule *fdb;
-    records::EmployeeDialog *dprac;
-    records::ContractorDialog *dkontr;
-    declarations::DeclarationsHelpWindow *instr;
-    documents::SearchDialog *szukdok;
-    records::PersonnelFileDialog *akta;
-    records::VehicleDialog *dauta;
-    records::LateArrivalDialog *spozn;
-    records::SickLeaveDialog *l44;
-    records::HolidayDialog *urlopy1;
-    records::EmploymentDialog *zatrud;
+    platform::Lazy<records::EmployeeDialog> dprac;
+    platform::Lazy<records::ContractorDialog> dkontr;
+    platform::Lazy<declarations::DeclarationsHelpWindow> instr;
+    platform::Lazy<documents::SearchDialog> szukdok;
+    platform::Lazy<records::PersonnelFileDialog> akta;
+    platform::Lazy<records::VehicleDialog> dauta;
+    platform::Lazy<records::LateArrivalDialog> spozn;
+    platform::Lazy<records::SickLeaveDialog> l44;
+    platform::Lazy<records::HolidayDialog> urlopy1;
+    platform::Lazy<records::EmploymentDialog> zatrud;
 
-    // The record-book content pages of gl, filled once the dialogs exist.
-    records::EmployeesPage *employeesPage;
-    records::ContractorsPage *contractorsPage;
-    records::PersonnelFilesPage *personnelFilesPage;
-    // The vehicles content page of gl.
-    records::VehiclesPage *vehiclesPage;
+    // The record-book content pages of gl, filled the first time they are selected.
+    platform::Lazy<records::EmployeesPage> employeesPage;
+    platform::Lazy<records::ContractorsPage> contractorsPage;
+    platform::Lazy<records::PersonnelFilesPage> personnelFilesPage;
+    // The vehicles content page of gl, filled at once: it is the page showing until the
+    // start-up sequence selects the start page.
+    platform::Lazy<records::VehiclesPage> vehiclesPage;
+
+    // Fills content page `index` of gl if that is still to be done (before it is shown).
+    void buildContentPage(int index);
 
 private:
     QString m_folder;

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace records {
 
-ContractorsPage::ContractorsPage(QWidget *page, data::DataModule *fdb, ContractorDialog *dkontr)
+ContractorsPage::ContractorsPage(QWidget *page, data::DataModule *fdb, platform::Lazy<ContractorDialog> &dkontr)
     : QObject(page), m_fdb(fdb), m_dkontr(dkontr)
 {
     setObjectName(u"ContractorsPage"_s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/lazy.h"
+
 #include <QObject>
 
 class QFrame;
@@ -23,7 +25,7 @@ class ContractorsPage : public QObject
 {
     Q_OBJECT
 public:
-    ContractorsPage(QWidget *page, data::DataModule *fdb, ContractorDialog *dkontr);
+    ContractorsPage(QWidget *page, data::DataModule *fdb, platform::Lazy<ContractorDialog> &dkontr);
 
     components::DBGrid *DBGrid3;
     QFrame *Panel13, *Panel14;
@@ -37,7 +39,7 @@ public slots:
 
 private:
     data::DataModule *m_fdb;
-    ContractorDialog *m_dkontr;
+    platform::Lazy<ContractorDialog> &m_dkontr;
 };
 
 } // namespace records

@@ -34,8 +34,9 @@ QIcon deleteIcon() { return components::tileIcon(u"\u2212"_s, kRed); }
 QIcon printIcon() { return components::tileIcon(u"Dr"_s, kGrey); }
 } // namespace
 
-EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, EmployeeDialog *dprac, LateArrivalDialog *spozn,
-                             SickLeaveDialog *l44, HolidayDialog *urlopy1)
+EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<EmployeeDialog> &dprac,
+                             platform::Lazy<LateArrivalDialog> &spozn, platform::Lazy<SickLeaveDialog> &l44,
+                             platform::Lazy<HolidayDialog> &urlopy1)
     : QObject(page), m_fdb(fdb), m_dprac(dprac), m_spozn(spozn), m_l44(l44), m_urlopy1(urlopy1)
 {
     setObjectName(u"EmployeesPage"_s);

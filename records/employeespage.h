@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/lazy.h"
+
 #include <QObject>
 
 class QFrame;
@@ -29,8 +31,9 @@ class EmployeesPage : public QObject
 {
     Q_OBJECT
 public:
-    EmployeesPage(QWidget *page, data::DataModule *fdb, EmployeeDialog *dprac, LateArrivalDialog *spozn,
-                  SickLeaveDialog *l44, HolidayDialog *urlopy1);
+    EmployeesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<EmployeeDialog> &dprac,
+                  platform::Lazy<LateArrivalDialog> &spozn, platform::Lazy<SickLeaveDialog> &l44,
+                  platform::Lazy<HolidayDialog> &urlopy1);
 
     components::DBGrid *DBGrid1;
     QTabWidget *PageControl2;
@@ -66,10 +69,10 @@ private:
                         components::DBGrid *grid);
 
     data::DataModule *m_fdb;
-    EmployeeDialog *m_dprac;
-    LateArrivalDialog *m_spozn;
-    SickLeaveDialog *m_l44;
-    HolidayDialog *m_urlopy1;
+    platform::Lazy<EmployeeDialog> &m_dprac;
+    platform::Lazy<LateArrivalDialog> &m_spozn;
+    platform::Lazy<SickLeaveDialog> &m_l44;
+    platform::Lazy<HolidayDialog> &m_urlopy1;
 };
 
 } // namespace records

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace records {
 
-PersonnelFilesPage::PersonnelFilesPage(QWidget *page, data::DataModule *fdb, PersonnelFileDialog *akta)
+PersonnelFilesPage::PersonnelFilesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<PersonnelFileDialog> &akta)
     : QObject(page), m_fdb(fdb), m_akta(akta)
 {
     setObjectName(u"PersonnelFilesPage"_s);

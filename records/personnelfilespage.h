@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/lazy.h"
+
 #include <QObject>
 
 class QFrame;
@@ -24,7 +26,7 @@ class PersonnelFilesPage : public QObject
 {
     Q_OBJECT
 public:
-    PersonnelFilesPage(QWidget *page, data::DataModule *fdb, PersonnelFileDialog *akta);
+    PersonnelFilesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<PersonnelFileDialog> &akta);
 
     components::DBGrid *DBGrid5;
     QFrame *Panel15, *Panel16;
@@ -40,7 +42,7 @@ private:
     void showFile();
 
     data::DataModule *m_fdb;
-    PersonnelFileDialog *m_akta;
+    platform::Lazy<PersonnelFileDialog> &m_akta;
 };
 
 } // namespace records

@@ -32,7 +32,7 @@ QPushButton *barButton(const QString &name, const QString &caption, const QIcon 
 }
 } // namespace
 
-VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, VehicleDialog *dauta)
+VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<VehicleDialog> &dauta)
     : QObject(page), m_fdb(fdb), m_dauta(dauta)
 {
     setObjectName(u"VehiclesPage"_s);

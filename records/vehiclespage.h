@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/lazy.h"
+
 #include <QObject>
 
 class QFrame;
@@ -24,7 +26,7 @@ class VehiclesPage : public QObject
 {
     Q_OBJECT
 public:
-    VehiclesPage(QWidget *page, data::DataModule *fdb, VehicleDialog *dauta);
+    VehiclesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<VehicleDialog> &dauta);
 
     components::DBGrid *DBGrid6;
     QFrame *ButtonBar;
@@ -47,7 +49,7 @@ public slots:
 
 private:
     data::DataModule *m_fdb;
-    VehicleDialog *m_dauta;
+    platform::Lazy<VehicleDialog> &m_dauta;
 };
 
 } // namespace records

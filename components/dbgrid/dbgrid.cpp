@@ -174,7 +174,8 @@ void DBGrid::fitColumnsOnceFilled(int maxWidth)
 
 void DBGrid::fitColumns()
 {
-    if (m_fitWidth <= 0 || m_fitted || !model() || model()->rowCount() == 0)
+    // measuring texts is not free: a grid on a page nobody has opened yet waits for its show
+    if (m_fitWidth <= 0 || m_fitted || !model() || model()->rowCount() == 0 || !isVisible())
         return;
     m_fitted = true;
     horizontalHeader()->setResizeContentsPrecision(100);
@@ -184,6 +185,14 @@ void DBGrid::fitColumns()
         if (!header->isSectionHidden(c) && header->sectionSize(c) > m_fitWidth)
             header->resizeSection(c, m_fitWidth);
     }
+}
+
+void DBGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // once the show is over: a page shown only on the way to another one measures nothing
+    if (m_fitWidth > 0 && !m_fitted)
+        QMetaObject::invokeMethod(this, &DBGrid::fitColumns, Qt::QueuedConnection);
 }
 
 QStringList DBGrid::visibleTitles() const

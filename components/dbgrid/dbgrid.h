@@ -41,7 +41,8 @@ public:
     bool confirmDelete() const { return m_confirmDelete; }
 
     // Sizes the columns to their contents (at most maxWidth pixels each) the first time the
-    // grid shows rows; the user's own widths are kept after that.
+    // grid shows rows on screen (a hidden grid waits until it is shown); the user's own widths
+    // are kept after that.
     void fitColumnsOnceFilled(int maxWidth = 300);
 
     // The viewport rectangle of the cell at (dataset visible row, visible column).
@@ -52,6 +53,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyColumns();

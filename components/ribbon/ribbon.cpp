@@ -1,5 +1,7 @@
 #include "components/ribbon/ribbon.h"
 
+#include "components/widgets/icons.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -197,22 +199,22 @@ Ribbon::Ribbon(QWidget *parent) : QFrame(parent)
     m_caption->setFont(cf);
     th->addWidget(m_caption);
     th->addStretch(1);
-    auto makeCaptionButton = [&](const QString &name, const QString &accessible, QStyle::StandardPixmap pm) {
+    auto makeCaptionButton = [&](const QString &name, const QString &accessible, CaptionGlyph glyph) {
         auto *b = new QToolButton(title);
         b->setObjectName(name);
         b->setAccessibleName(accessible);
         b->setToolTip(accessible);
-        b->setIcon(style()->standardIcon(pm));
+        b->setIcon(captionIcon(glyph));
         b->setAutoRaise(true);
         b->setFixedSize(24, 22);
         b->setFocusPolicy(Qt::TabFocus);
         th->addWidget(b);
         return b;
     };
-    m_collapse = makeCaptionButton(u"RibbonCollapseButton"_s, u"Zwiń wstążkę"_s, QStyle::SP_TitleBarShadeButton);
-    m_minimize = makeCaptionButton(u"RibbonMinimizeButton"_s, u"Minimalizuj"_s, QStyle::SP_TitleBarMinButton);
-    m_maximize = makeCaptionButton(u"RibbonMaximizeButton"_s, u"Maksymalizuj"_s, QStyle::SP_TitleBarMaxButton);
-    m_close = makeCaptionButton(u"RibbonCloseButton"_s, u"Zamknij"_s, QStyle::SP_TitleBarCloseButton);
+    m_collapse = makeCaptionButton(u"RibbonCollapseButton"_s, u"Zwiń wstążkę"_s, CaptionGlyph::Collapse);
+    m_minimize = makeCaptionButton(u"RibbonMinimizeButton"_s, u"Minimalizuj"_s, CaptionGlyph::Minimize);
+    m_maximize = makeCaptionButton(u"RibbonMaximizeButton"_s, u"Maksymalizuj"_s, CaptionGlyph::Maximize);
+    m_close = makeCaptionButton(u"RibbonCloseButton"_s, u"Zamknij"_s, CaptionGlyph::Close);
     v->addWidget(title);
 
     // tab row
@@ -317,8 +319,7 @@ void Ribbon::setCollapsed(bool collapsed)
     setFixedHeight(collapsed ? kTitleHeight + kTabRowHeight : kRibbonHeight);
     m_collapse->setAccessibleName(collapsed ? u"Rozwiń wstążkę"_s : u"Zwiń wstążkę"_s);
     m_collapse->setToolTip(m_collapse->accessibleName());
-    m_collapse->setIcon(style()->standardIcon(collapsed ? QStyle::SP_TitleBarUnshadeButton
-                                                        : QStyle::SP_TitleBarShadeButton));
+    m_collapse->setIcon(captionIcon(collapsed ? CaptionGlyph::Expand : CaptionGlyph::Collapse));
 }
 
 } // namespace components

@@ -110,6 +110,39 @@ QPixmap truck(int size)
     return pm;
 }
 
+// The glyphs of a window's caption buttons, in dark grey lines.
+QPixmap captionGlyph(CaptionGlyph glyph, int size, bool disabled)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size / 16.0;
+    p.setPen(QPen(disabled ? QColor(160, 160, 160) : QColor(50, 50, 50), 1.5 * s, Qt::SolidLine, Qt::SquareCap,
+                  Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (glyph) {
+    case CaptionGlyph::Collapse: // a chevron pointing up
+        p.drawPolyline(QPolygonF({QPointF(4 * s, 10 * s), QPointF(8 * s, 6 * s), QPointF(12 * s, 10 * s)}));
+        break;
+    case CaptionGlyph::Expand: // a chevron pointing down
+        p.drawPolyline(QPolygonF({QPointF(4 * s, 6 * s), QPointF(8 * s, 10 * s), QPointF(12 * s, 6 * s)}));
+        break;
+    case CaptionGlyph::Minimize:
+        p.drawLine(QPointF(4 * s, 12 * s), QPointF(12 * s, 12 * s));
+        break;
+    case CaptionGlyph::Maximize:
+        p.drawRect(QRectF(4 * s, 4 * s, 8 * s, 8 * s));
+        p.drawLine(QPointF(4 * s, 5 * s), QPointF(12 * s, 5 * s));
+        break;
+    case CaptionGlyph::Close:
+        p.drawLine(QPointF(4.5 * s, 4.5 * s), QPointF(11.5 * s, 11.5 * s));
+        p.drawLine(QPointF(11.5 * s, 4.5 * s), QPointF(4.5 * s, 11.5 * s));
+        break;
+    }
+    return pm;
+}
+
 // Draws the picture when a size is first asked for, so that building the ribbon costs
 // nothing until it is painted.
 class PaintedIconEngine : public QIconEngine
@@ -150,6 +183,11 @@ QIcon declarationIcon(const QString &code)
         // the disabled picture is the small grey one
         return disabled ? sheet(code, qMin(size, 24), true) : sheet(code, size, false);
     }));
+}
+
+QIcon captionIcon(CaptionGlyph glyph)
+{
+    return QIcon(new PaintedIconEngine([glyph](int size, bool disabled) { return captionGlyph(glyph, size, disabled); }));
 }
 
 } // namespace components

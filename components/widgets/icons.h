@@ -14,5 +14,9 @@ QIcon tileIcon(const QString &symbol, const QColor &color);
 QIcon declarationIcon(const QString &code);
 // A lorry on a green tile (the vehicle fleet).
 QIcon truckIcon();
+// The glyph of a caption button (the ribbon's title row, "Zwiń kategorie"): drawn lines,
+// no picture files to read at start-up.
+enum class CaptionGlyph { Collapse, Expand, Minimize, Maximize, Close };
+QIcon captionIcon(CaptionGlyph glyph);
 
 } // namespace components

@@ -8,10 +8,13 @@
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "platform/messages.h"
+#include "records/personnelfiledialog.h"
+#include "records/vehicledialog.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
 #include "tests/support/testmain.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -157,6 +160,24 @@ private slots:
         QVERIFY(s.gl()->Splitter1);
     }
 
+    void dialogsAreBuiltOnceWhenFirstReached()
+    {
+        Started s(kTransport);
+        QVERIFY(!s.windows->dauta.isBuilt());
+        QVERIFY(!s.windows->szukdok.isBuilt());
+        QVERIFY(!s.gl()->WebUpdateWizard1.isBuilt());
+        QDialog *dauta = s.windows->dauta;
+        QCOMPARE(dauta->objectName(), u"dauta"_s);
+        QCOMPARE(dauta->parentWidget(), s.gl());
+        QVERIFY(!dauta->isVisible());
+        QCOMPARE(static_cast<QDialog *>(s.windows->dauta), dauta);
+        QCOMPARE(s.gl()->findChildren<QDialog *>(u"dauta"_s).size(), 1);
+        // the personnel file brings its employment dialog along
+        QDialog *akta = s.windows->akta;
+        QVERIFY(akta);
+        QVERIFY(s.windows->zatrud.isBuilt());
+    }
+
     void ulvexCreatesEmptyRemvidOnTheWay()
     {
         Started s(u"Ulvex KV"_s, true, [](AppFolder &f) { QFile::remove(f.file(u"remvid.db"_s)); });
@@ -208,7 +229,14 @@ private slots:
         QVERIFY(!f->adkontr->isOpen());
         QCOMPARE(f->adoc->recordCount(), 0);
         QVERIFY(s.gl()->isVisible());
-        QVERIFY(s.gl()->PageControl1->tabBar()->isVisible());
+        QTabBar *tabs = s.gl()->PageControl1->tabBar();
+        QVERIFY(tabs->isVisible());
+        // a page picked with its tab shows with its content
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(app::ContentContractors).center());
+        QCOMPARE(s.gl()->contentPage(), int(app::ContentContractors));
+        auto *grid = s.gl()->TabSheet3->findChild<components::DBGrid *>();
+        QVERIFY(grid);
+        QVERIFY(grid->isVisible());
     }
 
     void counterSeededOnlyWhenEmpty_data()
@@ -272,6 +300,10 @@ private slots:
         QVERIFY(testsupport::clickButton(s.gl(), button));
         QCOMPARE(s.gl()->PageControl1->currentWidget()->objectName(), page);
         QCOMPARE(s.gl()->AdvToolBarPager1->activePage(), ribbonPage);
+        // with its content in place
+        auto *grid = s.gl()->PageControl1->currentWidget()->findChild<components::DBGrid *>();
+        QVERIFY(grid);
+        QVERIFY(grid->isVisible());
     }
 
     void ribbonIsUsableWithTheKeyboard()

@@ -1,15 +1,19 @@
 #include "platform/application.h"
+#include "platform/connectivity.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 class TestPlatform : public QObject
 {
@@ -24,6 +28,46 @@ private slots:
         QCOMPARE(platform::setting(u"DOCUMENT_SERVER_ADDRESS"), QStringLiteral("http://example.invalid/"));
         qunsetenv("TARVIK_DOCUMENT_SERVER_ADDRESS");
         QCOMPARE(platform::setting(u"DOCUMENT_SERVER_ADDRESS"), builtIn);
+    }
+
+    void onlineMeansADefaultRouteThatLeadsOut_data()
+    {
+        QTest::addColumn<QByteArray>("ipv4");
+        QTest::addColumn<QByteArray>("ipv6");
+        QTest::addColumn<bool>("online");
+        const QByteArray head = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+        const QByteArray lan = "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+        const QByteArray zero(32, '0');
+        QTest::newRow("IPv4 default route") << head + lan + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
+                                           << QByteArray() << true;
+        QTest::newRow("IPv4 default route down") << head + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"
+                                                << QByteArray() << false;
+        QTest::newRow("local network only") << head + lan << QByteArray() << false;
+        QTest::newRow("IPv6 default route") << head
+                                           << "fe800000000000000000000000000000 40 " + zero + " 00 " + zero
+                                                  + " 00000100 00000001 00000000 00000001 eth0\n" + zero + " 00 " + zero
+                                                  + " 00 fd000000000000000000000000000001 00000400 00000002 00000000 00000003 eth0\n"
+                                           << true;
+        QTest::newRow("IPv6 unreachable default on loopback")
+            << head << zero + " 00 " + zero + " 00 " + zero + " ffffffff 00000001 00000000 00200200 lo\n" << false;
+        QTest::newRow("no tables") << QByteArray() << QByteArray() << false;
+    }
+    void onlineMeansADefaultRouteThatLeadsOut()
+    {
+        QFETCH(QByteArray, ipv4);
+        QFETCH(QByteArray, ipv6);
+        QFETCH(bool, online);
+        QTemporaryDir dir;
+        auto write = [&](const QString &name, const QByteArray &text) {
+            const QString path = dir.filePath(name);
+            if (!text.isEmpty()) {
+                QFile f(path);
+                if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+                    qFatal("cannot write %s", qPrintable(path));
+            }
+            return path;
+        };
+        QCOMPARE(platform::hasDefaultRoute(write(u"route"_s, ipv4), write(u"ipv6_route"_s, ipv6)), online);
     }
 
     void exceptionInHandlerIsShownAndRunGoesOn()
