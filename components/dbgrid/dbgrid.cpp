@@ -5,7 +5,9 @@
 #include "platform/messages.h"
 
 #include <QHeaderView>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
 
@@ -45,7 +47,8 @@ public:
 
 // Paints a cell's text straight away: a grid shows plain text only, and the kit's general
 // item painting costs several times more per cell, which a long list redrawn at every
-// filter change would feel.
+// filter change would feel. The texts drawn lately are kept laid out, so that a list shown
+// again (a category clicked again, a scroll back) is not shaped letter by letter again.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
@@ -61,10 +64,61 @@ public:
         const QRect r = option.rect.adjusted(3, 0, -3, 0);
         painter->setFont(option.font);
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const QFontMetrics &fm = option.fontMetrics;
+        if (const QStaticText *laidOut = layout(text, option.font, option.fontMetrics, r.width())) {
+            painter->drawStaticText(QPointF(r.left(), r.top() + (r.height() - laidOut->size().height()) / 2), *laidOut);
+            return;
+        }
+        // more than one line: the breaks are shown as spaces
         painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                          fm.horizontalAdvance(text) <= r.width() ? text : fm.elidedText(text, Qt::ElideRight, r.width()));
+                          option.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
     }
+
+private:
+    struct LaidOut
+    {
+        QStaticText whole;
+        int cutWidth = -1; // the width `cut` was made for
+        QStaticText cut;   // the text cut with an ellipsis to fit cutWidth
+    };
+
+    static QStaticText prepared(const QString &text, const QFont &font)
+    {
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font);
+        return laidOut;
+    }
+
+    // The text laid out in `font` to fit `width` (cut with an ellipsis when too long), or
+    // nullptr for text that is not a single line.
+    const QStaticText *layout(const QString &text, const QFont &font, const QFontMetrics &fm, int width) const
+    {
+        if (font != m_font) {
+            m_cache.clear();
+            m_font = font;
+        }
+        auto it = m_cache.find(text);
+        if (it == m_cache.end()) {
+            for (const QChar c : text)
+                if (c == u'\n' || c == u'\r' || c == u'\t')
+                    return nullptr;
+            if (m_cache.size() >= kCacheSize)
+                m_cache.clear();
+            it = m_cache.insert(text, LaidOut{prepared(text, font), -1, QStaticText()});
+        }
+        LaidOut &l = *it;
+        if (l.whole.size().width() <= width)
+            return &l.whole;
+        if (l.cutWidth != width) {
+            l.cut = prepared(fm.elidedText(text, Qt::ElideRight, width), font);
+            l.cutWidth = width;
+        }
+        return &l.cut;
+    }
+
+    static constexpr qsizetype kCacheSize = 4096; // several screens of cells
+    mutable QFont m_font;
+    mutable QHash<QString, LaidOut> m_cache;
 };
 
 // A header whose size hint does not measure every title again at each reset of the rows:
@@ -78,6 +132,32 @@ public:
         if (orientation() == Qt::Vertical)
             return {width(), defaultSectionSize()};
         return {length(), fontMetrics().height() + 8};
+    }
+
+protected:
+    // The row indicator is drawn flat, the current row marked with a small triangle: a
+    // column of styled header buttons, one a row, costs more than the rows it stands by.
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (orientation() == Qt::Horizontal) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        painter->fillRect(rect, palette().brush(QPalette::Button));
+        painter->setPen(palette().color(QPalette::Mid));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (model() && !model()->headerData(logicalIndex, Qt::Vertical).toString().isEmpty()) {
+            const QPointF c = QRectF(rect).center();
+            const qreal h = qMin(rect.width(), rect.height()) * 0.3;
+            const QPointF marker[] = {{c.x() - h * 0.6, c.y() - h}, {c.x() + h * 0.7, c.y()}, {c.x() - h * 0.6, c.y() + h}};
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(palette().color(QPalette::ButtonText));
+            painter->drawPolygon(marker, 3);
+            painter->restore();
+        }
     }
 };
 

@@ -1,0 +1,126 @@
+#include "components/dbgrid/dbgrid.h"
+#include "data/connection.h"
+#include "data/dataset.h"
+#include "data/datasource.h"
+#include "tests/support/testmain.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A grid over a two-column table: a long name beside an empty cell, then short names.
+struct Fixture
+{
+    Fixture()
+    {
+        const QString path = dir.filePath(u"t.db"_s);
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        const char *sql = "create table t (nazwa text, patch text);"
+                          "insert into t values ('Umowa o roboty budowlane z podwykonawcą wraz z harmonogramem', ''),"
+                          " ('Faktura', ''), ('Protokół', '');";
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("cannot make the table");
+        sqlite3_close(db);
+        connection = std::make_unique<data::Connection>(u"c"_s);
+        connection->setDatabase(path);
+        connection->open();
+        dataset = std::make_unique<data::Dataset>(u"adt"_s, connection.get(), u"t"_s, false);
+        source = std::make_unique<data::DataSource>(u"Datat"_s, dataset.get());
+        dataset->open();
+        grid = std::make_unique<components::DBGrid>(u"grid"_s);
+        grid->setDataSource(source.get());
+        grid->setShowGrid(false);
+        grid->resize(500, 200);
+        grid->setColumnWidth(0, 80);
+        grid->setColumnWidth(1, 200);
+        grid->show();
+        if (!QTest::qWaitForWindowExposed(grid.get()))
+            qFatal("the grid did not show");
+    }
+    ~Fixture()
+    {
+        grid.reset();
+        source.reset();
+        dataset.reset();
+        connection.reset();
+    }
+
+    // The columns [left, right) of the viewport's pixels in the band of visible row `row`
+    // that differ from the background.
+    int inkRight(int row) const
+    {
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect band(0, grid->rowViewportPosition(row) + 1, image.width(), grid->rowHeight(row) - 2);
+        const QRgb background = image.pixel(image.width() - 1, band.top());
+        int right = -1;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != background)
+                    right = qMax(right, x);
+        return right;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<data::Connection> connection;
+    std::unique_ptr<data::Dataset> dataset;
+    std::unique_ptr<data::DataSource> source;
+    std::unique_ptr<components::DBGrid> grid;
+};
+
+} // namespace
+
+class TestDbGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void longTextStaysInItsColumn()
+    {
+        Fixture f;
+        f.dataset->setCurrentRow(1); // row 0 unselected: its background is plain
+        const int narrow = f.inkRight(0);
+        QVERIFY(narrow > 0);                         // something is drawn
+        QVERIFY(narrow < f.grid->columnWidth(0));    // cut with an ellipsis, nothing spills over
+        // wider, the same text shows further, then cut again when narrowed back
+        f.grid->setColumnWidth(0, 420);
+        const int wide = f.inkRight(0);
+        QVERIFY2(wide > f.grid->columnWidth(0) / 2, qPrintable(QString::number(wide)));
+        f.grid->setColumnWidth(0, 80);
+        QCOMPARE(f.inkRight(0), narrow);
+    }
+
+    void rowIndicatorMarksTheCurrentRow()
+    {
+        Fixture f;
+        auto markedRows = [&] {
+            const QImage image = f.grid->verticalHeader()->viewport()->grab().toImage();
+            const QRgb plain = image.pixel(1, 1);
+            QList<int> rows;
+            for (int row = 0; row < 3; ++row) {
+                const int top = f.grid->rowViewportPosition(row);
+                bool marked = false;
+                for (int y = top + 2; y < top + f.grid->rowHeight(row) - 2; ++y)
+                    for (int x = 1; x < image.width() - 2; ++x)
+                        marked = marked || qGray(image.pixel(x, y)) < qGray(plain) - 60;
+                if (marked)
+                    rows << row;
+            }
+            return rows;
+        };
+        QCOMPARE(markedRows(), QList<int>{0});
+        f.dataset->next();
+        f.dataset->next();
+        QCOMPARE(markedRows(), QList<int>{2});
+    }
+};
+
+TARVIK_TEST_MAIN(TestDbGrid)
+#include "tst_dbgrid.moc"
