@@ -122,6 +122,9 @@ struct Dataset::Private
     // both every record read, in the order read.
     std::unique_ptr<Statement> pending;
     bool rowReady = false; // pending stands on a row not stored yet
+    // Rows read but not yet in order and visible are being announced: a read asked for by a
+    // slot then (recordCount() in it) reads nothing more, or the rows would go out of order.
+    bool announcing = false;
     QString readError;     // the failure of a read nobody waited for, for the next fetchAll()
 
     Change *findChange(std::uint32_t record)
@@ -245,8 +248,11 @@ void Dataset::close()
 // of a failing step, empty when none; with keepError it is also kept for the next fetchAll().
 QString Dataset::readRest(bool slice, bool keepError)
 {
-    if (!d->pending)
+    if (!d->pending || d->announcing)
         return {};
+    std::optional<BusyScope> busy; // a whole read can take a moment; a slice cannot
+    if (!slice)
+        busy.emplace();
     const std::uint32_t first = d->store.rowCount();
     QElapsedTimer clock;
     clock.start();
@@ -269,7 +275,9 @@ QString Dataset::readRest(bool slice, bool keepError)
     if (end != first) {
         // no filter, no inserted row while pending: the new records end both lists
         const int firstRow = int(d->visible.size());
+        d->announcing = true;
         emit rowsAboutToBeAppended(firstRow, firstRow + int(end - first) - 1);
+        d->announcing = false;
         for (std::uint32_t r = first; r < end; ++r) {
             d->order.push_back(r);
             d->visible.push_back(r);

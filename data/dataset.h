@@ -40,6 +40,7 @@ enum class DatasetState { Closed, Browse, Insert, Edit };
 // through another dataset of the connection) the error is kept and raised once by the next
 // fetchAll(), that is by the next recordCount(), last(), insert() ... of this dataset;
 // close() drops it.
+//
 // Values are QVariant: a NULL column is a null QVariant, distinct from an empty string.
 // Field names are matched without regard to letter case.
 //
@@ -87,7 +88,7 @@ public:
     void close();
     // Reads every row still pending, announcing them as appended. Raises Error with SQLite's
     // message when a step fails (the rows read before stay), or the error kept from a read
-    // in idle time. Nothing pending: does nothing.
+    // nobody waited for (see above). Nothing pending: does nothing.
     void fetchAll();
     bool isOpen() const { return m_state != DatasetState::Closed; }
     DatasetState state() const { return m_state; }
@@ -180,7 +181,8 @@ signals:
     // Values of one visible row changed (setField, cancel of an edit, read back after a write).
     void rowChanged(int visibleRow);
     // Rows read after open() were appended at the end of the visible rows (no filter is on
-    // while a read is pending).
+    // while a read is pending). Between the two the dataset reads no more rows: a
+    // recordCount() in a slot of rowsAboutToBeAppended counts the rows read so far.
     void rowsAboutToBeAppended(int firstVisibleRow, int lastVisibleRow);
     void rowsAppended();
 

@@ -7,6 +7,7 @@
 
 #include "dbfixture.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,9 +20,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Batch = data::Dataset::FirstBatchRows;
+constexpr int Many = 100000;
 
-// dokumenty: ids 1..1000; tNNN: NNN rows around the size of the first batch; duzo: enough rows
-// for several slices of idle reading; inne: another table to write to (id required).
+// dokumenty: ids 1..1000; tNNN: NNN rows around the size of the first batch; duzo: rows for
+// several slices of idle reading; inne: another table to write to (id required).
 QString schema()
 {
     QString sql;
@@ -32,7 +34,7 @@ QString schema()
                    .arg(rows);
     };
     table(u"dokumenty"_s, 1000);
-    table(u"duzo"_s, 20000);
+    table(u"duzo"_s, Many);
     for (int rows : {Batch - 1, Batch, Batch + 1})
         table(u"t%1"_s.arg(rows), rows);
     sql += u"create table inne (id integer not null);"_s;
@@ -72,6 +74,7 @@ class tst_PendingRead : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_templateDir; // the file every test starts from, made once
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<data::Connection> m_conn;
     QString m_path;
@@ -87,12 +90,17 @@ class tst_PendingRead : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_templateDir.isValid());
+        dbfixture::exec(m_templateDir.filePath(u"remvid.db"_s), schema());
+    }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_path = m_dir->filePath(u"remvid.db"_s);
-        dbfixture::exec(m_path, schema());
+        QVERIFY(QFile::copy(m_templateDir.filePath(u"remvid.db"_s), m_path));
         m_conn = std::make_unique<data::Connection>(u"adConnection1"_s);
         m_conn->setDatabase(m_path);
         m_conn->open();
@@ -193,7 +201,7 @@ private slots:
         QSignalSpy appending(ds.get(), &data::Dataset::rowsAboutToBeAppended);
         ds->open();
         QCOMPARE(ds->fetchedCount(), Batch);
-        QTRY_COMPARE(ds->fetchedCount(), 20000);
+        QTRY_COMPARE(ds->fetchedCount(), Many);
         // slices follow one another without a gap or an overlap
         int next = Batch;
         for (const auto &args : appending) {
@@ -201,12 +209,29 @@ private slots:
             QVERIFY(args.at(1).toInt() >= next);
             next = args.at(1).toInt() + 1;
         }
-        QCOMPARE(next, 20000);
-        QCOMPARE(ids(*ds), idsFromOne(20000));
+        QCOMPARE(next, Many);
+        QCOMPARE(ids(*ds), idsFromOne(Many));
         QCOMPARE(ds->currentRow(), 0);
         const int announced = int(appending.count());
-        QCOMPARE(ds->recordCount(), 20000);
+        QCOMPARE(ds->recordCount(), Many);
         QCOMPARE(appending.count(), announced); // nothing left to read
+    }
+
+    void countingInSlotsOfTheAnnouncement()
+    {
+        // the first idle slice announces its rows; a count after it reads everything else
+        auto ds = dataset(u"duzo"_s);
+        QList<int> countsBefore;
+        connect(ds.get(), &data::Dataset::rowsAboutToBeAppended, this,
+                [&] { countsBefore << ds->recordCount(); });
+        connect(ds.get(), &data::Dataset::rowsAppended, this, [&] { ds->recordCount(); });
+        ds->open();
+        QTRY_COMPARE(ds->fetchedCount(), Many);
+        // while rows are announced a count reads nothing more: the rows read stay in order
+        QCOMPARE(countsBefore.size(), 2);
+        QCOMPARE(countsBefore.at(0), Batch);
+        QVERIFY(countsBefore.at(1) > Batch);
+        QCOMPARE(ids(*ds), idsFromOne(Many));
     }
 
     void insertAndPostWhileReadPending_data()
@@ -308,7 +333,8 @@ private slots:
         QCOMPARE(pending->fetchedCount(), Batch);
         m_conn->close();
         QVERIFY(!pending->isOpen());
-        QCOMPARE(dbfixture::rows(m_path, u"select count(*) from duzo"_s), QStringList{u"20000"_s});
+        QCOMPARE(dbfixture::rows(m_path, u"select count(*) from duzo"_s),
+                 QStringList{QString::number(Many)});
     }
 
     void filterSetBeforeOpen_data()
