@@ -30,8 +30,7 @@ QString schema()
     const auto table = [&](const QString &name, int rows) {
         sql += u"create table %1 (id integer, nazwa text);"
                u"with recursive c(n) as (select 1 union all select n + 1 from c where n < %2) "
-               u"insert into %1 select n, 'dok ' || n from c;"_s.arg(name)
-                   .arg(rows);
+               u"insert into %1 select n, 'dok ' || n from c;"_s.arg(name, QString::number(rows));
     };
     table(u"dokumenty"_s, 1000);
     table(u"duzo"_s, Many);
