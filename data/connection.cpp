@@ -72,6 +72,11 @@ void Connection::open()
     m_db = db;
 }
 
+void Connection::finishPendingReads()
+{
+    emit pendingReadsNeeded();
+}
+
 void Connection::close()
 {
     if (!m_db)

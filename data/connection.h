@@ -32,8 +32,17 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    // Every dataset of the connection with a read still pending (see Dataset) reads its rest
+    // now. Called before anything writes on the connection (insert, update, delete, begin,
+    // commit, rollback): a write or a rollback could disturb an unfinished read on it. A
+    // failing read does not stop the write: the dataset keeps the error for its next
+    // fetchAll().
+    void finishPendingReads();
+
 signals:
     void aboutToClose();
+    // Sent by finishPendingReads(): datasets with a pending read finish it.
+    void pendingReadsNeeded();
 
 private:
     QStringList m_params;

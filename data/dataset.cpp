@@ -6,11 +6,16 @@
 #include "data/rowstore.h"
 #include "data/sqlite.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +57,37 @@ Cell readColumn(sqlite3_stmt *st, int i)
     }
 }
 
+// A slice of the rows read in idle time: about this long, the clock looked at every
+// ClockCheckRows rows.
+constexpr qint64 SliceMillis = 4;
+constexpr std::size_t ClockCheckRows = 64;
+constexpr std::size_t NoLimit = std::numeric_limits<std::size_t>::max();
+
+// Steps "select rowid, * ..." and appends its rows to the store: at most `limit` rows, and
+// with a clock no longer than a slice. `ready`: the statement already stands on a row not
+// stored yet (a row seen past the limit, to know whether more follow). Returns true when the
+// statement has no more rows. A failing step raises Error; the rows stored before it stay.
+bool readRows(Statement &st, RowStore &store, bool &ready, std::size_t limit, const QElapsedTimer *clock)
+{
+    const int columns = store.columnCount();
+    sqlite3_stmt *h = st.get();
+    for (std::size_t n = 0;; ++n) {
+        if (n == limit) {
+            if (!ready)
+                ready = st.step();
+            return !ready;
+        }
+        if (clock && n != 0 && n % ClockCheckRows == 0 && clock->elapsed() >= SliceMillis)
+            return false;
+        if (!ready && !st.step())
+            return true;
+        ready = false;
+        store.beginRow(sqlite3_column_int64(h, 0));
+        for (int i = 0; i < columns; ++i)
+            store.appendCell(i, readColumn(h, i + 1));
+    }
+}
+
 } // namespace
 
 struct Dataset::Private
@@ -80,6 +116,16 @@ struct Dataset::Private
     bool modified = false;
 
     std::vector<Change> log; // cached updates, in the order made
+
+    // The read of the rest of the rows after open(). While it is pending the dataset is in
+    // browse state without a filter and without logged changes, and order and visible are
+    // both every record read, in the order read.
+    std::unique_ptr<Statement> pending;
+    bool rowReady = false; // pending stands on a row not stored yet
+    // Rows read but not yet in order and visible are being announced: a read asked for by a
+    // slot then (recordCount() in it) reads nothing more, or the rows would go out of order.
+    bool announcing = false;
+    QString readError;     // the failure of a read nobody waited for, for the next fetchAll()
 
     Change *findChange(std::uint32_t record)
     {
@@ -119,11 +165,18 @@ struct Dataset::Private
 Dataset::Dataset(const QString &name, Connection *connection, const QString &tableName, bool cachedUpdates,
                  QObject *parent)
     : QObject(parent), d(std::make_unique<Private>()), m_table(tableName), m_connection(connection),
-      m_cachedUpdates(cachedUpdates)
+      m_reader(new QTimer(this)), m_cachedUpdates(cachedUpdates)
 {
     setObjectName(name);
-    if (connection)
+    // idle time: one slice per pass of the event loop
+    m_reader->setInterval(0);
+    connect(m_reader, &QTimer::timeout, this, [this] { readRest(true, true); });
+    if (connection) {
         connect(connection, &Connection::aboutToClose, this, &Dataset::close);
+        // another dataset of the connection is about to write: the rest is read now, and a
+        // failure is kept for this dataset (the write goes on)
+        connect(connection, &Connection::pendingReadsNeeded, this, [this] { readRest(false, true); });
+    }
 }
 
 Dataset::~Dataset() = default;
@@ -137,21 +190,22 @@ void Dataset::open()
     if (!m_connection || !m_connection->isOpen())
         throw Error(u"Cannot open dataset %1: its connection is not open"_s.arg(objectName()));
     BusyScope busy;
-    sqlite3 *db = m_connection->handle();
-    Statement st(db, u"select rowid, * from "_s + quoteIdentifier(m_table));
-    const int columns = sqlite3_column_count(st.get()) - 1;
+    auto st = std::make_unique<Statement>(m_connection->handle(),
+                                          u"select rowid, * from "_s + quoteIdentifier(m_table));
+    const int columns = sqlite3_column_count(st->get()) - 1;
     QStringList names;
     for (int i = 1; i <= columns; ++i)
-        names << QString::fromUtf8(sqlite3_column_name(st.get(), i));
+        names << QString::fromUtf8(sqlite3_column_name(st->get(), i));
+    const bool filtering = m_filtered && !m_filterText.trimmed().isEmpty();
     RowStore store(columns);
-    while (st.step()) {
-        store.beginRow(sqlite3_column_int64(st.get(), 0));
-        for (int i = 0; i < columns; ++i)
-            store.appendCell(i, readColumn(st.get(), i + 1));
+    bool ready = false;
+    const bool done = readRows(*st, store, ready, filtering ? NoLimit : std::size_t(FirstBatchRows), nullptr);
+    if (done) {
+        st.reset();
+        store.shrinkToFit();
     }
-    store.shrinkToFit();
     std::optional<FilterExpression> filter;
-    if (m_filtered && !m_filterText.trimmed().isEmpty())
+    if (filtering)
         filter = FilterExpression::parse(m_filterText, names);
 
     emit rowsAboutToBeReset();
@@ -163,7 +217,12 @@ void Dataset::open()
     d->rebuildVisible();
     d->cursor = d->visible.empty() ? -1 : 0;
     d->log.clear();
+    d->pending = std::move(st);
+    d->rowReady = ready;
+    d->readError.clear();
     m_state = DatasetState::Browse;
+    if (d->pending)
+        m_reader->start();
     emit rowsReset();
     emit stateChanged(m_state);
     emit currentRowChanged(d->cursor);
@@ -174,11 +233,71 @@ void Dataset::close()
     if (m_state == DatasetState::Closed)
         return;
     emit rowsAboutToBeReset();
-    *d = Private();
+    m_reader->stop();
+    *d = Private(); // a pending read is finalised here
     m_state = DatasetState::Closed;
     emit rowsReset();
     emit stateChanged(m_state);
     emit currentRowChanged(-1);
+}
+
+// ------------------------------------------------------------------ reading the rest
+
+// Reads the pending rows, all of them or one slice, and announces those read. When the read
+// ends (no more rows, or a failing step) the statement is finalised. Returns SQLite's message
+// of a failing step, empty when none; with keepError it is also kept for the next fetchAll().
+QString Dataset::readRest(bool slice, bool keepError)
+{
+    if (!d->pending || d->announcing)
+        return {};
+    std::optional<BusyScope> busy; // a whole read can take a moment; a slice cannot
+    if (!slice)
+        busy.emplace();
+    const std::uint32_t first = d->store.rowCount();
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    bool done = true;
+    try {
+        done = readRows(*d->pending, d->store, d->rowReady, NoLimit, slice ? &clock : nullptr);
+    } catch (const Error &e) {
+        error = e.message();
+        if (keepError)
+            d->readError = error;
+    }
+    if (done) {
+        m_reader->stop();
+        d->pending.reset();
+        d->rowReady = false;
+        d->store.shrinkToFit();
+    }
+    const std::uint32_t end = d->store.rowCount();
+    if (end != first) {
+        // no filter, no inserted row while pending: the new records end both lists
+        const int firstRow = int(d->visible.size());
+        d->announcing = true;
+        emit rowsAboutToBeAppended(firstRow, firstRow + int(end - first) - 1);
+        d->announcing = false;
+        for (std::uint32_t r = first; r < end; ++r) {
+            d->order.push_back(r);
+            d->visible.push_back(r);
+        }
+        if (done) {
+            d->order.shrink_to_fit();
+            d->visible.shrink_to_fit();
+        }
+        emit rowsAppended();
+    }
+    return error;
+}
+
+void Dataset::fetchAll()
+{
+    QString error = readRest(false, false);
+    if (error.isEmpty())
+        error = std::exchange(d->readError, QString());
+    if (!error.isEmpty())
+        throw Error(error);
 }
 
 // ------------------------------------------------------------------ fields
@@ -229,6 +348,15 @@ bool Dataset::isModified() const
 
 int Dataset::recordCount() const
 {
+    if (m_state == DatasetState::Closed)
+        return 0;
+    // reading the rest changes what is held, not what the dataset is (never a const object)
+    const_cast<Dataset *>(this)->fetchAll();
+    return int(d->visible.size());
+}
+
+int Dataset::fetchedCount() const
+{
     return m_state == DatasetState::Closed ? 0 : int(d->visible.size());
 }
 
@@ -239,8 +367,11 @@ int Dataset::currentRow() const
 
 void Dataset::setCurrentRow(int visibleRow)
 {
-    if (m_state != DatasetState::Browse || visibleRow < 0 || visibleRow >= int(d->visible.size()) ||
-        visibleRow == d->cursor)
+    if (m_state != DatasetState::Browse || visibleRow < 0)
+        return;
+    if (visibleRow >= int(d->visible.size()))
+        fetchAll();
+    if (visibleRow >= int(d->visible.size()) || visibleRow == d->cursor)
         return;
     d->cursor = visibleRow;
     emit currentRowChanged(visibleRow);
@@ -271,6 +402,7 @@ void Dataset::last()
 {
     if (m_state == DatasetState::Closed)
         throw Error(ClosedMessage);
+    fetchAll();
     setCurrentRow(int(d->visible.size()) - 1);
 }
 
@@ -383,6 +515,7 @@ void Dataset::insert()
 {
     if (m_state == DatasetState::Closed)
         throw Error(ClosedMessage);
+    fetchAll();
     checkBrowseMode();
     const int row = std::max(d->cursor, 0);
     const std::size_t orderAt =
@@ -409,6 +542,7 @@ void Dataset::edit()
 {
     if (m_state == DatasetState::Closed)
         throw Error(ClosedMessage);
+    fetchAll();
     if (m_state != DatasetState::Browse || d->cursor < 0)
         return;
     d->editRecord = d->visible[std::size_t(d->cursor)];
@@ -427,6 +561,7 @@ void Dataset::post()
         throw Error(ClosedMessage);
     if (m_state == DatasetState::Browse)
         throw Error(NotEditingMessage);
+    fetchAll();
     const std::uint32_t record = d->editRecord;
     const bool inserting = m_state == DatasetState::Insert;
     if (!m_cachedUpdates) {
@@ -434,6 +569,7 @@ void Dataset::post()
             if (!m_connection || !m_connection->isOpen())
                 throw Error(ClosedMessage);
             BusyScope busy;
+            m_connection->finishPendingReads();
             sqlite3 *db = m_connection->handle();
             if (inserting)
                 d->store.setRowid(record, writeInsert(db, m_table, d->fields, d->store, record, d->changed));
@@ -486,6 +622,7 @@ void Dataset::deleteRecord()
 {
     if (m_state == DatasetState::Closed)
         throw Error(ClosedMessage);
+    fetchAll();
     if (m_state == DatasetState::Insert) {
         cancel();
         return;
@@ -499,6 +636,7 @@ void Dataset::deleteRecord()
         if (!m_connection || !m_connection->isOpen())
             throw Error(ClosedMessage);
         BusyScope busy;
+        m_connection->finishPendingReads();
         writeDelete(m_connection->handle(), m_table, d->store.rowid(record));
     } else {
         Private::Change *c = d->findChange(record);
@@ -521,11 +659,13 @@ int Dataset::applyUpdates(int maxErrors)
     if (m_state == DatasetState::Closed)
         throw Error(ClosedMessage);
     BusyScope busy;
+    fetchAll();
     checkBrowseMode();
     if (!m_cachedUpdates || d->log.empty())
         return 0;
     if (!m_connection || !m_connection->isOpen())
         throw Error(ClosedMessage);
+    m_connection->finishPendingReads(); // also before the rollback or commit below
     sqlite3 *db = m_connection->handle();
 
     execute(db, "begin");
@@ -616,6 +756,7 @@ void Dataset::setFiltered(bool on)
         m_filtered = on;
         return;
     }
+    fetchAll();
     std::optional<FilterExpression> filter;
     if (on && !m_filterText.trimmed().isEmpty())
         filter = FilterExpression::parse(m_filterText, d->fields);
@@ -628,6 +769,7 @@ void Dataset::setFilter(const QString &text)
         m_filterText = text;
         return;
     }
+    fetchAll();
     std::optional<FilterExpression> filter;
     if (!text.trimmed().isEmpty())
         filter = FilterExpression::parse(text, d->fields);
@@ -641,6 +783,7 @@ void Dataset::refilter(const QString &text)
         m_filtered = true;
         return;
     }
+    fetchAll();
     std::optional<FilterExpression> filter;
     if (!text.trimmed().isEmpty()) {
         try {
@@ -685,6 +828,7 @@ QVariant Dataset::value(int visibleRow, int column) const
 
 std::size_t Dataset::bytesHeld() const
 {
+    const_cast<Dataset *>(this)->fetchAll(); // as in recordCount()
     return d->store.bytesHeld() + (d->order.capacity() + d->visible.capacity()) * sizeof(std::uint32_t);
 }
 

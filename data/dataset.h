@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+class QTimer;
+
 namespace data {
 
 class FilterExpression;
@@ -20,7 +22,25 @@ enum class DatasetState { Closed, Browse, Insert, Edit };
 
 // One table of one connection, all rows held in memory. GUI thread only.
 //
-// Rows are read at open(), each keeping its rowid so a change can be written back by rowid.
+// Each row keeps its rowid so a change can be written back by rowid. With a filter on, open()
+// reads every row. Without one (or with a blank filter text), open() reads the first
+// FirstBatchRows rows and keeps the statement pending; the rest is read in idle time, a slice
+// of a few milliseconds per pass of the event loop, and announced with rowsAboutToBeAppended()
+// / rowsAppended(). fetchAll() reads the rest at once. Whatever needs the whole table or
+// changes the dataset reads the rest first (recordCount, last, next and setCurrentRow past
+// the rows read, insert, edit, post, deleteRecord, applyUpdates, a filter change, bytesHeld),
+// so to every caller but a model (fetchedCount) the dataset looks as if it had read everything
+// at open(). Before anything writes on the connection (a post, a delete, an apply, through
+// any dataset of it), every pending read of the connection is finished
+// (Connection::finishPendingReads): a write or a rollback could disturb an unfinished read.
+//
+// A failure of SQLite while the rest is read ends the read with the rows read so far (the
+// statement is finalised; the rows not read are missing until the next open). fetchAll()
+// raises it. When the read was not asked for by this dataset's caller (idle time, a write
+// through another dataset of the connection) the error is kept and raised once by the next
+// fetchAll(), that is by the next recordCount(), last(), insert() ... of this dataset;
+// close() drops it.
+//
 // Values are QVariant: a NULL column is a null QVariant, distinct from an empty string.
 // Field names are matched without regard to letter case.
 //
@@ -53,15 +73,23 @@ public:
     Connection *connection() const { return m_connection.data(); }
     bool cachedUpdates() const { return m_cachedUpdates; }
 
+    // Rows read by open() when no filter is on; the rest is read later.
+    static constexpr int FirstBatchRows = 256;
+
     // --- open / close
-    // Reads every row ("select rowid, * from <table>"); browse state, cursor on the first
+    // Runs "select rowid, * from <table>" and reads every row with a filter on, else the first
+    // FirstBatchRows rows (the rest pending, see above); browse state, cursor on the first
     // visible row. SQLite's error ("no such table: x") leaves the dataset closed, as does
     // a closed connection or a malformed filter text while filtering is on.
     // Opening an open dataset does nothing.
     void open();
-    // Drops the rows (and any pending insert/edit and cached changes); filter text and
-    // filter on/off are kept.
+    // Drops the rows (and any pending insert/edit, cached changes, a pending read and a kept
+    // read error); filter text and filter on/off are kept.
     void close();
+    // Reads every row still pending, announcing them as appended. Raises Error with SQLite's
+    // message when a step fails (the rows read before stay), or the error kept from a read
+    // nobody waited for (see above). Nothing pending: does nothing.
+    void fetchAll();
     bool isOpen() const { return m_state != DatasetState::Closed; }
     DatasetState state() const { return m_state; }
 
@@ -73,9 +101,13 @@ public:
     bool isModified() const;                      // a field changed since insert/edit began
 
     // --- cursor
-    int recordCount() const;      // visible rows; 0 when closed
+    int recordCount() const;      // visible rows, the rest read first; 0 when closed
+    // Visible rows read so far (no read); what a model shows. 0 when closed.
+    int fetchedCount() const;
     int currentRow() const;       // visible index, -1 when none
-    void setCurrentRow(int visibleRow); // posts nothing; in insert/edit state raises nothing but is ignored
+    // Posts nothing; in insert/edit state raises nothing but is ignored. A row past the rows
+    // read reads the rest first (and may raise its error).
+    void setCurrentRow(int visibleRow);
     // Moves of the cursor; closed: raise; in insert/edit state ignored, like setCurrentRow.
     void first();
     void next();
@@ -127,7 +159,8 @@ public:
     int columnCount() const;
     QVariant value(int visibleRow, int column) const;
 
-    // Bytes of memory the rows take (storage, visible-row indexes, case caches).
+    // Bytes of memory the rows take (storage, visible-row indexes, case caches); the rest
+    // is read first.
     std::size_t bytesHeld() const;
 
 signals:
@@ -147,8 +180,14 @@ signals:
     void rowsRemoved(int visibleRow);
     // Values of one visible row changed (setField, cancel of an edit, read back after a write).
     void rowChanged(int visibleRow);
+    // Rows read after open() were appended at the end of the visible rows (no filter is on
+    // while a read is pending). Between the two the dataset reads no more rows: a
+    // recordCount() in a slot of rowsAboutToBeAppended counts the rows read so far.
+    void rowsAboutToBeAppended(int firstVisibleRow, int lastVisibleRow);
+    void rowsAppended();
 
 private:
+    QString readRest(bool slice, bool keepError);
     void checkBrowseMode();
     void refreshRecord(std::uint32_t record);
     void recheckRecord(std::uint32_t record);
@@ -158,6 +197,7 @@ private:
     std::unique_ptr<Private> d;
     QString m_table;
     QPointer<Connection> m_connection;
+    QTimer *m_reader; // reads the pending rows in idle time
     bool m_cachedUpdates;
     DatasetState m_state = DatasetState::Closed;
     bool m_filtered = false;

@@ -41,6 +41,9 @@ DataSource::DataSource(const QString &name, Dataset *dataset, QObject *parent)
     connect(dataset, &Dataset::rowsAboutToBeInserted, this,
             [this](int row) { beginInsertRows({}, row, row); });
     connect(dataset, &Dataset::rowsInserted, this, [this] { endInsertRows(); });
+    connect(dataset, &Dataset::rowsAboutToBeAppended, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(dataset, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
     connect(dataset, &Dataset::rowsAboutToBeRemoved, this,
             [this](int row) { beginRemoveRows({}, row, row); });
     connect(dataset, &Dataset::rowsRemoved, this, [this] { endRemoveRows(); });
@@ -67,7 +70,8 @@ void DataSource::setFieldFromControl(const QString &fieldName, const QVariant &v
 
 int DataSource::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_dataset->recordCount();
+    // the rows read so far: a grid does not make the dataset read the rest
+    return parent.isValid() ? 0 : m_dataset->fetchedCount();
 }
 
 int DataSource::columnCount(const QModelIndex &parent) const

@@ -6,8 +6,9 @@ namespace data {
 
 class Dataset;
 
-// A table model over a dataset's visible rows, for the grids, and the link that the
-// data-aware controls bind to. Columns are the dataset's fields in table order; the
+// A table model over a dataset's visible rows read so far (rows the dataset reads later are
+// inserted at the end as they come), for the grids, and the link that the data-aware
+// controls bind to. Columns are the dataset's fields in table order; the
 // horizontal header shows the field name. A NULL value shows as an empty cell
 // (DisplayRole gives an empty QString; Qt::UserRole gives the raw QVariant, null kept).
 // Dates stored as ISO text (YYYY-MM-DD) are shown as dd.MM.yyyy.

@@ -1,6 +1,7 @@
 // bench_dataset: a generated catalogue `dokumenty` (nazwa, patch) of 1,000,000 rows in a
 // temporary file, measured against SQLite's C API on the same file and connection:
-//   open    reading every row into the dataset / stepping "select * from dokumenty" reading
+//   open    reading every row into the dataset (open, then fetchAll for the rows open leaves
+//           to idle time) / stepping "select * from dokumenty" reading
 //           the text of each column (goal ratio <= 1.5)
 //   filter  the category filter LOWER(patch) like '%...%' switched on and counted, the first
 //           time after open (the lower-case copy is built then) / SQLite's count(*) with
@@ -185,7 +186,10 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "nothing read\n");
         }));
         addok.close();
-        oursOpen = std::min(oursOpen, millis([&] { addok.open(); }));
+        oursOpen = std::min(oursOpen, millis([&] {
+            addok.open();
+            addok.fetchAll();
+        }));
     }
     figure("open", oursOpen, anchorOpen);
 
@@ -203,6 +207,7 @@ int main(int argc, char **argv)
         addok.setFiltered(false);
         const std::size_t before = memoryInUse();
         addok.open();
+        addok.fetchAll();
         oursFilter = std::min(oursFilter, millis([&] {
             addok.setFiltered(false);
             addok.setFilter(u"LOWER(patch) like '%faktury%'"_s);

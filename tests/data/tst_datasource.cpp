@@ -24,6 +24,9 @@ create table pracownicy (id integer, NAZWISKOIMIE text not null, DATAZAT text);
 insert into pracownicy values (1, 'Kowalski Jan', '2020-01-15');
 insert into pracownicy values (2, 'Nowak Anna', null);
 insert into pracownicy values (3, 'Wiśniewska Ewa', '2021-13-40');
+create table dokumenty (id integer, nazwa text);
+with recursive c(n) as (select 1 union all select n + 1 from c where n < 1000)
+insert into dokumenty select n, 'dok ' || n from c;
 )"_s;
 
 // (first, last) of a rows signal
@@ -181,6 +184,40 @@ private slots:
         QCOMPARE(range(removed.at(1)), qMakePair(0, 0));
         QCOMPARE(m_src->rowCount(), 0);
         QCOMPARE(m_ds->currentRow(), -1);
+    }
+
+    void rowsReadLaterAreInsertedAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("in idle time") << false;
+        QTest::newRow("recordCount reads the rest") << true;
+    }
+    void rowsReadLaterAreInsertedAtTheEnd()
+    {
+        QFETCH(bool, forced);
+        const int batch = data::Dataset::FirstBatchRows;
+        data::Dataset addok(u"addok"_s, m_conn.get(), u"dokumenty"_s, false);
+        data::DataSource source(u"Datadok"_s, &addok);
+        QAbstractItemModelTester tester(&source, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&source, &QAbstractItemModel::rowsInserted);
+        QSignalSpy resets(&source, &QAbstractItemModel::modelReset);
+        addok.open();
+        QCOMPARE(source.rowCount(), batch); // the model asks for no more than was read
+        QCOMPARE(inserted.count(), 0);
+        if (forced)
+            QCOMPARE(addok.recordCount(), 1000);
+        QTRY_COMPARE(source.rowCount(), 1000);
+        int next = batch;
+        for (const auto &args : inserted) {
+            QCOMPARE(range(args).first, next);
+            next = range(args).second + 1;
+        }
+        QCOMPARE(next, 1000);
+        if (forced)
+            QCOMPARE(inserted.count(), 1);
+        QCOMPARE(resets.count(), 1); // the open only
+        QCOMPARE(source.data(source.index(batch, 1)).toString(), u"dok %1"_s.arg(batch + 1));
+        QCOMPARE(source.data(source.index(999, 0)).toString(), u"1000"_s);
     }
 };
 
