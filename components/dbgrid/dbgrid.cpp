@@ -197,7 +197,13 @@ void DBGrid::setDataSource(data::DataSource *source)
         syncSelectionFromDataset();
         fitColumns();
     });
-    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &DBGrid::syncSelectionFromDataset);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first) {
+        // rows read later come after the current one: the view stays where the user put it
+        const int current = m_source->dataset()->currentRow();
+        if (current >= 0 && first > current)
+            return;
+        syncSelectionFromDataset();
+    });
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &DBGrid::syncSelectionFromDataset);
     connect(source, &data::DataSource::currentRowChanged, this, &DBGrid::syncSelectionFromDataset);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
