@@ -1,8 +1,8 @@
 // Start-up benchmark. Runs the application (a copy of the executable in a temporary
 // application folder, so that it finds its databases beside it) with
 // TARVIK_EXIT_AFTER_START=1, which ends it once the main window has been shown and the
-// start-up sequence has run, and the minimal one-window program, several times each; prints
-// the median wall times:
+// start-up sequence has run, and the minimal one-window program, in turn, several times each;
+// prints the median wall times:
 // Times run from just before the process starts until it reports the window shown.
 //   startup       ours=<ms> anchor=<ms> ratio=<x>
 //   startup_100k  ours=<ms> anchor=<ms> ratio=<x>   (a 100,000-row catalogue)
@@ -48,14 +48,26 @@ double runOnce(const QString &program, const QString &workDir)
     return (shown - std::chrono::duration_cast<std::chrono::nanoseconds>(started).count()) / 1e6;
 }
 
-double median(const QString &program, const QString &workDir, int runs)
+double median(std::vector<double> times)
 {
-    std::vector<double> times;
-    runOnce(program, workDir); // warm the file cache
-    for (int i = 0; i < runs; ++i)
-        times.push_back(runOnce(program, workDir));
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Runs the two programs in turn, `runs` times each, so that both meet the same load on a
+// shared machine; prints the medians.
+void compare(const char *figure, const QString &ours, const QString &anchor, const QString &workDir, int runs)
+{
+    runOnce(ours, workDir); // warm the file cache
+    runOnce(anchor, workDir);
+    std::vector<double> oursTimes, anchorTimes;
+    for (int i = 0; i < runs; ++i) {
+        oursTimes.push_back(runOnce(ours, workDir));
+        anchorTimes.push_back(runOnce(anchor, workDir));
+    }
+    const double o = median(oursTimes), a = median(anchorTimes);
+    std::printf("%s ours=%.1f anchor=%.1f ratio=%.2f\n", figure, o, a, o / a);
+    std::fflush(stdout);
 }
 
 bool prepareFolder(const QString &dir)
@@ -92,18 +104,12 @@ bool growCatalogue(const QString &db, int rows)
     return ok;
 }
 
-void print(const char *figure, double ours, double anchor)
-{
-    std::printf("%s ours=%.1f anchor=%.1f ratio=%.2f\n", figure, ours, anchor, ours / anchor);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = 7;
+    const int runs = 15;
     QTemporaryDir dir;
     if (!prepareFolder(dir.path())) {
         std::fprintf(stderr, "cannot prepare the application folder\n");
@@ -112,14 +118,12 @@ int main(int argc, char *argv[])
     const QString tarvik = QDir(dir.path()).filePath(QStringLiteral("tarvik"));
     const QString empty = QStringLiteral(EMPTY_EXE);
 
-    const double anchor = median(empty, dir.path(), runs);
-    print("startup", median(tarvik, dir.path(), runs), anchor);
+    compare("startup", tarvik, empty, dir.path(), runs);
 
     if (!growCatalogue(QDir(dir.path()).filePath(QStringLiteral("remvid.db")), 100000)) {
         std::fprintf(stderr, "cannot grow the catalogue\n");
         return 1;
     }
-    const double anchor2 = median(empty, dir.path(), runs);
-    print("startup_100k", median(tarvik, dir.path(), runs), anchor2);
+    compare("startup_100k", tarvik, empty, dir.path(), runs);
     return 0;
 }
