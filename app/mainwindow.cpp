@@ -408,7 +408,6 @@ void MainWindow::buildDocumentsPage()
     TreeView2->setFrameShape(QFrame::NoFrame);
     TreeView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TreeView2->setStyleSheet(u"QTreeView::branch { border-image: none; }"_s);
     l8->addWidget(TreeView2);
     h->addWidget(Panel8);
 
