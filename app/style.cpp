@@ -1,19 +1,87 @@
 #include "app/style.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
-#include <QStyle>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 using namespace Qt::StringLiterals;
 
 namespace app {
 
+namespace {
+
+// Fusion with flat scroll bars: a plain groove, a plain handle and small arrows, drawn with
+// solid fills only. Fusion's shaded bars cost more to draw than the rows of a grid beside
+// them, and a grid is redrawn with its bar at every change of the list.
+class SilverStyle : public QProxyStyle
+{
+public:
+    explicit SilverStyle(QStyle *fusion) : QProxyStyle(fusion) {}
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QPalette &pal = option->palette;
+        const bool enabled = option->state & State_Enabled;
+        painter->fillRect(option->rect, pal.color(QPalette::Window).lighter(104));
+        const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        if (enabled && handle.isValid() && !handle.isEmpty()) {
+            const bool held = (bar->activeSubControls & SC_ScrollBarSlider) && (option->state & State_Sunken);
+            const QRect inner = handle.adjusted(2, 2, -2, -2);
+            painter->fillRect(inner, held ? pal.color(QPalette::Mid) : pal.color(QPalette::Button).darker(118));
+        }
+        const bool horizontal = bar->orientation == Qt::Horizontal;
+        const QColor arrowColor = enabled ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Mid);
+        arrow(painter, subControlRect(control, option, SC_ScrollBarSubLine, widget), horizontal ? Qt::LeftArrow : Qt::UpArrow,
+              arrowColor);
+        arrow(painter, subControlRect(control, option, SC_ScrollBarAddLine, widget),
+              horizontal ? Qt::RightArrow : Qt::DownArrow, arrowColor);
+    }
+
+private:
+    // A small solid triangle in the middle of `r`, drawn row by row.
+    static void arrow(QPainter *painter, const QRect &r, Qt::ArrowType type, const QColor &color)
+    {
+        if (r.isEmpty())
+            return;
+        const int n = qMax(2, qMin(r.width(), r.height()) / 4); // rows of the triangle
+        const QPoint c = r.center();
+        for (int i = 0; i < n; ++i) {
+            const int half = n - 1 - i; // widest row first
+            switch (type) {
+            case Qt::UpArrow:
+                painter->fillRect(c.x() - half, c.y() + n / 2 - i, 2 * half + 1, 1, color);
+                break;
+            case Qt::DownArrow:
+                painter->fillRect(c.x() - half, c.y() - n / 2 + i, 2 * half + 1, 1, color);
+                break;
+            case Qt::LeftArrow:
+                painter->fillRect(c.x() + n / 2 - i, c.y() - half, 1, 2 * half + 1, color);
+                break;
+            default:
+                painter->fillRect(c.x() - n / 2 + i, c.y() - half, 1, 2 * half + 1, color);
+                break;
+            }
+        }
+    }
+};
+
+} // namespace
+
 bool applySilverStyle(QApplication &application)
 {
-    QStyle *style = QStyleFactory::create(u"Fusion"_s);
-    if (!style)
+    QStyle *fusion = QStyleFactory::create(u"Fusion"_s);
+    if (!fusion)
         return false;
+    auto *style = new SilverStyle(fusion);
     application.setStyle(style);
     QPalette p = style->standardPalette();
     const QColor silver(226, 229, 234);

@@ -8,6 +8,7 @@
 //            against the data layer's filter alone; goal: ratio <= 1.5
 //   folders  rebuilding the folder tree of a folder holding 10,000 folders
 //            against `find <dir> -type d`; goal: ratio <= 3
+#include "app/style.h"
 #include "documents/foldertree.h"
 #include "documents/treefile.h"
 
@@ -178,6 +179,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    app::applySilverStyle(app); // the look the application runs with
     const QStringList only = app.arguments().mid(1);
     QTemporaryDir dir;
     if (!dir.isValid())

@@ -144,9 +144,9 @@ protected:
             return;
         }
         painter->fillRect(rect, palette().brush(QPalette::Button));
-        painter->setPen(palette().color(QPalette::Mid));
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        const QColor line = palette().color(QPalette::Mid);
+        painter->fillRect(rect.right(), rect.top(), 1, rect.height(), line);
+        painter->fillRect(rect.left(), rect.bottom(), rect.width(), 1, line);
         if (model() && !model()->headerData(logicalIndex, Qt::Vertical).toString().isEmpty()) {
             const QPointF c = QRectF(rect).center();
             const qreal h = qMin(rect.width(), rect.height()) * 0.3;
@@ -173,6 +173,7 @@ DBGrid::DBGrid(const QString &name, QWidget *parent) : QTableView(parent), m_pro
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setWordWrap(false);
+    setShowGrid(false); // drawn by paintEvent
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -333,6 +334,49 @@ void DBGrid::syncSelectionFromDataset()
     }
     m_markedRow = row;
     m_syncing = false;
+}
+
+void DBGrid::setGridLines(bool on)
+{
+    m_gridLines = on;
+    viewport()->update();
+}
+
+void DBGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!m_gridLines || !model())
+        return;
+    // A line below every row and right of every column, in the style's grid colour, over the
+    // part of the viewport that rows and columns cover.
+    const QHeaderView *rows = verticalHeader();
+    const QHeaderView *columns = horizontalHeader();
+    const int bottom = qMin(viewport()->height(), rows->length() - rows->offset()) - 1;
+    const int right = qMin(viewport()->width(), columns->length() - columns->offset()) - 1;
+    const QRect area = QRect(QPoint(0, 0), QPoint(right, bottom)) & event->rect();
+    if (area.isEmpty())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QPainter painter(viewport());
+    const int firstRow = rows->visualIndexAt(area.top());
+    const int lastRow = rows->visualIndexAt(area.bottom());
+    for (int v = firstRow; v >= 0 && v <= (lastRow < 0 ? rows->count() - 1 : lastRow); ++v) {
+        const int row = rows->logicalIndex(v);
+        if (rows->isSectionHidden(row))
+            continue;
+        painter.fillRect(area.left(), rowViewportPosition(row) + rowHeight(row) - 1, area.width(), 1, color);
+    }
+    const int firstColumn = columns->visualIndexAt(area.left());
+    const int lastColumn = columns->visualIndexAt(area.right());
+    for (int v = firstColumn; v >= 0 && v <= (lastColumn < 0 ? columns->count() - 1 : lastColumn); ++v) {
+        const int column = columns->logicalIndex(v);
+        if (columns->isSectionHidden(column))
+            continue;
+        painter.fillRect(columnViewportPosition(column) + columnWidth(column) - 1, area.top(), 1, area.height(), color);
+    }
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)

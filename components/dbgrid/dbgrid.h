@@ -45,6 +45,12 @@ public:
     // are kept after that.
     void fitColumnsOnceFilled(int maxWidth = 300);
 
+    // The lines between the cells (on by default). The grid draws them itself, as plain
+    // one-pixel fills: the view's own lines go through the general line drawing, which
+    // costs more than the texts of the cells.
+    void setGridLines(bool on);
+    bool gridLines() const { return m_gridLines; }
+
     // The viewport rectangle of the cell at (dataset visible row, visible column).
     QRect cellRect(int row, int visibleColumn) const;
 
@@ -54,6 +60,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void applyColumns();
@@ -64,6 +71,7 @@ private:
     TitleProxy *m_proxy;
     QList<GridColumn> m_columns;
     bool m_confirmDelete = false;
+    bool m_gridLines = true;
     bool m_syncing = false;
     int m_markedRow = -1;
     int m_fitWidth = 0;     // > 0: fit the columns when rows first show

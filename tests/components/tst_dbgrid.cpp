@@ -38,7 +38,7 @@ struct Fixture
         dataset->open();
         grid = std::make_unique<components::DBGrid>(u"grid"_s);
         grid->setDataSource(source.get());
-        grid->setShowGrid(false);
+        grid->setGridLines(false);
         grid->resize(500, 200);
         grid->setColumnWidth(0, 80);
         grid->setColumnWidth(1, 200);
@@ -95,6 +95,27 @@ private slots:
         QVERIFY2(wide > f.grid->columnWidth(0) / 2, qPrintable(QString::number(wide)));
         f.grid->setColumnWidth(0, 80);
         QCOMPARE(f.inkRight(0), narrow);
+    }
+
+    void gridLinesBetweenCellsOnly()
+    {
+        Fixture f;
+        f.dataset->setCurrentRow(2);
+        f.grid->setGridLines(true);
+        const QImage image = f.grid->viewport()->grab().toImage();
+        const QRgb background = image.pixel(image.width() - 1, 1);
+        const int lineY = f.grid->rowViewportPosition(0) + f.grid->rowHeight(0) - 1;
+        const int lineX = f.grid->columnViewportPosition(0) + f.grid->columnWidth(0) - 1;
+        const int lastY = f.grid->rowViewportPosition(2) + f.grid->rowHeight(2) - 1;
+        const int right = f.grid->columnViewportPosition(1) + f.grid->columnWidth(1) - 1;
+        QVERIFY(image.pixel(lineX + 40, lineY) != background); // below row 0, in column 1
+        QVERIFY(image.pixel(lineX, lineY - 3) != background);  // right of column 0, in row 0
+        QVERIFY(image.pixel(right, lastY - 3) != background);  // right of the last column
+        // nothing beyond the rows and the columns
+        QCOMPARE(image.pixel(lineX, lastY + 5), background);
+        QCOMPARE(image.pixel(right + 5, lineY), background);
+        f.grid->setGridLines(false);
+        QCOMPARE(f.grid->viewport()->grab().toImage().pixel(lineX + 40, lineY), background);
     }
 
     void rowIndicatorMarksTheCurrentRow()
