@@ -1,8 +1,7 @@
 #pragma once
 
-#include "components/widgets/fixeddialog.h"
+#include "records/recorddialog.h"
 
-class QPushButton;
 
 namespace components {
 class DBEdit;
@@ -17,7 +16,7 @@ namespace records {
 // The employment dialog `zatrud` over the current row of `Datazatr`, opened from the
 // personnel-file dialog. "Ok" stores the row at once, whatever becomes of the personnel
 // file afterwards; "Anuluj" cancels. GUI thread only.
-class EmploymentDialog : public components::FixedDialog
+class EmploymentDialog : public RecordDialog
 {
     Q_OBJECT
 public:
@@ -27,18 +26,7 @@ public:
     components::DBEdit *DBEdit2;         // STANOWISKO
     components::DBDateEdit *DBDateEdit1; // OD
     components::DBDateEdit *DBDateEdit2; // DOZAT
-    QPushButton *AdvGlowButton1;         // Ok
-    QPushButton *AdvGlowButton2;         // Anuluj
 
-    // Cancels the change in progress and closes; "Anuluj" and any other way out end here.
-    void reject() override;
-
-public slots:
-    void AdvGlowButton1Click();
-    void AdvGlowButton2Click();
-
-private:
-    data::DataModule *m_fdb;
 };
 
 } // namespace records

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "components/widgets/fixeddialog.h"
+#include "records/recorddialog.h"
 
 class QLabel;
-class QPushButton;
 
 namespace components {
 class DBDateEdit;
@@ -16,7 +15,7 @@ namespace records {
 
 // The holiday dialog `urlopy1` over the current record of `Dataurlopy`. "Ok" stores the
 // record, "Anuluj" cancels. GUI thread only.
-class HolidayDialog : public components::FixedDialog
+class HolidayDialog : public RecordDialog
 {
     Q_OBJECT
 public:
@@ -25,18 +24,7 @@ public:
     QLabel *Label1, *Label2;
     components::DBDateEdit *DBDateEdit1; // od
     components::DBDateEdit *DBDateEdit2; // do
-    QPushButton *AdvGlowButton1;         // Ok
-    QPushButton *AdvGlowButton2;         // Anuluj
 
-    // Cancels the change in progress and closes; "Anuluj" and any other way out end here.
-    void reject() override;
-
-public slots:
-    void AdvGlowButton1Click();
-    void AdvGlowButton2Click();
-
-private:
-    data::DataModule *m_fdb;
 };
 
 } // namespace records

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "components/widgets/fixeddialog.h"
+#include "records/recorddialog.h"
 
 class QLabel;
-class QPushButton;
 
 namespace components {
 class DBEdit;
@@ -18,7 +17,7 @@ namespace records {
 // The sick-leave dialog `l44` over the current record of `Datal4`. "Ok" stores the record,
 // "Anuluj" cancels. The number of days is stored as typed, whatever the dates say.
 // GUI thread only.
-class SickLeaveDialog : public components::FixedDialog
+class SickLeaveDialog : public RecordDialog
 {
     Q_OBJECT
 public:
@@ -28,18 +27,7 @@ public:
     components::DBDateEdit *DBDateEdit1; // DATAROZ
     components::DBDateEdit *DBDateEdit2; // DATAZAK
     components::DBEdit *DBEdit1;         // ILEDNI, at most 255 characters
-    QPushButton *AdvGlowButton1;         // Ok
-    QPushButton *AdvGlowButton2;         // Anuluj
 
-    // Cancels the change in progress and closes; "Anuluj" and any other way out end here.
-    void reject() override;
-
-public slots:
-    void AdvGlowButton1Click();
-    void AdvGlowButton2Click();
-
-private:
-    data::DataModule *m_fdb;
 };
 
 } // namespace records
