@@ -3,6 +3,7 @@
 #include "components/dbcontrols/dbcontrols.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "platform/application.h"
 #include "records/formparts.h"
 #include "records/recordbook.h"
 
@@ -77,7 +78,7 @@ ContractorDialog::ContractorDialog(data::DataModule *fdb, QWidget *parent)
 
 void ContractorDialog::AdvGlowButton2Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         applyChanges(m_fdb->adkontr);
         accept();
     });
@@ -91,7 +92,7 @@ void ContractorDialog::AdvGlowButton1Click()
 void ContractorDialog::reject()
 {
     // However the dialog is dismissed, it cancels as "Anuluj" does.
-    handle([this] {
+    platform::runReported([this] {
         m_fdb->adkontr->cancel();
         FixedDialog::reject();
     });

@@ -4,6 +4,7 @@
 #include "components/widgets/icons.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "platform/application.h"
 #include "platform/messages.h"
 #include "records/contractordialog.h"
 #include "records/formparts.h"
@@ -71,7 +72,7 @@ void ContractorsPage::DBGrid3DblClick()
 
 void ContractorsPage::AdvGlowButton10Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         m_fdb->adkontr->insert(); // nothing preset
         m_dkontr->exec();
     });
@@ -79,7 +80,7 @@ void ContractorsPage::AdvGlowButton10Click()
 
 void ContractorsPage::AdvGlowButton12Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         if (m_fdb->adkontr->recordCount() == 0) {
             platform::showMessage(u"Wybierz kontrahenta"_s);
             return;
@@ -91,7 +92,7 @@ void ContractorsPage::AdvGlowButton12Click()
 
 void ContractorsPage::AdvGlowButton11Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         if (!deleteCurrent(m_fdb->adkontr))
             platform::showMessage(u"Wybierz kontrahenta"_s);
     });

@@ -3,6 +3,7 @@
 #include "components/dbcontrols/dbcontrols.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "platform/application.h"
 #include "records/formparts.h"
 #include "records/recordbook.h"
 
@@ -58,7 +59,7 @@ EmployeeDialog::EmployeeDialog(data::DataModule *fdb, std::function<void()> adva
 
 void EmployeeDialog::AdvGlowButton2Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         data::Dataset *adprac = m_fdb->adprac;
         applyChanges(adprac);
         adprac->close();
@@ -79,7 +80,7 @@ void EmployeeDialog::AdvGlowButton1Click()
 void EmployeeDialog::reject()
 {
     // However the dialog is dismissed, it cancels as "Anuluj" does.
-    handle([this] {
+    platform::runReported([this] {
         m_fdb->adprac->cancel();
         FixedDialog::reject();
     });

@@ -5,6 +5,7 @@
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/idcounter.h"
+#include "platform/application.h"
 #include "platform/messages.h"
 #include "records/employeedialog.h"
 #include "records/formparts.h"
@@ -159,7 +160,7 @@ QWidget *EmployeesPage::absenceTab(const QString &name, const QString &caption, 
 
 void EmployeesPage::DBGrid1CellClick()
 {
-    handle([this] {
+    platform::runReported([this] {
         const QVariant id = m_fdb->adprac->field(u"id"_s);
         followRecord(m_fdb->adspoz, u"idprac"_s, id);
         followRecord(m_fdb->adl4, u"id"_s, id);
@@ -174,7 +175,7 @@ void EmployeesPage::DBGrid1DblClick()
 
 void EmployeesPage::AdvGlowButton3Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         const int id = data::IdCounter(m_fdb->adid).allocate();
         m_fdb->adprac->insert();
         m_fdb->adprac->setField(u"id"_s, id);
@@ -184,7 +185,7 @@ void EmployeesPage::AdvGlowButton3Click()
 
 void EmployeesPage::AdvGlowButton5Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         if (m_fdb->adprac->recordCount() == 0) {
             platform::showMessage(u"Wybierz pracownika"_s);
             return;
@@ -196,7 +197,7 @@ void EmployeesPage::AdvGlowButton5Click()
 
 void EmployeesPage::AdvGlowButton4Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         // The employee's absences stay in their tables.
         if (!deleteCurrent(m_fdb->adprac))
             platform::showMessage(u"Wybierz pracownika"_s);
@@ -218,7 +219,7 @@ bool insertFor(data::DataModule *fdb, data::Dataset *list, const QString &linkCo
 
 void EmployeesPage::AdvGlowButton20Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         if (!insertFor(m_fdb, m_fdb->adspoz, u"idprac"_s))
             return;
         setToday(m_spozn->DBDateEdit1, m_fdb->Dataspoz);
@@ -228,7 +229,7 @@ void EmployeesPage::AdvGlowButton20Click()
 
 void EmployeesPage::AdvGlowButton21Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         if (m_fdb->adspoz->recordCount() == 0) {
             platform::showMessage(u"Wybierz spóźnienie do edycji"_s);
             return;
@@ -240,12 +241,12 @@ void EmployeesPage::AdvGlowButton21Click()
 
 void EmployeesPage::AdvGlowButton22Click()
 {
-    handle([this] { deleteCurrent(m_fdb->adspoz); });
+    platform::runReported([this] { deleteCurrent(m_fdb->adspoz); });
 }
 
 void EmployeesPage::AdvGlowButton23Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         if (!insertFor(m_fdb, m_fdb->adl4, u"id"_s))
             return;
         setToday(m_l44->DBDateEdit1, m_fdb->Datal4);
@@ -256,12 +257,12 @@ void EmployeesPage::AdvGlowButton23Click()
 
 void EmployeesPage::AdvGlowButton25Click()
 {
-    handle([this] { deleteCurrent(m_fdb->adl4); });
+    platform::runReported([this] { deleteCurrent(m_fdb->adl4); });
 }
 
 void EmployeesPage::AdvGlowButton31Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         if (!insertFor(m_fdb, m_fdb->adurlopy, u"idprac"_s))
             return;
         setToday(m_urlopy1->DBDateEdit1, m_fdb->Dataurlopy);
@@ -272,7 +273,7 @@ void EmployeesPage::AdvGlowButton31Click()
 
 void EmployeesPage::AdvGlowButton32Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         if (m_fdb->adurlopy->recordCount() == 0)
             return;
         m_fdb->adurlopy->edit();
@@ -282,7 +283,7 @@ void EmployeesPage::AdvGlowButton32Click()
 
 void EmployeesPage::AdvGlowButton33Click()
 {
-    handle([this] { deleteCurrent(m_fdb->adurlopy); });
+    platform::runReported([this] { deleteCurrent(m_fdb->adurlopy); });
 }
 
 } // namespace records

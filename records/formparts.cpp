@@ -4,7 +4,6 @@
 #include "components/dbgrid/dbgrid.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
-#include "platform/application.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -143,11 +142,6 @@ void setToday(components::DBDateEdit *picker, data::DataSource *source)
     const QString iso = today.toString(Qt::ISODate);
     if (source->dataset()->field(picker->field()).toString() != iso)
         source->setFieldFromControl(picker->field(), iso);
-}
-
-void handle(const std::function<void()> &f)
-{
-    platform::runReported(f);
 }
 
 } // namespace records

@@ -53,8 +53,4 @@ void fitColumnsOnceFilled(components::DBGrid *grid);
 // picker's field (also when the picker already showed today).
 void setToday(components::DBDateEdit *picker, data::DataSource *source);
 
-// Runs `f`; an exception it raises is shown in the plain message box and ends the handler
-// there, leaving the state reached so far.
-void handle(const std::function<void()> &f);
-
 } // namespace records

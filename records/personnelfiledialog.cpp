@@ -5,6 +5,7 @@
 #include "components/widgets/icons.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "platform/application.h"
 #include "records/employmentdialog.h"
 #include "records/formparts.h"
 #include "records/recordbook.h"
@@ -217,7 +218,7 @@ void PersonnelFileDialog::setEmploymentDialog(EmploymentDialog *zatrud)
 
 void PersonnelFileDialog::AdvGlowButton2Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         data::Dataset *adakta = m_fdb->adakta;
         applyChanges(adakta);
         // The counter moves on at every Ok, also after an edit or with nothing changed.
@@ -236,7 +237,7 @@ void PersonnelFileDialog::reject()
 {
     // However the dialog is dismissed, it cancels as "Anuluj" does.
     // Employment rows already stored by their own dialog stay.
-    handle([this] {
+    platform::runReported([this] {
         m_fdb->adakta->cancel();
         FixedDialog::reject();
     });
@@ -244,7 +245,7 @@ void PersonnelFileDialog::reject()
 
 void PersonnelFileDialog::AdvGlowButton15Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         data::Dataset *adzatr = m_fdb->adzatr;
         // The link to the file open here, also while the file itself is new and not yet stored.
         const QVariant fileId = m_fdb->adakta->field(u"id"_s);
@@ -257,7 +258,7 @@ void PersonnelFileDialog::AdvGlowButton15Click()
 
 void PersonnelFileDialog::AdvGlowButton17Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         data::Dataset *adzatr = m_fdb->adzatr;
         if (adzatr->recordCount() == 0)
             return;
@@ -269,7 +270,7 @@ void PersonnelFileDialog::AdvGlowButton17Click()
 
 void PersonnelFileDialog::AdvGlowButton16Click()
 {
-    handle([this] { deleteCurrent(m_fdb->adzatr); });
+    platform::runReported([this] { deleteCurrent(m_fdb->adzatr); });
 }
 
 } // namespace records

@@ -5,6 +5,7 @@
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/idcounter.h"
+#include "platform/application.h"
 #include "platform/messages.h"
 #include "records/formparts.h"
 #include "records/personnelfiledialog.h"
@@ -75,7 +76,7 @@ void PersonnelFilesPage::DBGrid5DblClick()
 
 void PersonnelFilesPage::AdvGlowButton15Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         const int id = data::IdCounter(m_fdb->adid).allocate();
         m_fdb->adakta->insert();
         m_fdb->adakta->setField(u"id"_s, id);
@@ -86,7 +87,7 @@ void PersonnelFilesPage::AdvGlowButton15Click()
 
 void PersonnelFilesPage::AdvGlowButton17Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         data::Dataset *adakta = m_fdb->adakta;
         if (adakta->recordCount() == 0) {
             platform::showMessage(u"Wybierz pracownika"_s);
@@ -101,7 +102,7 @@ void PersonnelFilesPage::AdvGlowButton17Click()
 void PersonnelFilesPage::AdvGlowButton16Click()
 {
     // Silent on an empty register; the file's employment rows stay.
-    handle([this] { deleteCurrent(m_fdb->adakta); });
+    platform::runReported([this] { deleteCurrent(m_fdb->adakta); });
 }
 
 } // namespace records

@@ -1,6 +1,7 @@
 #include "records/recorddialog.h"
 
 #include "data/dataset.h"
+#include "platform/application.h"
 #include "records/formparts.h"
 #include "records/recordbook.h"
 
@@ -34,7 +35,7 @@ void RecordDialog::addButtonBar()
 
 void RecordDialog::AdvGlowButton1Click()
 {
-    handle([this] {
+    platform::runReported([this] {
         beforeStore();
         applyChanges(m_dataset);
         accept();
@@ -48,7 +49,7 @@ void RecordDialog::AdvGlowButton2Click()
 
 void RecordDialog::reject()
 {
-    handle([this] {
+    platform::runReported([this] {
         m_dataset->cancel();
         FixedDialog::reject();
     });
