@@ -2,12 +2,16 @@
 // Helpers for the data layer tests: real SQLite files built with the C API, read back
 // through a connection of their own (after ours has let go of the file).
 
+#include "data/error.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <functional>
 
 namespace dbfixture {
 
@@ -58,6 +62,17 @@ inline QStringList rows(const QString &path, const QString &sql)
     const QStringList out = rows(db, sql);
     sqlite3_close(db);
     return out;
+}
+
+// The message of the data layer error `f` raises, "<no error>" when it raises none.
+inline QString errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const data::Error &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
 }
 
 } // namespace dbfixture

@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using dbfixture::errorOf;
 
 namespace {
 
@@ -18,16 +19,6 @@ QList<bool> busyCalls;
 void recordBusy(bool busy)
 {
     busyCalls << busy;
-}
-
-QString errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const data::Error &e) {
-        return e.message();
-    }
-    return u"<no error>"_s;
 }
 
 // What SQLite itself says when the file is read.

@@ -14,6 +14,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using dbfixture::errorOf;
 
 namespace {
 
@@ -58,15 +59,6 @@ private:
     {
         m_conn->close();
         return dbfixture::rows(m_path, sql);
-    }
-    static QString errorOf(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const data::Error &e) {
-            return e.message();
-        }
-        return u"<no error>"_s;
     }
 
 private slots:

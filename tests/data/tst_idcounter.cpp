@@ -12,6 +12,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using dbfixture::errorOf;
 
 class tst_IdCounter : public QObject
 {
@@ -42,15 +43,6 @@ class tst_IdCounter : public QObject
     {
         m_conn->close();
         return dbfixture::rows(m_path, u"select id from id"_s);
-    }
-    static QString errorOf(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (const data::Error &e) {
-            return e.message();
-        }
-        return u"<no error>"_s;
     }
 
 private slots:

@@ -16,6 +16,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using dbfixture::errorOf;
 
 namespace {
 
@@ -38,16 +39,6 @@ QString schema()
         table(u"t%1"_s.arg(rows), rows);
     sql += u"create table inne (id integer not null);"_s;
     return sql;
-}
-
-QString errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const data::Error &e) {
-        return e.message();
-    }
-    return u"<no error>"_s;
 }
 
 // The ids of the visible rows read so far, in order.
