@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
@@ -45,6 +46,24 @@ public:
         arrow(painter, subControlRect(control, option, SC_ScrollBarAddLine, widget),
               horizontal ? Qt::RightArrow : Qt::DownArrow, arrowColor);
     }
+
+    // The bar covers its whole rectangle, so nothing behind it needs drawing when it changes
+    // (as it does with every change of the list in a grid beside it).
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (qobject_cast<QScrollBar *>(widget))
+            widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void unpolish(QWidget *widget) override
+    {
+        QProxyStyle::unpolish(widget);
+        if (qobject_cast<QScrollBar *>(widget))
+            widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
 
 private:
     // A small solid triangle in the middle of `r`, drawn row by row.

@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QHash>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QStaticText>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
 
@@ -62,8 +64,12 @@ public:
         if (text.isEmpty())
             return;
         const QRect r = option.rect.adjusted(3, 0, -3, 0);
-        painter->setFont(option.font);
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        // the view's painter mostly has them already; setting a font copies it each time
+        if (painter->font() != option.font)
+            painter->setFont(option.font);
+        const QColor &ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        if (painter->pen().color() != ink || painter->pen().style() != Qt::SolidLine)
+            painter->setPen(ink);
         if (const QStaticText *laidOut = layout(text, option.font, option.fontMetrics, r.width())) {
             painter->drawStaticText(QPointF(r.left(), r.top() + (r.height() - laidOut->size().height()) / 2), *laidOut);
             return;
@@ -135,29 +141,58 @@ public:
     }
 
 protected:
-    // The row indicator is drawn flat, the current row marked with a small triangle: a
-    // column of styled header buttons, one a row, costs more than the rows it stands by.
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    // The row indicator is drawn flat and in one pass, the current row marked with a small
+    // triangle: a column of styled header buttons, one a row, each drawn on its own, costs
+    // more than the rows it stands by.
+    void paintEvent(QPaintEvent *event) override
     {
-        if (orientation() == Qt::Horizontal) {
-            QHeaderView::paintSection(painter, rect, logicalIndex);
+        if (orientation() == Qt::Horizontal || count() == 0) {
+            QHeaderView::paintEvent(event);
             return;
         }
-        painter->fillRect(rect, palette().brush(QPalette::Button));
-        const QColor line = palette().color(QPalette::Mid);
-        painter->fillRect(rect.right(), rect.top(), 1, rect.height(), line);
-        painter->fillRect(rect.left(), rect.bottom(), rect.width(), 1, line);
-        if (model() && !model()->headerData(logicalIndex, Qt::Vertical).toString().isEmpty()) {
-            const QPointF c = QRectF(rect).center();
-            const qreal h = qMin(rect.width(), rect.height()) * 0.3;
-            const QPointF marker[] = {{c.x() - h * 0.6, c.y() - h}, {c.x() + h * 0.7, c.y()}, {c.x() - h * 0.6, c.y() + h}};
-            painter->save();
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(palette().color(QPalette::ButtonText));
-            painter->drawPolygon(marker, 3);
-            painter->restore();
+        QPainter painter(viewport());
+        const QRect area = event->rect();
+        const int width = viewport()->width();
+        const int end = length() - offset(); // below the last row
+        const QRect rows = QRect(0, 0, width, qMax(0, end)) & area;
+        if (!rows.isEmpty()) {
+            painter.fillRect(rows, palette().brush(QPalette::Button));
+            const QColor line = palette().color(QPalette::Mid);
+            painter.fillRect(width - 1, rows.top(), 1, rows.height(), line);
+            const int first = visualIndexAt(rows.top());
+            const int last = visualIndexAt(rows.bottom());
+            for (int v = qMax(0, first); v <= (last < 0 ? count() - 1 : last); ++v) {
+                const int row = logicalIndex(v);
+                if (isSectionHidden(row))
+                    continue;
+                const int top = sectionViewportPosition(row);
+                const int height = sectionSize(row);
+                painter.fillRect(0, top + height - 1, width, 1, line);
+                if (model() && !model()->headerData(row, Qt::Vertical).toString().isEmpty())
+                    marker(&painter, QRect(0, top, width, height));
+            }
         }
+        if (end <= area.bottom()) {
+            QStyleOptionHeader option;
+            initStyleOption(&option);
+            option.state &= ~QStyle::State_Horizontal;
+            option.rect = QRect(0, qMax(0, end), width, viewport()->height() - qMax(0, end));
+            style()->drawControl(QStyle::CE_HeaderEmptyArea, &option, &painter, this);
+        }
+    }
+
+private:
+    void marker(QPainter *painter, const QRect &rect) const
+    {
+        const QPointF c = QRectF(rect).center();
+        const qreal h = qMin(rect.width(), rect.height()) * 0.3;
+        const QPointF corners[] = {{c.x() - h * 0.6, c.y() - h}, {c.x() + h * 0.7, c.y()}, {c.x() - h * 0.6, c.y() + h}};
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::ButtonText));
+        painter->drawPolygon(corners, 3);
+        painter->restore();
     }
 };
 
@@ -194,7 +229,9 @@ void DBGrid::setDataSource(data::DataSource *source)
     if (!source)
         return;
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
-        applyColumns();
+        // a filter or a refresh keeps the fields: the columns and their titles stay as they are
+        if (m_source->dataset()->fieldNames() != m_appliedFields)
+            applyColumns();
         syncSelectionFromDataset();
         fitColumns();
     });
@@ -230,6 +267,7 @@ void DBGrid::applyColumns()
     if (!m_source)
         return;
     data::Dataset *ds = m_source->dataset();
+    m_appliedFields = ds->fieldNames();
     QHeaderView *header = horizontalHeader();
     const int count = m_source->columnCount();
     m_proxy->titles.clear();

@@ -70,6 +70,7 @@ private:
     data::DataSource *m_source = nullptr;
     TitleProxy *m_proxy;
     QList<GridColumn> m_columns;
+    QStringList m_appliedFields; // the dataset's fields when the columns were last applied
     bool m_confirmDelete = false;
     bool m_gridLines = true;
     bool m_syncing = false;

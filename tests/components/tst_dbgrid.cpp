@@ -118,6 +118,22 @@ private slots:
         QCOMPARE(f.grid->viewport()->grab().toImage().pixel(lineX + 40, lineY), background);
     }
 
+    void columnsStayThroughFilterAndReopen()
+    {
+        Fixture f;
+        f.grid->setColumns({{u"patch"_s, u"Ścieżka"_s}, {u"nazwa"_s, u"Nazwa"_s}});
+        const QStringList titles{u"Ścieżka"_s, u"Nazwa"_s};
+        QCOMPARE(f.grid->visibleTitles(), titles);
+        f.dataset->refilter(u"nazwa = 'Faktura'"_s);
+        QCOMPARE(f.grid->model()->rowCount(), 1);
+        QCOMPARE(f.grid->visibleTitles(), titles);
+        f.dataset->close();
+        f.dataset->open();
+        QCOMPARE(f.grid->model()->rowCount(), 1); // the filter is kept by the dataset
+        QCOMPARE(f.grid->visibleTitles(), titles);
+        QCOMPARE(f.grid->horizontalHeader()->logicalIndex(0), 1); // patch first
+    }
+
     void rowIndicatorMarksTheCurrentRow()
     {
         Fixture f;
