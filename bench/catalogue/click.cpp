@@ -1,5 +1,6 @@
 // click: a category click on a 100,000-row catalogue until the grid shows the result,
 // against the data layer's filter alone (the same filter text over the same dataset).
+#include "bench/catalogue/timing.h"
 #include "app/mainwindow.h"
 #include "app/windows.h"
 #include "components/dbgrid/dbgrid.h"
@@ -19,8 +20,6 @@
 
 using namespace Qt::StringLiterals;
 
-double bestMs(const std::function<void()> &run, const std::function<void()> &prepare);
-void print(const char *figure, double ours, double anchor);
 
 namespace {
 void fillCatalogue(const QString &db, int rows)
@@ -75,22 +74,20 @@ void clickFigure(const QTemporaryDir &dir)
         QCoreApplication::processEvents();
     };
 
-    const double ours = bestMs(
-        [&] {
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-            windows.gl->DBGrid2->model()->rowCount();
-            windows.gl->DBGrid2->viewport()->repaint();
-        },
-        reset);
     const QString filter = documents::categoryFilterText(node->text(0));
-    const double anchor = bestMs(
-        [&] {
-            addok->setFiltered(false);
-            addok->setFilter(filter);
-            addok->setFiltered(true);
-            addok->recordCount();
-        },
-        reset);
+    const auto [ours, anchor] = bestPairMs({[&] {
+                                               QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                                               windows.gl->DBGrid2->model()->rowCount();
+                                               windows.gl->DBGrid2->viewport()->repaint();
+                                           },
+                                           reset},
+                                           {[&] {
+                                               addok->setFiltered(false);
+                                               addok->setFilter(filter);
+                                               addok->setFiltered(true);
+                                               addok->recordCount();
+                                           },
+                                           reset});
     if (addok->recordCount() != 20000)
         qFatal("click matched %d rows", addok->recordCount());
     print("click", ours, anchor);

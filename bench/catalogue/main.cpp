@@ -1,13 +1,14 @@
 // Catalogue benchmarks, printed as "<figure> ours=<ms> anchor=<ms> ratio=<ours/anchor>" with the
 // anchor measured in the same run. Each time is the processor time spent (this process and the
-// programs it ran), the best of several runs: the machine is shared, and wall-clock time there
-// mostly measures the others.
+// programs it ran), the best of several runs, ours and the anchor's taken in turn: the machine
+// is shared, and wall-clock time there mostly measures the others.
 //   tree     loading a 20,000-line category tree file into a tree view (drawn once)
 //            against reading the file's lines into a string list; goal: ratio <= 5
 //   click    a category click on a 100,000-row catalogue until the grid shows the result,
 //            against the data layer's filter alone; goal: ratio <= 1.5
 //   folders  rebuilding the folder tree of a folder holding 10,000 folders
 //            against `find <dir> -type d`; goal: ratio <= 3
+#include "bench/catalogue/timing.h"
 #include "app/style.h"
 #include "documents/foldertree.h"
 #include "documents/treefile.h"
@@ -50,21 +51,23 @@ double cpuMs()
            ms(children.ru_stime);
 }
 
-// The least processor time of run; prepare (not counted) runs before each.
-double bestMs(const std::function<void()> &run, const std::function<void()> &prepare = {})
+// The least processor time of ours and of the anchor, their runs taken in turn: the machine
+// is shared, and runs timed in two blocks would meet different load.
+std::pair<double, double> bestPairMs(const Timed &ours, const Timed &anchor)
 {
-    if (prepare)
-        prepare();
-    run(); // warm-up: caches, first allocations
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        if (prepare)
-            prepare();
-        const double start = cpuMs();
-        run();
-        times.push_back(cpuMs() - start);
+    std::vector<double> times[2];
+    for (int i = 0; i <= kRuns; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const Timed &t = k == 0 ? ours : anchor;
+            if (t.prepare)
+                t.prepare();
+            const double start = cpuMs();
+            t.run();
+            if (i > 0) // the first round warms caches and first allocations
+                times[k].push_back(cpuMs() - start);
+        }
     }
-    return *std::min_element(times.begin(), times.end());
+    return {*std::min_element(times[0].begin(), times[0].end()), *std::min_element(times[1].begin(), times[1].end())};
 }
 
 void print(const char *figure, double ours, double anchor)
@@ -110,30 +113,30 @@ void treeFigure(const QTemporaryDir &dir)
 
     // As at start-up: a shown, empty tree; making and destroying it is not counted.
     std::unique_ptr<QTreeWidget> tree;
-    const double ours = bestMs(
-        [&] {
-            documents::loadTreeFile(tree.get(), path);
-            QCoreApplication::processEvents(); // layout and the one drawing
-        },
-        [&] {
-            tree.reset();
-            tree = std::make_unique<QTreeWidget>();
-            tree->resize(400, 600);
-            tree->show();
-            QCoreApplication::processEvents();
-        });
     qsizetype anchorLines = 0;
-    const double anchor = bestMs([&] {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            qFatal("cannot read the tree file");
-        QTextStream in(&f);
-        QStringList lines;
-        QString line;
-        while (in.readLineInto(&line))
-            lines.append(line);
-        anchorLines = lines.size();
-    });
+    const auto [ours, anchor] = bestPairMs(
+        {[&] {
+             documents::loadTreeFile(tree.get(), path);
+             QCoreApplication::processEvents(); // layout and the one drawing
+         },
+         [&] {
+             tree.reset();
+             tree = std::make_unique<QTreeWidget>();
+             tree->resize(400, 600);
+             tree->show();
+             QCoreApplication::processEvents();
+         }},
+        {[&] {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                qFatal("cannot read the tree file");
+            QTextStream in(&f);
+            QStringList lines;
+            QString line;
+            while (in.readLineInto(&line))
+                lines.append(line);
+            anchorLines = lines.size();
+        }});
     if (anchorLines != 20000)
         qFatal("the tree file has %lld lines", qlonglong(anchorLines));
     print("tree", ours, anchor);
@@ -158,18 +161,18 @@ void foldersFigure(const QTemporaryDir &dir)
     tree.resize(400, 600);
     tree.show();
     QCoreApplication::processEvents();
-    const double ours = bestMs([&] {
-        documents::rebuildFolderTree(&tree, root);
-        QCoreApplication::processEvents();
-    });
-    const double anchor = bestMs([&] {
-        QProcess find;
-        find.start(u"find"_s, {root, u"-type"_s, u"d"_s});
-        if (!find.waitForFinished(60000) || find.exitCode() != 0)
-            qFatal("find failed");
-        if (find.readAllStandardOutput().count('\n') != 10001)
-            qFatal("find listed another number of folders");
-    });
+    const auto [ours, anchor] = bestPairMs({[&] {
+                                               documents::rebuildFolderTree(&tree, root);
+                                               QCoreApplication::processEvents();
+                                           }},
+                                           {[&] {
+                                               QProcess find;
+                                               find.start(u"find"_s, {root, u"-type"_s, u"d"_s});
+                                               if (!find.waitForFinished(60000) || find.exitCode() != 0)
+                                                   qFatal("find failed");
+                                               if (find.readAllStandardOutput().count('\n') != 10001)
+                                                   qFatal("find listed another number of folders");
+                                           }});
     print("folders", ours, anchor);
 }
 
