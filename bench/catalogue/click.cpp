@@ -20,7 +20,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 namespace {
 void fillCatalogue(const QString &db, int rows)
 {

@@ -153,8 +153,8 @@ protected:
         QPainter painter(viewport());
         const QRect area = event->rect();
         const int width = viewport()->width();
-        const int end = length() - offset(); // below the last row
-        const QRect rows = QRect(0, 0, width, qMax(0, end)) & area;
+        const int end = qMax(0, length() - offset()); // below the last row
+        const QRect rows = QRect(0, 0, width, end) & area;
         if (!rows.isEmpty()) {
             painter.fillRect(rows, palette().brush(QPalette::Button));
             const QColor line = palette().color(QPalette::Mid);
@@ -176,7 +176,7 @@ protected:
             QStyleOptionHeader option;
             initStyleOption(&option);
             option.state &= ~QStyle::State_Horizontal;
-            option.rect = QRect(0, qMax(0, end), width, viewport()->height() - qMax(0, end));
+            option.rect = QRect(0, end, width, viewport()->height() - end);
             style()->drawControl(QStyle::CE_HeaderEmptyArea, &option, &painter, this);
         }
     }
