@@ -2,6 +2,8 @@
 #include "app/mainwindow.h"
 #include "app/style.h"
 #include "app/windows.h"
+#include "components/webupdate/placement.h"
+#include "components/webupdate/updatelog.h"
 #include "data/connection.h"
 #include "platform/application.h"
 #include "platform/messages.h"
@@ -30,6 +32,9 @@ int main(int argc, char *argv[])
     });
 
     const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    // An update that a kill interrupted is finished or rolled back before anything is opened.
+    if (const QString recovered = webupdate::recoverInterruptedUpdate(folder); !recovered.isEmpty())
+        webupdate::appendUpdateLog(QStringLiteral("Recovery at start: ") + recovered);
     app::Windows windows(QString::fromUtf16(TARVIK_EDITION_STRING), folder);
     windows.gl->showMaximized();
     // For the start-up benchmark: tell when the window is up (monotonic clock), then end.

@@ -840,7 +840,7 @@ void MainWindow::Button1Click()
     QDir::setCurrent(m_folder);
     WebUpdateWizard1->exec();
     QDir::setCurrent(m_folder);
-    platform::shellOpen(u"Radividovizu.exe"_s);
+    platform::startProgram(u"Radividovizu.exe"_s);
     // Unlike the close button, this path closes no connection first.
     emit applicationEnding();
     close();

@@ -25,6 +25,8 @@ QLabel *makeLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
+    // File names come from the catalogue, failures carry the server's status text: plain text.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 } // namespace

@@ -13,7 +13,6 @@
 
 class QFile;
 class QNetworkReply;
-class QTemporaryDir;
 
 namespace webupdate
 {
@@ -27,9 +26,11 @@ QString buildVersion();
 // the signature with the public key (setting UPDATE_PUBLIC_KEY unless set here), parses the
 // manifest and compares its version with the running one; only a newer version offers files.
 // download() fetches every offered file into a staging folder inside the application folder,
-// checking size and SHA-256 of each; only when all of them passed are they renamed into place
-// under their target names (a replaced file is restored if a later rename fails). A failure
-// or a cancel leaves nothing behind. Every step is logged to WUPDATE.LOG (updatelog.h).
+// checking size and SHA-256 of each; only when all of them passed are they placed under their
+// target names (placement.h: journaled, so a kill at any point leaves every file wholly old or
+// wholly new, and the next check or start finishes or rolls back). A failure or a cancel
+// leaves nothing behind. check() first recovers what an interrupted run left. Every step is
+// logged to WUPDATE.LOG (updatelog.h).
 //
 // Both operations return at once; the transfer runs on the event loop of the calling (GUI)
 // thread. For the GUI thread only.
@@ -96,7 +97,6 @@ private:
     void signatureArrived(Fetch fetch, int httpStatus);
     void fileArrived(Fetch fetch, int httpStatus);
     void startFile(int index);
-    bool placeFiles(QString *why);
     void dropReply();
     void end(Result result, const QString &logText);
 
@@ -115,7 +115,7 @@ private:
     std::optional<Manifest> m_manifest;
     bool m_newer = false;
 
-    std::unique_ptr<QTemporaryDir> m_staging;
+    QString m_staging; // the staging folder while a download runs
     std::unique_ptr<QFile> m_part;
     std::unique_ptr<HashState> m_hash;
     int m_fileIndex = -1;

@@ -252,6 +252,10 @@ void WebUpdateWizard::buildUi()
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
+
+    // Versions, file names and failures come from the manifest and the server: plain text.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
 }
 
 void WebUpdateWizard::attachNotepadMenu(QPlainTextEdit *edit, QAction *action)
@@ -387,7 +391,7 @@ void WebUpdateWizard::onCheckFinished(UpdateChecker::Result result)
         const QLocale polish(QLocale::Polish, QLocale::Poland);
         for (const ManifestFile &f : m_checker.offeredFiles()) {
             auto *item = new QTreeWidgetItem(m_components, {f.name, polish.formattedDataSize(f.size)});
-            item->setToolTip(0, f.target);
+            item->setToolTip(0, u"<p style='white-space:pre'>%1</p>"_s.arg(f.target.toHtmlEscaped()));
         }
         updateButtons();
         if (m_autoRun)
