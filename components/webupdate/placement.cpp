@@ -32,6 +32,7 @@ struct JournalEntry {
 
 struct Journal {
     bool done = false;
+    QStringList folders; // created for the new files, relative, parents first
     QList<JournalEntry> entries;
 };
 
@@ -59,6 +60,8 @@ bool present(const QString &path)
 bool writeJournal(const QString &staging, const Journal &journal)
 {
     QByteArray text = QByteArray(journalMagic) + '\n' + (journal.done ? "done\n" : "placing\n");
+    for (const QString &folder : journal.folders)
+        text += "dir\t" + folder.toUtf8() + '\n';
     for (const JournalEntry &e : journal.entries)
         text += QByteArray::number(e.index) + '\t' + (e.hadOld ? '1' : '0') + '\t' + e.target.toUtf8() + '\n';
     QSaveFile file(QDir(staging).filePath(u"journal"_s));
@@ -81,6 +84,13 @@ std::optional<Journal> readJournal(const QString &staging, bool *exists)
         if (lines[i].isEmpty())
             continue;
         const QList<QByteArray> fields = lines[i].split('\t');
+        if (fields.size() == 2 && fields[0] == "dir") {
+            const QString folder = QString::fromUtf8(fields[1]);
+            if (!isSafeTargetName(folder))
+                return std::nullopt;
+            journal.folders << folder;
+            continue;
+        }
         bool ok = false;
         JournalEntry e;
         e.index = fields.value(0).toInt(&ok);
@@ -94,10 +104,11 @@ std::optional<Journal> readJournal(const QString &staging, bool *exists)
     return journal;
 }
 
-// Puts every old file back and removes every new one, last file first. Each step is a
-// rename or a removal that a repeated run takes up where a kill left it.
-void rollBack(const QString &appFolder, const QString &staging, const QList<JournalEntry> &entries)
+// Puts every old file back and removes every new one, last file first, then the folders made
+// for them. Each step is a rename or a removal that a repeated run takes up where a kill left it.
+void rollBack(const QString &appFolder, const QString &staging, const Journal &journal)
 {
+    const QList<JournalEntry> &entries = journal.entries;
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
         const QString dest = placementPath(appFolder, it->target);
         if (dest.isEmpty())
@@ -110,6 +121,11 @@ void rollBack(const QString &appFolder, const QString &staging, const QList<Jour
         } else if (!it->hadOld && !present(partPath(staging, it->index))) {
             QFile::remove(dest); // the new file had been renamed in
         }
+    }
+    const QDir app(appFolder);
+    for (auto it = journal.folders.crbegin(); it != journal.folders.crend(); ++it) {
+        if (!QFileInfo(app.filePath(*it)).isSymLink())
+            app.rmdir(*it); // only when empty
     }
 }
 
@@ -164,7 +180,7 @@ void discardStagingFolder(const QString &appFolder)
     const QFileInfo info(staging);
     if (info.isSymLink())
         QFile::remove(staging);
-    else if (info.isDir())
+    else if (info.isDir() && !holdsOldCopies(staging)) // an old copy that could not be put back waits for the recovery
         QDir(staging).removeRecursively(); // removes links, never what they point to
 }
 
@@ -172,6 +188,7 @@ PlacementOutcome placeUpdateFiles(const QString &appFolder, const QList<Placemen
                                   QString *why)
 {
     const QString staging = stagingPath(appFolder);
+    const QString root = QDir::cleanPath(QDir(appFolder).absolutePath());
     Journal journal;
     QStringList dests;
     for (int i = 0; i < files.size(); ++i) {
@@ -182,9 +199,13 @@ PlacementOutcome placeUpdateFiles(const QString &appFolder, const QList<Placemen
             *why = u"%1 cannot be written"_s.arg(f.target);
             return PlacementOutcome::Refused;
         }
-        if (!QDir().mkpath(info.absolutePath()) || placementPath(appFolder, f.target) != dest) {
-            *why = u"cannot create the folder of %1"_s.arg(f.target);
-            return PlacementOutcome::Refused;
+        // the folders that do not exist yet, parents first
+        const QStringList parts = f.target.split(u'/');
+        QString folder;
+        for (qsizetype k = 0; k + 1 < parts.size(); ++k) {
+            folder += (folder.isEmpty() ? QString() : u"/"_s) + parts[k];
+            if (!present(root + u'/' + folder) && !journal.folders.contains(folder))
+                journal.folders << folder;
         }
         journal.entries << JournalEntry{i, present(dest), f.target};
         dests << dest;
@@ -197,13 +218,24 @@ PlacementOutcome placeUpdateFiles(const QString &appFolder, const QList<Placemen
     }
     if (!step(&counter))
         return PlacementOutcome::Stopped;
+    if (!journal.folders.isEmpty()) {
+        for (const QString &folder : std::as_const(journal.folders)) {
+            if (!QDir(root).mkdir(folder)) {
+                *why = u"cannot create the folder %1"_s.arg(folder);
+                rollBack(appFolder, staging, journal);
+                return PlacementOutcome::Refused;
+            }
+        }
+        if (!step(&counter))
+            return PlacementOutcome::Stopped;
+    }
     for (int i = 0; i < files.size(); ++i) {
         const JournalEntry &e = journal.entries.at(i);
         if (e.hadOld) {
             const auto permissions = QFile::permissions(dests[i]);
             if (!QFile::rename(dests[i], oldPath(staging, i))) {
                 *why = u"cannot move the old %1 aside"_s.arg(e.target);
-                rollBack(appFolder, staging, journal.entries);
+                rollBack(appFolder, staging, journal);
                 return PlacementOutcome::Refused;
             }
             if (!step(&counter))
@@ -213,7 +245,7 @@ PlacementOutcome placeUpdateFiles(const QString &appFolder, const QList<Placemen
         }
         if (!QFile::rename(files[i].staged, dests[i])) {
             *why = u"cannot rename into %1"_s.arg(e.target);
-            rollBack(appFolder, staging, journal.entries);
+            rollBack(appFolder, staging, journal);
             return PlacementOutcome::Refused;
         }
         if (!step(&counter))
@@ -222,12 +254,12 @@ PlacementOutcome placeUpdateFiles(const QString &appFolder, const QList<Placemen
     journal.done = true;
     if (!writeJournal(staging, journal)) {
         *why = u"cannot write the journal in %1"_s.arg(staging);
-        rollBack(appFolder, staging, journal.entries);
+        rollBack(appFolder, staging, journal);
         return PlacementOutcome::Refused;
     }
     if (!step(&counter))
         return PlacementOutcome::Stopped;
-    discardStagingFolder(appFolder);
+    QDir(staging).removeRecursively(); // the old copies too: every new file is in place
     if (!step(&counter))
         return PlacementOutcome::Stopped;
     *placed = dests;
@@ -246,7 +278,7 @@ QString recoverInterruptedUpdate(const QString &appFolder)
         bool exists = false;
         const std::optional<Journal> journal = readJournal(staging, &exists);
         if (journal && !journal->done) {
-            rollBack(appFolder, staging, journal->entries);
+            rollBack(appFolder, staging, *journal);
             done << u"rolled back an interrupted update of %1 file(s)"_s.arg(journal->entries.size());
         } else if (journal) {
             done << u"finished an interrupted update of %1 file(s)"_s.arg(journal->entries.size());

@@ -48,7 +48,8 @@ QString prepareStagingFolder(const QString &appFolder, QString *why);
 PlacementOutcome placeUpdateFiles(const QString &appFolder, const QList<PlacementFile> &files,
                                   QStringList *placed, QString *why);
 
-// Removes the staging folder of appFolder (after a failed or cancelled download).
+// Removes the staging folder of appFolder (after a failed or cancelled download), unless it
+// still holds an old file that could not be put back: that one waits for the recovery.
 void discardStagingFolder(const QString &appFolder);
 
 // Finishes or rolls back an interrupted placement and removes the staging folder with every

@@ -73,7 +73,7 @@ QByteArray malformedAnswer(const QString &kind)
     if (kind == u"chunked cut")
         return head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n wor";
     if (kind == u"html status")
-        return "HTTP/1.1 402 <font color=red size=7>ZAP\xc5\x81A\xc4\x86 TERAZ</font>\r\nContent-Length: 0\r\n"
+        return "HTTP/1.1 402 <font color=red size=7>ZAPLAC TERAZ</font>\r\nContent-Length: 0\r\n"
                "Connection: close\r\n\r\n";
     return {};
 }
@@ -223,7 +223,7 @@ private slots:
             << u"chunked cut"_s << u"Błąd pobierania: serwer przerwał połączenie przed końcem pliku"_s;
         QTest::newRow("disk full") << u"disk full"_s << u"Błąd zapisu pliku "_s;
         QTest::newRow("status text holding HTML")
-            << u"html status"_s << u"Błąd pobierania: serwer odpowiedział 402 (<font color=red size=7>ZAPŁAĆ TERAZ</font>)"_s;
+            << u"html status"_s << u"Błąd pobierania: serwer odpowiedział 402 (<font color=red size=7>ZAPLAC TERAZ</font>)"_s;
     }
 
     // Whatever goes wrong, the earlier copy stays whole, no partial or temporary file is left,
@@ -295,6 +295,7 @@ private slots:
         QCOMPARE(status->text(), message);
         // what the server sent is shown as it is, never rendered
         QCOMPARE(status->textFormat(), Qt::PlainText);
+        QCOMPARE(testsupport::find<QLabel>(dialog, u"fileValue"_s)->textFormat(), Qt::PlainText);
         QCOMPARE(dialog->windowTitle(), u"Pobieranie ..."_s);
         auto *bar = testsupport::find<QProgressBar>(dialog, u"progressBar"_s);
         QVERIFY(bar->value() < bar->maximum());

@@ -558,12 +558,12 @@ private slots:
     {
         QTest::addColumn<int>("stopAt");
         QTest::addColumn<bool>("byCheck");
-        // 1 journal, 2 old program aside, 3 new program in, 4 new add-on in, 5 old readme
-        // aside, 6 new readme in, 7 journal marked done, 8 staging folder removed
-        for (int step = 1; step <= 8; ++step)
+        // 1 journal, 2 add-on folder made, 3 old program aside, 4 new program in, 5 new add-on
+        // in, 6 old readme aside, 7 new readme in, 8 journal marked done, 9 staging folder removed
+        for (int step = 1; step <= 9; ++step)
             QTest::addRow("killed after step %d, recovered at start", step) << step << false;
-        QTest::newRow("killed after step 3, recovered by the next check") << 3 << true;
-        QTest::newRow("killed after step 7, recovered by the next check") << 7 << true;
+        QTest::newRow("killed after step 4, recovered by the next check") << 4 << true;
+        QTest::newRow("killed after step 8, recovered by the next check") << 8 << true;
         QTest::newRow("not killed") << 0 << false;
     }
     void killDuringPlacementThenRecovery()
@@ -591,7 +591,7 @@ private slots:
         runDownload(*c);
         webupdate::setPlacementStepHook({});
         c.reset(); // nothing of the interrupted run is tidied up by the one that ran it
-        QCOMPARE(steps, stopAt == 0 ? 8 : stopAt);
+        QCOMPARE(steps, stopAt == 0 ? 9 : stopAt);
 
         if (byCheck) {
             publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.0.0"_s, files), m_key);
@@ -600,7 +600,7 @@ private slots:
         } else {
             webupdate::recoverInterruptedUpdate(m_app->path());
         }
-        const bool placed = stopAt == 0 || stopAt >= 7;
+        const bool placed = stopAt == 0 || stopAt >= 8;
         QCOMPARE(listTree(m_app->path()), placed ? newTree : oldTree);
         QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray(placed ? "nowy program" : "stary program"));
         QCOMPARE(readFile(m_app->filePath(u"czytaj.txt"_s)), QByteArray(placed ? "nowy opis" : "stary opis"));

@@ -50,9 +50,9 @@ public:
     }
     ~DesktopFolders()
     {
-        for (qsizetype i = 0; i < std::size(kNames); ++i) {
-            if (m_wasSet[i])
-                qputenv(kNames[i], m_saved[i]);
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (m_wasSet[qsizetype(i)])
+                qputenv(kNames[i], m_saved[qsizetype(i)]);
             else
                 qunsetenv(kNames[i]);
         }

@@ -16,7 +16,7 @@ struct DocServerFault {
     bool cutHalf = false;      // announce the full Content-Length, send half the body, close
     int trickleBytes = 0;      // send the body this many bytes at a time...
     int trickleIntervalMs = 0; // ...every this many milliseconds (0 bytes: at full speed)
-    QByteArray raw;            // send exactly these bytes (status line, headers, body), then close
+    QByteArray raw = {};       // send exactly these bytes (status line, headers, body), then close
 
     bool isNone() const { return status == 0 && delayMs == 0 && !cutHalf && trickleBytes == 0 && raw.isEmpty(); }
 };
