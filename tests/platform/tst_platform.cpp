@@ -33,6 +33,19 @@ bool writeFile(const QString &path, const QByteArray &content, QFile::Permission
     return !extra || f.setPermissions(f.permissions() | extra);
 }
 
+// Records what is asked of the desktop while it lives, instead of asking it.
+struct DesktopRecorder {
+    QList<platform::DesktopRequest> asked;
+    DesktopRecorder()
+    {
+        platform::setDesktopHandler([this](const platform::DesktopRequest &r) {
+            asked << r;
+            return true;
+        });
+    }
+    ~DesktopRecorder() { platform::setDesktopHandler({}); }
+};
+
 // Points the desktop's folders (XDG) at a folder of the test while it lives.
 class DesktopFolders
 {
@@ -190,17 +203,11 @@ private slots:
         const QString marker = dir.filePath(u"ran"_s);
         const QString planted = dir.filePath(name);
         QVERIFY(writeFile(planted, "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n", QFile::ExeUser | QFile::ExeOwner));
-        QList<platform::DesktopRequest> asked;
-        platform::setDesktopHandler([&](const platform::DesktopRequest &r) {
-            asked << r;
-            return true;
-        });
-        const bool opened = platform::shellOpen(planted);
-        platform::setDesktopHandler({});
-        QVERIFY(opened);
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].kind, platform::DesktopRequest::OpenWithAssociation);
-        QCOMPARE(asked[0].target, QUrl::fromLocalFile(planted).toString());
+        DesktopRecorder desktop;
+        QVERIFY(platform::shellOpen(planted));
+        QCOMPARE(desktop.asked.size(), 1);
+        QCOMPARE(desktop.asked[0].kind, platform::DesktopRequest::OpenWithAssociation);
+        QCOMPARE(desktop.asked[0].target, QUrl::fromLocalFile(planted).toString());
         QTest::qWait(300);
         QVERIFY(!QFile::exists(marker));
     }
@@ -211,18 +218,13 @@ private slots:
         QTemporaryDir dir;
         const QString program = dir.filePath(u"dodatki/NORMAKV/NORMAKV.exe"_s);
         QVERIFY(writeFile(program, "#!/bin/sh\n", QFile::ExeUser | QFile::ExeOwner));
-        QList<platform::DesktopRequest> asked;
-        platform::setDesktopHandler([&](const platform::DesktopRequest &r) {
-            asked << r;
-            return true;
-        });
+        DesktopRecorder desktop;
         QVERIFY(platform::startProgram(program));
         QVERIFY(!platform::startProgram(dir.filePath(u"dodatki/brak.exe"_s)));
-        platform::setDesktopHandler({});
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].kind, platform::DesktopRequest::StartProgram);
-        QCOMPARE(asked[0].target, program);
-        QVERIFY(asked[0].arguments.isEmpty());
+        QCOMPARE(desktop.asked.size(), 1);
+        QCOMPARE(desktop.asked[0].kind, platform::DesktopRequest::StartProgram);
+        QCOMPARE(desktop.asked[0].target, program);
+        QVERIFY(desktop.asked[0].arguments.isEmpty());
     }
 
     void textEditorIsTheDesktopsChoiceWithoutAFile_data()
@@ -253,16 +255,11 @@ private slots:
                               "[Default Applications]\ntext/plain=brak.desktop;pisarz.desktop;\n"));
         QCOMPARE(platform::textEditorCommand(), command);
 
-        QList<platform::DesktopRequest> asked;
-        platform::setDesktopHandler([&](const platform::DesktopRequest &r) {
-            asked << r;
-            return true;
-        });
+        DesktopRecorder recorder;
         QVERIFY(platform::startTextEditor());
-        platform::setDesktopHandler({});
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].kind, platform::DesktopRequest::StartProgram);
-        QCOMPARE(QStringList{asked[0].target} + asked[0].arguments, command);
+        QCOMPARE(recorder.asked.size(), 1);
+        QCOMPARE(recorder.asked[0].kind, platform::DesktopRequest::StartProgram);
+        QCOMPARE(QStringList{recorder.asked[0].target} + recorder.asked[0].arguments, command);
     }
 
     void bareNameResolvesAgainstCurrentDirectory()
