@@ -193,17 +193,21 @@ private slots:
         rlimit low = saved;
         low.rlim_cur = qMin<rlim_t>(saved.rlim_cur, 512);
         QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+        QByteArray answer;
+        QTcpSocket client;
+        QObject handlers; // goes first at the end: no handler runs on a socket being destroyed
+        connect(&client, &QTcpSocket::connected, &handlers,
+                [&] { client.write("GET /ulvex/a.doc HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"); });
+        connect(&client, &QTcpSocket::readyRead, &handlers, [&] { answer += client.readAll(); });
+        // the sanitizers' type check needs a descriptor the first time it meets a type
+        client.abort();
+        QVERIFY(!client.isOpen());
+
         QList<int> held;
         for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
             held << fd;
         QCOMPARE(errno, EMFILE);
         ::close(held.takeLast()); // room for the client's socket only
-
-        QTcpSocket client;
-        QByteArray answer;
-        connect(&client, &QTcpSocket::connected, &client,
-                [&] { client.write("GET /ulvex/a.doc HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"); });
-        connect(&client, &QTcpSocket::readyRead, &client, [&] { answer += client.readAll(); });
         client.connectToHost(QHostAddress::LocalHost, m_server->port());
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
