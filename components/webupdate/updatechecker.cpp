@@ -72,6 +72,7 @@ void UpdateChecker::check()
     m_manifest.reset();
     m_newer = false;
     m_placed.clear();
+    m_refused.clear();
     appendUpdateLog(u"Checking %1 (running version %2)"_s.arg(m_manifestUrl.toString(), m_runningVersion));
     if (!decodePublicKey(m_publicKey)) {
         end(Result::Failed, u"No valid public key (UPDATE_PUBLIC_KEY): no manifest can be trusted"_s);
@@ -276,9 +277,23 @@ void UpdateChecker::signatureArrived(Fetch fetch, int httpStatus)
         end(Result::NoFilesOnServer, u"Signed manifest verified, %1, lists no file"_s.arg(found));
         return;
     }
+    QString leftOut;
+    if (m_accept) {
+        QList<ManifestFile> taken;
+        for (const ManifestFile &f : std::as_const(m_manifest->files))
+            (m_accept(f.target) ? taken : m_refused) << f;
+        m_manifest->files = taken;
+        for (const ManifestFile &f : std::as_const(m_refused))
+            leftOut += (leftOut.isEmpty() ? u"; left out: "_s : u", "_s) + f.target;
+        if (taken.isEmpty()) {
+            end(Result::Refused, u"Signed manifest verified, %1: this installation takes none of its files%2"_s.arg(
+                                     found, leftOut));
+            return;
+        }
+    }
     m_newer = true;
     end(Result::NewVersion,
-        u"Signed manifest verified, %1 with %2 file(s)"_s.arg(found).arg(m_manifest->files.size()));
+        u"Signed manifest verified, %1 with %2 file(s)%3"_s.arg(found).arg(m_manifest->files.size()).arg(leftOut));
 }
 
 void UpdateChecker::startFile(int index)

@@ -321,6 +321,17 @@ QString WebUpdateWizard::statusText() const
     return m_status->text();
 }
 
+void WebUpdateWizard::setTargetFilter(std::function<bool(const QString &)> accept, const QString &refusalText)
+{
+    m_checker.setTargetFilter(std::move(accept));
+    m_refusalText = refusalText;
+}
+
+QString WebUpdateWizard::refusalNote() const
+{
+    return m_checker.refusedFiles().isEmpty() ? QString() : m_refusalText;
+}
+
 void WebUpdateWizard::setStatus(const QString &text)
 {
     m_status->setText(text);
@@ -378,7 +389,7 @@ void WebUpdateWizard::onCheckFinished(UpdateChecker::Result result)
     switch (result) {
     case R::NewVersion: {
         m_found = true;
-        setStatus(m_texts.newVersionFound);
+        setStatus(m_checker.refusedFiles().isEmpty() ? m_texts.newVersionFound : m_refusalText);
         m_newVersionAvailable->show();
         m_whatsNewText->setPlainText(manifest->whatsNew);
         m_termsText->setPlainText(manifest->terms);
@@ -411,6 +422,9 @@ void WebUpdateWizard::onCheckFinished(UpdateChecker::Result result)
         break;
     case R::Failed:
         setStatus(m_texts.failedDownload);
+        break;
+    case R::Refused:
+        setStatus(m_refusalText);
         break;
     case R::Cancelled:
     case R::Completed:
@@ -488,7 +502,7 @@ void WebUpdateWizard::startDownload()
     m_fileProgress->setValue(0);
     m_totalProgress->setValue(0);
     m_currentFile->clear();
-    setStatus({});
+    setStatus(refusalNote());
     showPage(Page::Download);
     m_checker.download();
     updateButtons();
