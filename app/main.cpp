@@ -10,8 +10,6 @@
 
 #include <tarvik/edition.h>
 
-using namespace Qt::StringLiterals;
-
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
@@ -21,6 +19,8 @@ using namespace Qt::StringLiterals;
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -85,7 +85,8 @@ int main(int argc, char *argv[])
     }
     app::Windows windows(edition(), layout.applicationFolder, layout.layout);
     windows.gl->showMaximized();
-    // For the start-up benchmark: tell when the window is up (monotonic clock), then end.
+    // For the start-up benchmark and the package check: tell when the window is up (monotonic
+    // clock), then end. A message box during start-up holds the program before this point.
     if (qEnvironmentVariableIsSet("TARVIK_EXIT_AFTER_START")) {
         QTimer::singleShot(0, &application, [] {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -89,13 +89,13 @@ private slots:
         qputenv("TARVIK_MANIFEST_TRANSPORT", server.url(u"/upd/m.txt"_s).toEncoded());
 
         const testsupport::AppFolder folder;
-        const QStringList before = listTree(folder.path());
         platform::MessageRecorder recorder;
         platform::setShellOpenHandler([](const QString &) { return false; }); // no updater here
         QDir::setCurrent(folder.path());
         app::Windows windows(u"TARVIK 2015 - TRANSPORT"_s, folder.path(),
                              installed ? app::Layout::Installed : app::Layout::Portable);
         windows.gl->show();
+        const QStringList before = listTree(folder.path()); // with the files of the open databases
 
         bool sawFinish = false;
         QString seenStatus;
@@ -118,7 +118,7 @@ private slots:
         QStringList added = listTree(folder.path());
         for (const QString &f : before)
             added.removeOne(f);
-        QCOMPARE(added, placed);
+        QVERIFY2(added == placed, qPrintable(added.join(u", "_s)));
         for (const QString &p : placed) {
             QFile f(folder.file(p));
             QVERIFY(f.open(QIODevice::ReadOnly));
