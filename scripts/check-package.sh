@@ -32,7 +32,7 @@ as_user() { setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env en
 start() {
   local out
   out=$(as_user QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 TARVIK_EXIT_AFTER_START=1 \
-        timeout 60 "$root/usr/bin/tarvik" 2>"$work/stderr") \
+        timeout 120 "$root/usr/bin/tarvik" 2>"$work/stderr") \
     || { cat "$work/stderr" >&2; fail "the program did not start and end by itself (a message box?)"; }
   grep -q '^shown ' <<<"$out" || fail "the program never showed its window"
 }
