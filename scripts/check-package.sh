@@ -67,10 +67,8 @@ start
 [ -f "$data/Pobrane/umowa.pdf" ] || fail "the user's download is gone"
 
 # nothing under the root changed
-chmod -R u+w "$root"
 (cd "$root" && sha256sum --quiet -c "$work/root.sha256") || fail "files under the installation changed"
 [ "$(cd "$root" && find . -type f | wc -l)" = "$(wc -l < "$work/root.sha256")" ] || fail "files appeared under the installation"
-chmod -R a-w "$root"
 
 # in-process: the vehicles page shows the sample fleet, no message box
 test_bin=build-asan/tests/test_app_tst_layout
