@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace webupdate {
+namespace webupdate
+{
 class WebUpdateWizard;
 }
 

@@ -286,14 +286,16 @@ void UpdateChecker::signatureArrived(Fetch fetch, int httpStatus)
         for (const ManifestFile &f : std::as_const(m_refused))
             leftOut += (leftOut.isEmpty() ? u"; left out: "_s : u", "_s) + f.target;
         if (taken.isEmpty()) {
-            end(Result::Refused, u"Signed manifest verified, %1: this installation takes none of its files%2"_s.arg(
-                                     found, leftOut));
+            end(Result::Refused,
+                u"Signed manifest verified, %1: this installation takes none of its files%2"_s.arg(found,
+                                                                                                   leftOut));
             return;
         }
     }
     m_newer = true;
-    end(Result::NewVersion,
-        u"Signed manifest verified, %1 with %2 file(s)%3"_s.arg(found).arg(m_manifest->files.size()).arg(leftOut));
+    end(Result::NewVersion, u"Signed manifest verified, %1 with %2 file(s)%3"_s.arg(found)
+                                .arg(m_manifest->files.size())
+                                .arg(leftOut));
 }
 
 void UpdateChecker::startFile(int index)

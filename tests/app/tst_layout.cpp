@@ -32,7 +32,8 @@
 using namespace Qt::StringLiterals;
 using testsupport::AppFolder;
 
-namespace {
+namespace
+{
 
 const QString kTransport = u"TARVIK 2015 - TRANSPORT"_s;
 
@@ -62,12 +63,15 @@ QMap<QString, QByteArray> fingerprint(const QString &folder)
 // read-only folder); -1 when it cannot be read.
 int number(const QString &db, const char *sql)
 {
-    const QByteArray uri = "file:" + QUrl::fromLocalFile(db).path(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
+    const QByteArray uri =
+        "file:" + QUrl::fromLocalFile(db).path(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
     sqlite3 *handle = nullptr;
     int value = -1;
-    if (sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
             value = sqlite3_column_int(stmt, 0);
         sqlite3_finalize(stmt);
     }
@@ -123,8 +127,7 @@ private:
 
 // The start of main(): the layout decided, the data folder prepared, the current directory
 // at the application folder, the windows created and shown.
-struct InstalledStart
-{
+struct InstalledStart {
     InstalledStart(const Installation &installation, const QString &dataHome)
     {
         layout = app::decideLayout(installation.program(), kTransport, dataHome);
@@ -175,7 +178,8 @@ private slots:
     void markerDecidesTheLayout()
     {
         QTemporaryDir program;
-        const app::FolderLayout installed = app::decideLayout(program.path(), kTransport, u"/home/u/.local/share"_s);
+        const app::FolderLayout installed =
+            app::decideLayout(program.path(), kTransport, u"/home/u/.local/share"_s);
         QCOMPARE(installed.layout, app::Layout::Installed);
         QCOMPARE(installed.applicationFolder, u"/home/u/.local/share/tarvik/tarvik-2015-transport"_s);
         QCOMPARE(installed.pristineFolder, QDir::cleanPath(program.path() + u"/../../share/tarvik"_s));
@@ -183,7 +187,8 @@ private slots:
         QFile marker(QDir(program.path()).filePath(QString::fromUtf16(app::portableMarker)));
         QVERIFY(marker.open(QIODevice::WriteOnly));
         marker.close();
-        const app::FolderLayout portable = app::decideLayout(program.path(), kTransport, u"/home/u/.local/share"_s);
+        const app::FolderLayout portable =
+            app::decideLayout(program.path(), kTransport, u"/home/u/.local/share"_s);
         QCOMPARE(portable.layout, app::Layout::Portable);
         QCOMPARE(portable.applicationFolder, QDir::cleanPath(program.path()));
         QVERIFY(app::prepareApplicationFolder(portable).isEmpty());

@@ -63,9 +63,8 @@ private slots:
         QTest::newRow("installed: program files only")
             << true << QStringList{u"tarvik"_s, u"webbrowser.so"_s, u"dodatki/k.bin"_s} << false
             << QStringList{} << refused;
-        QTest::newRow("installed: declarations only")
-            << true << QStringList{u"deklaracje.db.NEW"_s} << true
-            << QStringList{u"deklaracje.db.NEW"_s} << QString();
+        QTest::newRow("installed: declarations only") << true << QStringList{u"deklaracje.db.NEW"_s} << true
+                                                      << QStringList{u"deklaracje.db.NEW"_s} << QString();
         QTest::newRow("portable: everything")
             << false << QStringList{u"tarvik"_s, u"deklaracje.db.NEW"_s} << true
             << QStringList{u"deklaracje.db.NEW"_s, u"tarvik"_s} << QString();
@@ -99,15 +98,17 @@ private slots:
 
         bool sawFinish = false;
         QString seenStatus;
-        testsupport::onNextModal([&](QWidget *dialog) {
-            auto *wizard = qobject_cast<webupdate::WebUpdateWizard *>(dialog);
-            QVERIFY(wizard);
-            auto *exit = wizard->findChild<QPushButton *>(u"ExitButton"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(wizard->currentPage() == Page::Finish || exit->isVisible(), 10000);
-            sawFinish = wizard->currentPage() == Page::Finish;
-            seenStatus = wizard->statusText();
-            QVERIFY(testsupport::clickButton(wizard, sawFinish ? u"FinishButton"_s : u"ExitButton"_s));
-        }, 10000);
+        testsupport::onNextModal(
+            [&](QWidget *dialog) {
+                auto *wizard = qobject_cast<webupdate::WebUpdateWizard *>(dialog);
+                QVERIFY(wizard);
+                auto *exit = wizard->findChild<QPushButton *>(u"ExitButton"_s);
+                QTRY_VERIFY_WITH_TIMEOUT(wizard->currentPage() == Page::Finish || exit->isVisible(), 10000);
+                sawFinish = wizard->currentPage() == Page::Finish;
+                seenStatus = wizard->statusText();
+                QVERIFY(testsupport::clickButton(wizard, sawFinish ? u"FinishButton"_s : u"ExitButton"_s));
+            },
+            10000);
         QVERIFY(testsupport::clickButton(windows.gl, u"AdvGlowButton45"_s));
 
         QCOMPARE(sawFinish, finished);
