@@ -3,6 +3,7 @@
 #include "addons/launcher.h"
 #include "app/windows.h"
 #include "components/webupdate/webupdatewizard.h"
+#include "update/installedupdate.h"
 #include "update/manifestchoice.h"
 #include "components/dbgrid/dbgrid.h"
 #include "components/filelistbox.h"
@@ -110,6 +111,8 @@ MainWindow::MainWindow(Windows *windows, const QString &edition, const QString &
           wizard->setObjectName(u"WebUpdateWizard1"_s);
           // initially the Ulvex KV edition's manifest; Button1Click chooses by edition
           wizard->setManifestUrl(update::manifestAddress(u"Ulvex KV"_s));
+          if (m_windows->layout() == Layout::Installed)
+              update::refuseProgramFiles(wizard);
           return wizard;
       }),
       m_windows(windows), m_folder(applicationFolder), m_edition(edition), m_profile(editionProfile(edition))

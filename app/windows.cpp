@@ -20,7 +20,7 @@
 
 namespace app {
 
-Windows::Windows(const QString &edition, const QString &applicationFolder)
+Windows::Windows(const QString &edition, const QString &applicationFolder, Layout layout)
     : dprac([this] { return new records::EmployeeDialog(fdb, [this] { gl->dodajid(); }, gl); }),
       dkontr([this] { return new records::ContractorDialog(fdb, gl); }),
       instr([this] { return new declarations::DeclarationsHelpWindow(gl); }),
@@ -39,7 +39,7 @@ Windows::Windows(const QString &edition, const QString &applicationFolder)
       contractorsPage([this] { return new records::ContractorsPage(gl->TabSheet3, fdb, dkontr); }),
       personnelFilesPage([this] { return new records::PersonnelFilesPage(gl->TabSheet4, fdb, akta); }),
       vehiclesPage([this] { return new records::VehiclesPage(gl->TabSheet8, fdb, dauta); }),
-      m_folder(applicationFolder)
+      m_folder(applicationFolder), m_layout(layout)
 {
     gl = new MainWindow(this, edition, applicationFolder);
     fdb = new data::DataModule(applicationFolder, this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/layout.h"
 #include "platform/lazy.h"
 
 #include <QObject>
@@ -42,10 +43,13 @@ class Windows : public QObject
 {
     Q_OBJECT
 public:
-    Windows(const QString &edition, const QString &applicationFolder);
+    Windows(const QString &edition, const QString &applicationFolder, Layout layout = Layout::Portable);
     ~Windows() override;
 
     QString applicationFolder() const { return m_folder; }
+    // Installed: the application folder is the user's data folder, and the program's own files
+    // belong to the system's package manager.
+    Layout layout() const { return m_layout; }
 
     MainWindow *gl;
     data::DataModule *fdb;
@@ -73,6 +77,7 @@ public:
 
 private:
     QString m_folder;
+    Layout m_layout;
 };
 
 } // namespace app

@@ -77,6 +77,7 @@ void UpdateChecker::check()
     m_manifest.reset();
     m_newer = false;
     m_placed.clear();
+    m_refused.clear();
     // Before anything else: an update that a kill interrupted is finished or rolled back.
     if (const QString recovered = recoverInterruptedUpdate(m_appFolder); !recovered.isEmpty())
         appendUpdateLog(u"Recovery: "_s + recovered);
@@ -284,9 +285,25 @@ void UpdateChecker::signatureArrived(Fetch fetch, int httpStatus)
         end(Result::NoFilesOnServer, u"Signed manifest verified, %1, lists no file"_s.arg(found));
         return;
     }
+    QString leftOut;
+    if (m_accept) {
+        QList<ManifestFile> taken;
+        for (const ManifestFile &f : std::as_const(m_manifest->files))
+            (m_accept(f.target) ? taken : m_refused) << f;
+        m_manifest->files = taken;
+        for (const ManifestFile &f : std::as_const(m_refused))
+            leftOut += (leftOut.isEmpty() ? u"; left out: "_s : u", "_s) + f.target;
+        if (taken.isEmpty()) {
+            end(Result::Refused,
+                u"Signed manifest verified, %1: this installation takes none of its files%2"_s.arg(found,
+                                                                                                   leftOut));
+            return;
+        }
+    }
     m_newer = true;
-    end(Result::NewVersion,
-        u"Signed manifest verified, %1 with %2 file(s)"_s.arg(found).arg(m_manifest->files.size()));
+    end(Result::NewVersion, u"Signed manifest verified, %1 with %2 file(s)%3"_s.arg(found)
+                                .arg(m_manifest->files.size())
+                                .arg(leftOut));
 }
 
 void UpdateChecker::startFile(int index)

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -46,7 +47,8 @@ public:
         NoFilesOnServer,  // the newer version lists no file, or a listed file is missing
         Failed,           // a signature, manifest, size or hash check failed, or a transfer broke
         Cancelled,
-        Completed // download: every file verified and in place
+        Completed, // download: every file verified and in place
+        Refused    // check: a newer version, but the target filter refuses every file it lists
     };
     Q_ENUM(Result)
 
@@ -63,6 +65,11 @@ public:
     // A transfer that makes no progress for this long is broken off (default 30 s).
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     QString runningVersion() const { return m_runningVersion; }
+    // Which files this installation takes: a file whose target the filter refuses is left out
+    // of the offer and of the download. Without a filter every file is taken.
+    void setTargetFilter(std::function<bool(const QString &target)> accept) { m_accept = std::move(accept); }
+    // The files of the last verified newer manifest that the target filter left out.
+    QList<ManifestFile> refusedFiles() const { return m_refused; }
 
     bool isBusy() const { return m_stage != Stage::None; }
     void check();
@@ -105,6 +112,8 @@ private:
     QString m_publicKey;
     QString m_appFolder;
     std::chrono::milliseconds m_timeout{30000};
+    std::function<bool(const QString &)> m_accept;
+    QList<ManifestFile> m_refused;
 
     QNetworkAccessManager m_nam;
     QPointer<QNetworkReply> m_reply;
