@@ -11,11 +11,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace data {
+namespace data
+{
 
 using namespace detail;
 
-namespace {
+namespace
+{
 
 bool tableExists(sqlite3 *db, const QString &table)
 {
@@ -120,7 +122,8 @@ SchemaUpgrade::Result SchemaUpgrade::run(Connection *connection, const QDateTime
                 if (afterChange)
                     afterChange(int(i));
             }
-            detail::execute(db, QByteArray("pragma user_version = " + QByteArray::number(m_version)).constData());
+            detail::execute(db,
+                            QByteArray("pragma user_version = " + QByteArray::number(m_version)).constData());
             detail::execute(db, "commit");
         } catch (const Error &) {
             if (!sqlite3_get_autocommit(db))

@@ -7,7 +7,8 @@
 #include <functional>
 #include <vector>
 
-namespace data {
+namespace data
+{
 
 class Connection;
 
@@ -27,8 +28,7 @@ class SchemaUpgrade
 {
 public:
     enum class Outcome { UpToDate, Upgraded, Failed };
-    struct Result
-    {
+    struct Result {
         Outcome outcome = Outcome::Failed;
         QString error;      // why a file could not be upgraded
         QString backupPath; // the copy made before the upgrade
@@ -52,9 +52,8 @@ public:
     static int versionOf(Connection *connection);
 
 private:
-    struct Change
-    {
-        QString table;  // addColumn: table, column and type; otherwise sql
+    struct Change {
+        QString table; // addColumn: table, column and type; otherwise sql
         QString column;
         QString type;
         QString sql;

@@ -1,8 +1,10 @@
 #include "platform/clock.h"
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 QDateTime g_fixed;
 }
 

@@ -5,7 +5,8 @@
 
 #include <functional>
 
-namespace platform {
+namespace platform
+{
 
 // The one clock of the application: everything that depends on today's date or the time
 // of day asks it, so that tests can fix the moment.

@@ -12,9 +12,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace records {
+namespace records
+{
 
-namespace {
+namespace
+{
 
 std::string_view textOf(sqlite3_stmt *st, int column)
 {
@@ -50,16 +52,14 @@ QString trimmed(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed();
 }
 
-struct Hash
-{
+struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
 };
 
 // A dated table: its date column, and the column whose text tells kinds apart (empty: one
 // kind for the whole table).
-struct Source
-{
+struct Source {
     const char *table;
     const char *dateColumn;
     const char *kindColumn;
@@ -100,7 +100,8 @@ FleetDeadlines FleetDeadlines::read(sqlite3 *db)
 {
     FleetDeadlines result;
     {
-        data::detail::Statement st(db, u"select KLUCZ, NRREJ, MARKA, TYP from auta where KLUCZ is not null"_s);
+        data::detail::Statement st(db,
+                                   u"select KLUCZ, NRREJ, MARKA, TYP from auta where KLUCZ is not null"_s);
         while (st.step()) {
             Vehicle v;
             v.key = std::string(textOf(st.get(), 0));
@@ -121,9 +122,10 @@ FleetDeadlines FleetDeadlines::read(sqlite3 *db)
         std::unordered_map<std::string, int, Hash, std::equal_to<>> kindsByName;
         const int tableKind = int(result.m_kinds.size());
         result.m_kinds.push_back({QString::fromUtf8(source.what), source.insurance});
-        QString sql = u"select KLUCZAUTA, %1, %2 from %3"_s.arg(QLatin1StringView(source.dateColumn),
-                                                              QLatin1StringView(source.kindColumn ? source.kindColumn : "null"),
-                                                              QLatin1StringView(source.table));
+        QString sql = u"select KLUCZAUTA, %1, %2 from %3"_s.arg(
+            QLatin1StringView(source.dateColumn),
+            QLatin1StringView(source.kindColumn ? source.kindColumn : "null"),
+            QLatin1StringView(source.table));
         std::unique_ptr<data::detail::Statement> st;
         try {
             st = std::make_unique<data::detail::Statement>(db, sql);
@@ -144,7 +146,10 @@ FleetDeadlines FleetDeadlines::read(sqlite3 *db)
                     auto it = kindsByName.find(name);
                     if (it == kindsByName.end()) {
                         const QString text = trimmed(name);
-                        const QString what = source.insurance ? QString::fromUtf8(source.what) + u" ("_s + text + u')' : text;
+                        // a vignette named by its issuer alone where the name says what it is
+                        const QString what = !source.insurance || text.contains(u"winiet"_s, Qt::CaseInsensitive)
+                                                 ? text
+                                                 : QString::fromUtf8(source.what) + u" ("_s + text + u')';
                         it = kindsByName.emplace(std::string(name), int(result.m_kinds.size())).first;
                         result.m_kinds.push_back({what, source.insurance});
                     }
@@ -152,7 +157,8 @@ FleetDeadlines FleetDeadlines::read(sqlite3 *db)
                 }
             }
             std::vector<Entry> &entries = result.m_vehicles[std::size_t(vehicle->second)].entries;
-            auto same = std::find_if(entries.begin(), entries.end(), [kind](const Entry &e) { return e.kind == kind; });
+            auto same = std::find_if(entries.begin(), entries.end(),
+                                     [kind](const Entry &e) { return e.kind == kind; });
             if (same == entries.end())
                 entries.push_back({kind, day});
             else if (day > same->day)
@@ -172,8 +178,8 @@ FleetDeadlines FleetDeadlines::read(sqlite3 *db)
 Deadline FleetDeadlines::deadline(const Vehicle &v, const Entry &e) const
 {
     const Kind &k = m_kinds[std::size_t(e.kind)];
-    return {QString::fromUtf8(v.key.data(), qsizetype(v.key.size())), v.label, k.what, QDate::fromJulianDay(e.day),
-            k.insurance};
+    return {QString::fromUtf8(v.key.data(), qsizetype(v.key.size())), v.label, k.what,
+            QDate::fromJulianDay(e.day), k.insurance};
 }
 
 Deadline FleetDeadlines::nearest(const QString &vehicleKey) const
@@ -194,7 +200,8 @@ QList<Deadline> FleetDeadlines::of(const QString &vehicleKey) const
     const Vehicle &v = m_vehicles[std::size_t(*it)];
     for (const Entry &e : v.entries)
         list << deadline(v, e);
-    std::stable_sort(list.begin(), list.end(), [](const Deadline &a, const Deadline &b) { return a.date < b.date; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Deadline &a, const Deadline &b) { return a.date < b.date; });
     return list;
 }
 
@@ -206,7 +213,8 @@ QList<Deadline> FleetDeadlines::dueWithin(const QDate &today, int days) const
         for (const Entry &e : v.entries)
             if (e.day <= last)
                 list << deadline(v, e);
-    std::stable_sort(list.begin(), list.end(), [](const Deadline &a, const Deadline &b) { return a.date < b.date; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Deadline &a, const Deadline &b) { return a.date < b.date; });
     return list;
 }
 

@@ -10,12 +10,12 @@
 
 struct sqlite3;
 
-namespace records {
+namespace records
+{
 
 // One obligation of a vehicle that has a date: an insurance policy's or vignette's "Ważna do",
 // a periodic obligation's "valid until".
-struct Deadline
-{
+struct Deadline {
     QString vehicleKey;
     QString vehicle; // how the user knows the vehicle: its registration number, or make and type
     QString what;    // "OC", "AC", "NW", "Winieta (...)", or the kind of the periodic obligation
@@ -54,20 +54,17 @@ public:
     QList<Deadline> dueWithin(const QDate &today, int days) const;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         int kind;
         qint64 day; // Julian day
     };
-    struct Vehicle
-    {
+    struct Vehicle {
         std::string key;
         QString label;
         std::vector<Entry> entries;
         int nearest = -1; // index into entries
     };
-    struct Kind
-    {
+    struct Kind {
         QString what;
         bool insurance;
     };

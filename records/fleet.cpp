@@ -14,7 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace records {
+namespace records
+{
 
 const QString Fleet::KeyColumn = u"KLUCZ"_s;
 const QString Fleet::LinkColumn = u"KLUCZAUTA"_s;

@@ -5,14 +5,16 @@
 #include <QObject>
 #include <QStringList>
 
-namespace data {
+namespace data
+{
 class DataModule;
 class Dataset;
 class DataSource;
 class SchemaUpgrade;
 } // namespace data
 
-namespace records {
+namespace records
+{
 
 // The fleet file's own layout beyond the vehicle register: every vehicle has a key of its
 // own (`KLUCZ`, which nothing repeats, unlike `id`), and every row of a child table (the four

@@ -17,7 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace records {
+namespace records
+{
 
 RowDialog::RowDialog(const QString &caption, const QList<RowField> &fields, const QVariantMap &values,
                      const QDate &today, QWidget *parent)

@@ -7,11 +7,11 @@
 
 class QPushButton;
 
-namespace records {
+namespace records
+{
 
 // One field of a row dialog: its label, the column it fills and how the value is entered.
-struct RowField
-{
+struct RowField {
     enum Kind {
         Text,  // a line of text
         Date,  // a date picker; ISO text (YYYY-MM-DD)
@@ -32,8 +32,8 @@ class RowDialog : public QDialog
     Q_OBJECT
 public:
     // `values`: column -> the value to start from (a missing date starts at `today`).
-    RowDialog(const QString &caption, const QList<RowField> &fields, const QVariantMap &values, const QDate &today,
-              QWidget *parent = nullptr);
+    RowDialog(const QString &caption, const QList<RowField> &fields, const QVariantMap &values,
+              const QDate &today, QWidget *parent = nullptr);
 
     // column -> the value as it goes into the table (after "Ok").
     QVariantMap values() const;

@@ -299,7 +299,8 @@ QWidget *VehicleDialog::buildEksploatacja()
         row->addWidget(list, 1);
         row->addWidget(smallButtons(name, page));
         lists->addWidget(label);
-        lists->addLayout(row, 1);
+        // the periodic obligations, the only list with rows so far, get the most room
+        lists->addLayout(row, name == u"ListPrzegladyOkresowe"_s ? 3 : 1);
     };
     addList(ListTankowania, u"ListTankowania"_s, u"Spis tankowań pojazdu"_s);
     addList(ListPrzegladySerwisowe, u"ListPrzegladySerwisowe"_s, u"Spis przeglądów serwisowych"_s);
@@ -572,16 +573,22 @@ void VehicleDialog::refreshUnassigned()
         ListNieprzypisane->setCurrentItem(ListNieprzypisane->topLevelItem(0));
 }
 
+// The fields of a child's small dialog whose columns its table has.
+QList<RowField> VehicleDialog::fieldsOf(const Child &child)
+{
+    QList<RowField> fields;
+    for (const RowField &f : child.fields)
+        if (child.dataset->fieldIndex(f.column) >= 0)
+            fields << f;
+    return fields;
+}
+
 void VehicleDialog::childAdd(int child)
 {
     platform::runReported([this, child] {
         const Child &c = m_children[child];
         data::Dataset *ds = c.dataset;
-        QList<RowField> fields;
-        for (const RowField &f : c.fields)
-            if (ds->fieldIndex(f.column) >= 0)
-                fields << f;
-        RowDialog dialog(c.caption, fields, {}, platform::today(), this);
+        RowDialog dialog(c.caption, fieldsOf(c), {}, platform::today(), this);
         if (dialog.exec() != QDialog::Accepted)
             return;
         ds->insert();
@@ -600,14 +607,10 @@ void VehicleDialog::childEdit(int child)
         data::Dataset *ds = c.dataset;
         if (ds->recordCount() == 0)
             return;
-        QList<RowField> fields;
+        const QList<RowField> fields = fieldsOf(c);
         QVariantMap values;
-        for (const RowField &f : c.fields) {
-            if (ds->fieldIndex(f.column) < 0)
-                continue;
-            fields << f;
+        for (const RowField &f : fields)
             values.insert(f.column, ds->field(f.column));
-        }
         RowDialog dialog(c.caption, fields, values, platform::today(), this);
         if (dialog.exec() != QDialog::Accepted)
             return;

@@ -120,6 +120,7 @@ private:
         QList<RowField> fields;
         bool insurance;
     };
+    static QList<RowField> fieldsOf(const Child &child);
     struct Unassigned
     {
         int child;

@@ -25,22 +25,19 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 constexpr int Vehicles = 10'000;
 constexpr int RowsPerTable = 4;
 constexpr int Runs = 5;
 
+// Processor time of one call in ms (the benchmark runs on one thread).
 double millis(const std::function<void()> &f)
 {
-    auto now = [] {
-        timespec ts;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-    };
-    const double t0 = now();
+    const std::clock_t start = std::clock();
     f();
-    return now() - t0;
+    return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
 }
 
 void run(sqlite3 *db, const char *sql)
@@ -57,17 +54,31 @@ void fill(sqlite3 *db)
     std::mt19937 random(16);
     std::uniform_int_distribution<int> days(-60, 700);
     const QDate base(2026, 1, 1);
-    const char *const kinds[] = {"Badanie techniczne", "Legalizacja tachografu", "Badanie UDT (HDS, podnośnik)"};
+    const char *const kinds[] = {"Badanie techniczne", "Legalizacja tachografu",
+                                 "Badanie UDT (HDS, podnośnik)"};
     const char *const countries[] = {"Winieta Czechy", "Eurowinieta", "Winieta Słowacja"};
     run(db, "begin");
-    sqlite3_stmt *vehicle = nullptr, *oc = nullptr, *ac = nullptr, *nw = nullptr, *win = nullptr, *per = nullptr;
-    sqlite3_prepare_v2(db, "insert into auta (id, NRREJ, MARKA, TYP, KLUCZ) values (?1, ?2, 'MAN', 'TGX', ?3)", -1,
-                       &vehicle, nullptr);
-    sqlite3_prepare_v2(db, "insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, WART, KLUCZAUTA) values (?1, 'PZU SA', 'OC/1', 1000, ?2)", -1, &oc, nullptr);
-    sqlite3_prepare_v2(db, "insert into ac (WAZNA, UBEZP, NR, WART, KLUCZAUTA) values (?1, 'Warta', 'AC/1', 2000, ?2)", -1, &ac, nullptr);
-    sqlite3_prepare_v2(db, "insert into nw (WAZNA, UBEZP, NRPOLISY, WARTOSC, KLUCZAUTA) values (?1, 'NW SA', 'NW/1', 90, ?2)", -1, &nw, nullptr);
-    sqlite3_prepare_v2(db, "insert into wineta (WAZNA, UBEZP, NRPOLISY, WARTOSC, KLUCZAUTA) values (?1, ?3, 'W/1', 50, ?2)", -1, &win, nullptr);
-    sqlite3_prepare_v2(db, "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values (?3, ?1, ?2)", -1, &per, nullptr);
+    sqlite3_stmt *vehicle = nullptr, *oc = nullptr, *ac = nullptr, *nw = nullptr, *win = nullptr,
+                 *per = nullptr;
+    sqlite3_prepare_v2(db,
+                       "insert into auta (id, NRREJ, MARKA, TYP, KLUCZ) values (?1, ?2, 'MAN', 'TGX', ?3)",
+                       -1, &vehicle, nullptr);
+    sqlite3_prepare_v2(db,
+                       "insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, WART, KLUCZAUTA) values (?1, 'PZU "
+                       "SA', 'OC/1', 1000, ?2)",
+                       -1, &oc, nullptr);
+    sqlite3_prepare_v2(
+        db, "insert into ac (WAZNA, UBEZP, NR, WART, KLUCZAUTA) values (?1, 'Warta', 'AC/1', 2000, ?2)", -1,
+        &ac, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "insert into nw (WAZNA, UBEZP, NRPOLISY, WARTOSC, KLUCZAUTA) values (?1, 'NW SA', 'NW/1', 90, ?2)",
+        -1, &nw, nullptr);
+    sqlite3_prepare_v2(
+        db, "insert into wineta (WAZNA, UBEZP, NRPOLISY, WARTOSC, KLUCZAUTA) values (?1, ?3, 'W/1', 50, ?2)",
+        -1, &win, nullptr);
+    sqlite3_prepare_v2(db, "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values (?3, ?1, ?2)", -1, &per,
+                       nullptr);
     for (int v = 0; v < Vehicles; ++v) {
         const QByteArray key = records::Fleet::newKey().toLatin1();
         const QByteArray nr = "WE " + QByteArray::number(10000 + v);
@@ -125,20 +136,21 @@ int main(int argc, char **argv)
     long long rows = 0;
     for (int i = 0; i < Runs; ++i) {
         ours = std::min(ours, millis([&] {
-            const records::FleetDeadlines deadlines = records::FleetDeadlines::read(db);
-            due = deadlines.dueWithin(today, 14).size();
-        }));
+                            const records::FleetDeadlines deadlines = records::FleetDeadlines::read(db);
+                            due = deadlines.dueWithin(today, 14).size();
+                        }));
         anchor = std::min(anchor, millis([&] {
-            data::detail::Statement st(db, u"select KLUCZAUTA, min(d) from ("
-                                           "select KLUCZAUTA, WAZNADO as d from oc union all "
-                                           "select KLUCZAUTA, WAZNA from ac union all "
-                                           "select KLUCZAUTA, WAZNA from nw union all "
-                                           "select KLUCZAUTA, WAZNA from wineta union all "
-                                           "select KLUCZAUTA, WAZNADO from przeglady) group by KLUCZAUTA"_s);
-            rows = 0;
-            while (st.step())
-                ++rows;
-        }));
+                              data::detail::Statement st(
+                                  db, u"select KLUCZAUTA, min(d) from ("
+                                      "select KLUCZAUTA, WAZNADO as d from oc union all "
+                                      "select KLUCZAUTA, WAZNA from ac union all "
+                                      "select KLUCZAUTA, WAZNA from nw union all "
+                                      "select KLUCZAUTA, WAZNA from wineta union all "
+                                      "select KLUCZAUTA, WAZNADO from przeglady) group by KLUCZAUTA"_s);
+                              rows = 0;
+                              while (st.step())
+                                  ++rows;
+                          }));
     }
     std::fprintf(stderr, "vehicles %lld, due within 14 days %lld\n", rows, static_cast<long long>(due));
     std::printf("deadlines ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);

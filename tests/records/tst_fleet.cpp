@@ -41,7 +41,8 @@ using namespace Qt::StringLiterals;
 using records::VehicleDialog;
 using testsupport::AppFolder;
 
-namespace {
+namespace
+{
 
 const QString kAuta = u"auta.db"_s;
 // The day the tests live on.
@@ -53,29 +54,32 @@ const QDateTime kNow(kToday, QTime(9, 30, 0));
 void writeEarlierLayout(const AppFolder &folder)
 {
     QFile::remove(folder.file(kAuta));
-    folder.exec(kAuta, u"create table auta (id INTEGER, NRREJ TEXT, NRREJWEW TEXT, MARKA TEXT, TYP TEXT, "
-                       "PRZEZNACZENIE TEXT, NRSIL TEXT, NRNAD TEXT, NRINW TEXT, NRDOW TEXT, NRKARTY TEXT, ROKPR TEXT, "
-                       "DATAREJ TEXT, KOLOR TEXT, DOPMASA TEXT, MASAWL TEXT, LADOWNOSC TEXT, UDZWIG TEXT, "
-                       "RODZAJOPP TEXT, RODZOPT TEXT, POJEMNOSC TEXT, LICZPAS TEXT, RODZPAL TEXT, SPALANIE TEXT, "
-                       "UWAGI TEXT, PRZEBIEG INTEGER);"
-                       "create table oc (WAZNADO TEXT, UBEZPIECZYCIEL TEXT, NRPOLISY TEXT, WART NUMERIC);"
-                       "create table ac (WAZNA TEXT, UBEZP TEXT, NR TEXT, WART NUMERIC);"
-                       "create table nw (WAZNA TEXT, UBEZP TEXT, NRPOLISY TEXT, WARTOSC NUMERIC);"
-                       "create table wineta (WAZNA TEXT, UBEZP TEXT, NRPOLISY TEXT, WARTOSC NUMERIC);"
-                       "insert into auta (id, NRREJ, MARKA, UWAGI, PRZEBIEG) values (7, 'WE 100', 'MAN', 'Łódź', 1500);"
-                       "insert into auta (id, NRREJ, MARKA, UWAGI, PRZEBIEG) values (7, 'WE 200', 'Scania', NULL, 2500);"
-                       "insert into auta (id, NRREJ, MARKA) values (8, 'WE 300', 'Volvo');"
-                       "insert into oc values ('2026-04-01', 'PZU SA', 'OC/1', 1200.5);"
-                       "insert into ac values ('2026-05-01', 'Warta', 'AC/1', 900);"
-                       "insert into nw values ('2026-06-01', 'NW SA', 'NW/1', 100);"
-                       "insert into wineta values ('2026-07-01', 'Winieta CZ', 'W/1', 50);"_s);
+    folder.exec(
+        kAuta,
+        u"create table auta (id INTEGER, NRREJ TEXT, NRREJWEW TEXT, MARKA TEXT, TYP TEXT, "
+        "PRZEZNACZENIE TEXT, NRSIL TEXT, NRNAD TEXT, NRINW TEXT, NRDOW TEXT, NRKARTY TEXT, ROKPR TEXT, "
+        "DATAREJ TEXT, KOLOR TEXT, DOPMASA TEXT, MASAWL TEXT, LADOWNOSC TEXT, UDZWIG TEXT, "
+        "RODZAJOPP TEXT, RODZOPT TEXT, POJEMNOSC TEXT, LICZPAS TEXT, RODZPAL TEXT, SPALANIE TEXT, "
+        "UWAGI TEXT, PRZEBIEG INTEGER);"
+        "create table oc (WAZNADO TEXT, UBEZPIECZYCIEL TEXT, NRPOLISY TEXT, WART NUMERIC);"
+        "create table ac (WAZNA TEXT, UBEZP TEXT, NR TEXT, WART NUMERIC);"
+        "create table nw (WAZNA TEXT, UBEZP TEXT, NRPOLISY TEXT, WARTOSC NUMERIC);"
+        "create table wineta (WAZNA TEXT, UBEZP TEXT, NRPOLISY TEXT, WARTOSC NUMERIC);"
+        "insert into auta (id, NRREJ, MARKA, UWAGI, PRZEBIEG) values (7, 'WE 100', 'MAN', 'Łódź', 1500);"
+        "insert into auta (id, NRREJ, MARKA, UWAGI, PRZEBIEG) values (7, 'WE 200', 'Scania', NULL, 2500);"
+        "insert into auta (id, NRREJ, MARKA) values (8, 'WE 300', 'Volvo');"
+        "insert into oc values ('2026-04-01', 'PZU SA', 'OC/1', 1200.5);"
+        "insert into ac values ('2026-05-01', 'Warta', 'AC/1', 900);"
+        "insert into nw values ('2026-06-01', 'NW SA', 'NW/1', 100);"
+        "insert into wineta values ('2026-07-01', 'Winieta CZ', 'W/1', 50);"_s);
 }
 
 // Everything a file holds, for comparisons: every row of every table, in rowid order.
 QStringList contents(const AppFolder &folder)
 {
-    QStringList all = folder.query(kAuta, u"select quote(id) || '|' || quote(NRREJ) || '|' || quote(MARKA) || "
-                                          "'|' || quote(UWAGI) || '|' || quote(PRZEBIEG) from auta order by rowid"_s);
+    QStringList all =
+        folder.query(kAuta, u"select quote(id) || '|' || quote(NRREJ) || '|' || quote(MARKA) || "
+                            "'|' || quote(UWAGI) || '|' || quote(PRZEBIEG) from auta order by rowid"_s);
     all << folder.query(kAuta, u"select WAZNADO || UBEZPIECZYCIEL || NRPOLISY || WART from oc"_s)
         << folder.query(kAuta, u"select WAZNA || UBEZP || NR || WART from ac"_s);
     for (const QString &table : {u"nw"_s, u"wineta"_s})
@@ -106,15 +110,15 @@ QString iso(int daysFromToday)
 void prepareFleet(const AppFolder &folder)
 {
     folder.exec(u"ulvex.db"_s, u"delete from id; insert into id (id) values (5)"_s);
-    folder.exec(kAuta, u"delete from auta; delete from oc; delete from ac; delete from nw; delete from wineta; "
-                       "delete from przeglady;"
-                       "insert into auta (id, NRREJ, MARKA, KLUCZ) values (1, 'WA 1', 'MAN', 'ka');"
-                       "insert into auta (id, NRREJ, MARKA, KLUCZ) values (1, 'WB 2', 'Volvo', 'kb');"_s);
+    folder.exec(kAuta,
+                u"delete from auta; delete from oc; delete from ac; delete from nw; delete from wineta; "
+                "delete from przeglady;"
+                "insert into auta (id, NRREJ, MARKA, KLUCZ) values (1, 'WA 1', 'MAN', 'ka');"
+                "insert into auta (id, NRREJ, MARKA, KLUCZ) values (1, 'WB 2', 'Volvo', 'kb');"_s);
 }
 
 // The application running over a folder; destroying it ends the run.
-struct Running
-{
+struct Running {
     explicit Running(const AppFolder &folder)
     {
         previousDir = QDir::currentPath();
@@ -267,14 +271,17 @@ private slots:
             QVERIFY2(columnsOf(folder, u"auta"_s).contains(c), qPrintable(c));
         for (const QString &t : {u"oc"_s, u"ac"_s, u"nw"_s, u"wineta"_s}) {
             QVERIFY2(columnsOf(folder, t).contains(u"KLUCZAUTA"_s), qPrintable(t));
-            QCOMPARE(folder.query(kAuta, u"select quote(KLUCZAUTA) from %1"_s.arg(t)), QStringList{u"NULL"_s});
+            QCOMPARE(folder.query(kAuta, u"select quote(KLUCZAUTA) from %1"_s.arg(t)),
+                     QStringList{u"NULL"_s});
         }
         QCOMPARE(columnsOf(folder, u"przeglady"_s),
                  (QStringList{u"KLUCZAUTA"_s, u"RODZAJ"_s, u"DATAWYK"_s, u"WAZNADO"_s, u"UWAGI"_s}));
 
         // the next start: up to date, no second copy, keys as they were
         platform::setNow(kNow.addSecs(60));
-        { Running run(folder); }
+        {
+            Running run(folder);
+        }
         QVERIFY(!QFile::exists(folder.file(u"auta.db.bak-20260315-093100"_s)));
         QCOMPARE(folder.query(kAuta, u"select KLUCZ from auta"_s), keys);
         QVERIFY(recorder->messages.isEmpty());
@@ -306,7 +313,9 @@ private slots:
         QCOMPARE(contents(folder), before);
 
         // and the next start upgrades it whole
-        { Running run(folder); }
+        {
+            Running run(folder);
+        }
         QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"1"_s});
         QCOMPARE(contents(folder), before);
     }
@@ -323,7 +332,8 @@ private slots:
         {
             Running run(folder);
             QCOMPARE(recorder->messages.size(), 1);
-            QVERIFY2(recorder->messages[0].contains(u"tylko do odczytu"_s), qPrintable(recorder->messages[0]));
+            QVERIFY2(recorder->messages[0].contains(u"tylko do odczytu"_s),
+                     qPrintable(recorder->messages[0]));
             QVERIFY(run.grid()->isColumnHidden(run.nearestColumn()));
             QVERIFY(!run.page()->DeadlinesBar->isVisible());
             run.editVehicle(1, [](VehicleDialog *d) {
@@ -357,20 +367,29 @@ private slots:
         prepareFleet(folder);
         for (const QString &k : {u"ka"_s, u"kb"_s}) {
             const QString t = k == u"ka"_s ? u"A"_s : u"B"_s;
-            folder.exec(kAuta, u"insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, KLUCZAUTA) values ('2027-01-01', 'U', 'OC-%1', '%2');"
-                               "insert into ac (WAZNA, UBEZP, NR, KLUCZAUTA) values ('2027-01-01', 'U', 'AC-%1', '%2');"
-                               "insert into nw (WAZNA, UBEZP, NRPOLISY, KLUCZAUTA) values ('2027-01-01', 'U', 'NW-%1', '%2');"
-                               "insert into wineta (WAZNA, UBEZP, NRPOLISY, KLUCZAUTA) values ('2027-01-01', 'U', 'W-%1', '%2');"
-                               "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie %1', '2027-01-01', '%2');"_s
-                                   .arg(t, k));
+            folder.exec(
+                kAuta,
+                u"insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, KLUCZAUTA) values ('2027-01-01', 'U', "
+                u"'OC-%1', '%2');"
+                "insert into ac (WAZNA, UBEZP, NR, KLUCZAUTA) values ('2027-01-01', 'U', 'AC-%1', '%2');"
+                "insert into nw (WAZNA, UBEZP, NRPOLISY, KLUCZAUTA) values ('2027-01-01', 'U', 'NW-%1', "
+                "'%2');"
+                "insert into wineta (WAZNA, UBEZP, NRPOLISY, KLUCZAUTA) values ('2027-01-01', 'U', 'W-%1', "
+                "'%2');"
+                "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie %1', '2027-01-01', '%2');"_s
+                    .arg(t, k));
         }
-        folder.exec(kAuta, u"insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY) values ('2025-01-01', 'Stary', 'OC-0');"
-                           "insert into ac (WAZNA, UBEZP, NR, KLUCZAUTA) values ('2025-01-01', 'Stary', 'AC-0', 'usunięty');"_s);
+        folder.exec(
+            kAuta,
+            u"insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY) values ('2025-01-01', 'Stary', 'OC-0');"
+            "insert into ac (WAZNA, UBEZP, NR, KLUCZAUTA) values ('2025-01-01', 'Stary', 'AC-0', 'usunięty');"_s);
         Running run(folder);
         run.editVehicle(row, [&](VehicleDialog *d) {
             clickTab(d, VehicleDialog::PageUbezpieczenia);
-            const QList<std::pair<components::DBGrid *, QString>> grids = {
-                {d->GridOC, u"OC-"_s}, {d->GridAC, u"AC-"_s}, {d->GridNW, u"NW-"_s}, {d->GridWineta, u"W-"_s}};
+            const QList<std::pair<components::DBGrid *, QString>> grids = {{d->GridOC, u"OC-"_s},
+                                                                           {d->GridAC, u"AC-"_s},
+                                                                           {d->GridNW, u"NW-"_s},
+                                                                           {d->GridWineta, u"W-"_s}};
             for (const auto &[grid, prefix] : grids) {
                 QCOMPARE(rowsOf(grid), 1);
                 QCOMPARE(cellText(grid, 0, u"Nr polisy"_s), prefix + tag);
@@ -381,7 +400,8 @@ private slots:
             QCOMPARE(d->ListNieprzypisane->topLevelItem(0)->text(3), u"OC-0"_s);
             QCOMPARE(d->ListNieprzypisane->topLevelItem(1)->text(3), u"AC-0"_s);
             for (int i = 0; i < 3; ++i) {
-                QToolButton *b = smallButton(d, u"GridOC"_s + QStringList{u"Add"_s, u"Edit"_s, u"Delete"_s}[i]);
+                QToolButton *b =
+                    smallButton(d, u"GridOC"_s + QStringList{u"Add"_s, u"Edit"_s, u"Delete"_s}[i]);
                 QCOMPARE(b->accessibleName(), (QStringList{u"Dodaj"_s, u"Edytuj"_s, u"Usuń"_s}[i]));
                 QCOMPARE(b->toolTip(), b->accessibleName());
             }
@@ -406,16 +426,21 @@ private slots:
         QFETCH(bool, ok);
         AppFolder folder;
         prepareFleet(folder);
-        folder.exec(kAuta, u"insert into ac (WAZNA, UBEZP, NR, KLUCZAUTA) values ('2026-09-01', 'Warta', 'AC-1', 'ka');"
-                           "insert into nw (WAZNA, UBEZP, NRPOLISY, KLUCZAUTA) values ('2026-09-01', 'NW SA', 'NW-1', 'ka');"
-                           "insert into wineta (WAZNA, UBEZP, NRPOLISY) values ('2026-01-01', 'Winieta CZ', 'W-0');"_s);
-        const QStringList before = {
-            folder.query(kAuta, u"select count(*) from oc"_s).join(u""),
-            folder.query(kAuta, u"select group_concat(quote(UBEZP)) from ac"_s).join(u""),
-            folder.query(kAuta, u"select count(*) from nw"_s).join(u""),
-            folder.query(kAuta, u"select quote(KLUCZAUTA) from wineta"_s).join(u""),
-            folder.query(kAuta, u"select count(*) from przeglady"_s).join(u""),
-            folder.query(kAuta, u"select PRZEBIEG from auta where KLUCZ = 'ka'"_s).join(u"")};
+        folder.exec(
+            kAuta,
+            u"insert into ac (WAZNA, UBEZP, NR, KLUCZAUTA) values ('2026-09-01', 'Warta', 'AC-1', 'ka');"
+            "insert into nw (WAZNA, UBEZP, NRPOLISY, KLUCZAUTA) values ('2026-09-01', 'NW SA', 'NW-1', 'ka');"
+            "insert into wineta (WAZNA, UBEZP, NRPOLISY) values ('2026-01-01', 'Winieta CZ', 'W-0');"_s);
+        auto snapshot = [&folder] {
+            QStringList all;
+            for (const QString &sql : {u"select count(*) from oc"_s, u"select group_concat(quote(UBEZP)) from ac"_s,
+                                       u"select count(*) from nw"_s, u"select quote(KLUCZAUTA) from wineta"_s,
+                                       u"select count(*) from przeglady"_s,
+                                       u"select PRZEBIEG from auta where KLUCZ = 'ka'"_s})
+                all << folder.query(kAuta, sql);
+            return all;
+        };
+        const QStringList before = snapshot();
         {
             Running run(folder);
             run.editVehicle(0, [&](VehicleDialog *d) {
@@ -426,7 +451,8 @@ private slots:
                 mileage->setFocus();
                 typeText(mileage, u"123456"_s);
                 bool seen = false;
-                fillNextRowDialog({{u"RODZAJ"_s, u"Legalizacja tachografu"_s}, {u"WAZNADO"_s, u"01042027"_s}}, &seen);
+                fillNextRowDialog({{u"RODZAJ"_s, u"Legalizacja tachografu"_s}, {u"WAZNADO"_s, u"01042027"_s}},
+                                  &seen);
                 QTest::mouseClick(smallButton(d, u"ListPrzegladyOkresoweAdd"_s), Qt::LeftButton);
                 QVERIFY(seen);
                 QCOMPARE(rowsOf(d->ListPrzegladyOkresowe), 1);
@@ -434,14 +460,18 @@ private slots:
                 clickTab(d, VehicleDialog::PageUbezpieczenia);
                 // a new OC policy
                 seen = false;
-                fillNextRowDialog({{u"WAZNADO"_s, u"31122026"_s}, {u"UBEZPIECZYCIEL"_s, u"PZU SA"_s},
-                                   {u"NRPOLISY"_s, u"OC/2026"_s}, {u"WART"_s, u"1234,5"_s}}, &seen);
+                fillNextRowDialog({{u"WAZNADO"_s, u"31122026"_s},
+                                   {u"UBEZPIECZYCIEL"_s, u"PZU SA"_s},
+                                   {u"NRPOLISY"_s, u"OC/2026"_s},
+                                   {u"WART"_s, u"1234,5"_s}},
+                                  &seen);
                 QTest::mouseClick(smallButton(d, u"GridOCAdd"_s), Qt::LeftButton);
                 QVERIFY(seen);
                 QCOMPARE(rowsOf(d->GridOC), 1);
                 QCOMPARE(cellText(d->GridOC, 0, u"Ważna do"_s), u"31.12.2026"_s);
                 // the AC policy edited
-                QTest::mouseClick(d->GridAC->viewport(), Qt::LeftButton, {}, d->GridAC->cellRect(0, 0).center());
+                QTest::mouseClick(d->GridAC->viewport(), Qt::LeftButton, {},
+                                  d->GridAC->cellRect(0, 0).center());
                 seen = false;
                 fillNextRowDialog({{u"UBEZP"_s, u"Ergo Hestia"_s}}, &seen);
                 QTest::mouseClick(smallButton(d, u"GridACEdit"_s), Qt::LeftButton);
@@ -452,8 +482,9 @@ private slots:
                 QCOMPARE(rowsOf(d->GridNW), 0);
                 // the vignette of no vehicle given to this one
                 QVERIFY(d->GroupNieprzypisane->isVisible());
-                QTest::mouseClick(d->ListNieprzypisane->viewport(), Qt::LeftButton, {},
-                                  d->ListNieprzypisane->visualItemRect(d->ListNieprzypisane->topLevelItem(0)).center());
+                QTest::mouseClick(
+                    d->ListNieprzypisane->viewport(), Qt::LeftButton, {},
+                    d->ListNieprzypisane->visualItemRect(d->ListNieprzypisane->topLevelItem(0)).center());
                 QTest::mouseClick(d->ButtonPrzypisz, Qt::LeftButton);
                 QCOMPARE(rowsOf(d->GridWineta), 1);
                 QVERIFY(!d->GroupNieprzypisane->isVisible());
@@ -473,14 +504,7 @@ private slots:
             });
         }
         if (!ok) {
-            const QStringList after = {
-                folder.query(kAuta, u"select count(*) from oc"_s).join(u""),
-                folder.query(kAuta, u"select group_concat(quote(UBEZP)) from ac"_s).join(u""),
-                folder.query(kAuta, u"select count(*) from nw"_s).join(u""),
-                folder.query(kAuta, u"select quote(KLUCZAUTA) from wineta"_s).join(u""),
-                folder.query(kAuta, u"select count(*) from przeglady"_s).join(u""),
-                folder.query(kAuta, u"select PRZEBIEG from auta where KLUCZ = 'ka'"_s).join(u"")};
-            QCOMPARE(after, before);
+            QCOMPARE(snapshot(), before);
             return;
         }
         QCOMPARE(folder.query(kAuta, u"select WAZNADO || '|' || UBEZPIECZYCIEL || '|' || NRPOLISY || '|' || "
@@ -491,7 +515,8 @@ private slots:
         QCOMPARE(folder.query(kAuta, u"select KLUCZAUTA from wineta"_s), QStringList{u"ka"_s});
         QCOMPARE(folder.query(kAuta, u"select RODZAJ || '|' || WAZNADO || '|' || KLUCZAUTA from przeglady"_s),
                  QStringList{u"Legalizacja tachografu|2027-04-01|ka"_s});
-        QCOMPARE(folder.query(kAuta, u"select PRZEBIEG from auta where KLUCZ = 'ka'"_s), QStringList{u"123456"_s});
+        QCOMPARE(folder.query(kAuta, u"select PRZEBIEG from auta where KLUCZ = 'ka'"_s),
+                 QStringList{u"123456"_s});
     }
 
     // A change the file refuses: the error is shown and nothing of the vehicle or its rows is
@@ -517,7 +542,8 @@ private slots:
             });
             QCOMPARE(recorder->messages, QStringList{u"polisa odrzucona"_s});
         }
-        QCOMPARE(folder.query(kAuta, u"select NRREJ from auta order by rowid"_s), (QStringList{u"WA 1"_s, u"WB 2"_s}));
+        QCOMPARE(folder.query(kAuta, u"select NRREJ from auta order by rowid"_s),
+                 (QStringList{u"WA 1"_s, u"WB 2"_s}));
         QCOMPARE(folder.query(kAuta, u"select count(*) from oc"_s), QStringList{u"0"_s});
     }
 
@@ -540,26 +566,37 @@ private slots:
         QTest::newRow("in 15 days") << oc(15) << row(15) + u" \u2013 OC"_s << u"amber"_s << false;
         QTest::newRow("in 30 days") << oc(30) << row(30) + u" \u2013 OC"_s << u"amber"_s << false;
         QTest::newRow("in 31 days") << oc(31) << row(31) + u" \u2013 OC"_s << QString() << false;
-        QTest::newRow("renewed policy") << oc(-20) + oc(200) << row(200) + u" \u2013 OC"_s << QString() << false;
+        QTest::newRow("renewed policy")
+            << oc(-20) + oc(200) << row(200) + u" \u2013 OC"_s << QString() << false;
         QTest::newRow("missing date")
             << u"insert into oc (WAZNADO, KLUCZAUTA) values (NULL, 'ka');"
                "insert into ac (WAZNA, KLUCZAUTA) values ('nie wiem', 'ka');"
                "insert into nw (WAZNA, KLUCZAUTA) values ('%1', 'ka');"_s.arg(iso(100))
             << row(100) + u" \u2013 NW"_s << QString() << false;
         QTest::newRow("earliest of the kinds")
-            << oc(90) + u"insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Legalizacja tachografu', '%1', 'ka');"_s.arg(iso(40))
+            << oc(90) +
+                   u"insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Legalizacja tachografu', '%1', 'ka');"_s
+                       .arg(iso(40))
             << row(40) + u" \u2013 Legalizacja tachografu"_s << QString() << false;
         QTest::newRow("inspection renewed")
-            << u"insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie techniczne', '%1', 'ka');"
-               "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie techniczne', '%2', 'ka');"_s.arg(iso(-3), iso(362))
+            << u"insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie techniczne', '%1', "
+               u"'ka');"
+               "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie techniczne', '%2', 'ka');"_s
+                   .arg(iso(-3), iso(362))
             << row(362) + u" \u2013 Badanie techniczne"_s << QString() << false;
         QTest::newRow("vignettes of two countries")
             << u"insert into wineta (WAZNA, UBEZP, KLUCZAUTA) values ('%1', 'Czechy', 'ka');"
-               "insert into wineta (WAZNA, UBEZP, KLUCZAUTA) values ('%2', 'Słowacja', 'ka');"_s.arg(iso(-5), iso(100))
+               "insert into wineta (WAZNA, UBEZP, KLUCZAUTA) values ('%2', 'Winieta Słowacja', 'ka');"_s
+                   .arg(iso(-5), iso(100))
             << row(-5) + u" \u2013 Winieta (Czechy)"_s << u"red"_s << true;
+        QTest::newRow("vignette renewed")
+            << u"insert into wineta (WAZNA, UBEZP, KLUCZAUTA) values ('%1', 'Winieta Słowacja', 'ka');"
+               "insert into wineta (WAZNA, UBEZP, KLUCZAUTA) values ('%2', 'Winieta Słowacja', 'ka');"_s
+                   .arg(iso(-5), iso(100))
+            << row(100) + u" \u2013 Winieta Słowacja"_s << QString() << false;
         QTest::newRow("row of another vehicle")
-            << u"insert into oc (WAZNADO, KLUCZAUTA) values ('%1', 'kb');"_s.arg(iso(-5)) << QString() << QString()
-            << false;
+            << u"insert into oc (WAZNADO, KLUCZAUTA) values ('%1', 'kb');"_s.arg(iso(-5)) << QString()
+            << QString() << false;
     }
     void nearestDeadline()
     {
@@ -577,7 +614,9 @@ private slots:
         const QModelIndex cell = run.grid()->model()->index(0, run.nearestColumn());
         QCOMPARE(cell.data().toString(), shown);
         const QColor ink = cell.data(Qt::ForegroundRole).value<QColor>();
-        const QString seen = !ink.isValid() ? QString() : ink.red() > 150 && ink.green() < 80 ? u"red"_s : u"amber"_s;
+        const QString seen = !ink.isValid()                        ? QString()
+                             : ink.red() > 150 && ink.green() < 80 ? u"red"_s
+                                                                   : u"amber"_s;
         QCOMPARE(seen, colour);
         QCOMPARE(run.page()->DeadlinesBar->isVisible(), inBar);
         QCOMPARE(run.page()->DeadlinesList->topLevelItemCount(), inBar ? 1 : 0);
@@ -590,10 +629,12 @@ private slots:
     {
         AppFolder folder;
         prepareFleet(folder);
-        folder.exec(kAuta, u"insert into oc (WAZNADO, NRPOLISY, KLUCZAUTA) values ('%1', 'OC-A', 'ka');"
-                           "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie techniczne', '%2', 'kb');"
-                           "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Legalizacja tachografu', '%3', 'kb');"_s
-                               .arg(iso(-2), iso(5), iso(60)));
+        folder.exec(
+            kAuta,
+            u"insert into oc (WAZNADO, NRPOLISY, KLUCZAUTA) values ('%1', 'OC-A', 'ka');"
+            "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie techniczne', '%2', 'kb');"
+            "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Legalizacja tachografu', '%3', 'kb');"_s
+                .arg(iso(-2), iso(5), iso(60)));
         Running run(folder);
         records::VehiclesPage *page = run.page();
         QVERIFY(page->DeadlinesBar->isVisible());
@@ -608,8 +649,9 @@ private slots:
         QCOMPARE(list->topLevelItem(1)->text(0), u"WB 2"_s);
         QCOMPARE(list->topLevelItem(1)->text(3), u"5 dni"_s);
 
-        const QList<std::tuple<int, QString, int>> clicks = {{1, u"WB 2"_s, VehicleDialog::PageEksploatacja},
-                                                             {0, u"WA 1"_s, VehicleDialog::PageUbezpieczenia}};
+        const QList<std::tuple<int, QString, int>> clicks = {
+            {1, u"WB 2"_s, VehicleDialog::PageEksploatacja},
+            {0, u"WA 1"_s, VehicleDialog::PageUbezpieczenia}};
         for (const auto &[item, nrrej, pageIndex] : clicks) {
             bool seen = false;
             testsupport::onNextModal([&, nrrej = nrrej, pageIndex = pageIndex](QWidget *w) {
