@@ -313,9 +313,9 @@ QWidget *VehicleDialog::buildEksploatacja()
     m_children.append({ListPrzegladyOkresowe, m_fleet->adprzeg, u"Przegląd okresowy"_s,
                        {{u"Rodzaj"_s, u"RODZAJ"_s, RowField::Choice,
                          {u"Badanie techniczne"_s, u"Legalizacja tachografu"_s, u"Badanie UDT (HDS, podnośnik)"_s}},
-                        {u"Data wykonania"_s, u"DATAWYK"_s, RowField::Date},
-                        {u"Ważne do"_s, u"WAZNADO"_s, RowField::Date},
-                        {u"Uwagi"_s, u"UWAGI"_s, RowField::Text}},
+                        {u"Data wykonania"_s, u"DATAWYK"_s, RowField::Date, {}},
+                        {u"Ważne do"_s, u"WAZNADO"_s, RowField::Date, {}},
+                        {u"Uwagi"_s, u"UWAGI"_s, RowField::Text, {}}},
                        false});
     h->addLayout(lists, 1);
     return page;
@@ -363,7 +363,11 @@ QWidget *VehicleDialog::buildUbezpieczenia()
         ins.grid = g;
         QList<RowField> fields;
         for (int c = 0; c < 4; ++c)
-            fields.append({titles[c], ins.columns[c], c == 0 ? RowField::Date : c == 3 ? RowField::Money : RowField::Text});
+            fields.append({titles[c], ins.columns[c],
+                           c == 0   ? RowField::Date
+                           : c == 3 ? RowField::Money
+                                    : RowField::Text,
+                           {}});
         m_children.append({g, ins.source->dataset(), ins.caption, fields, true});
         auto *row = new QHBoxLayout;
         row->addWidget(g, 1);

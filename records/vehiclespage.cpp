@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -162,6 +163,19 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
         DeadlinesBar->hide();
     });
     connect(DeadlinesList, &QTreeWidget::itemClicked, this, &VehiclesPage::DeadlinesListClick);
+    DeadlinesList->installEventFilter(this);
+}
+
+bool VehiclesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DeadlinesList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DeadlinesList->currentItem()) {
+            DeadlinesListClick(DeadlinesList->currentItem());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QVariant VehiclesPage::nearestDeadline(int row, int role) const

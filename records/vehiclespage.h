@@ -67,6 +67,10 @@ public slots:
     // A deadline of the bar clicked: its vehicle in the dialog, on the page of the obligation.
     void DeadlinesListClick(QTreeWidgetItem *item);
 
+protected:
+    // Enter on a deadline of the bar opens it, as a click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refreshDeadlines();
     QVariant nearestDeadline(int row, int role) const;

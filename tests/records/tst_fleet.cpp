@@ -623,8 +623,8 @@ private slots:
         QVERIFY(recorder->messages.isEmpty());
     }
 
-    // The bar lists what is overdue or due within 14 days; a click on one opens its vehicle
-    // on the page of the obligation. Closed, it stays closed for the run.
+    // The bar lists what is overdue or due within 14 days; a click on one (or Enter) opens its
+    // vehicle on the page of the obligation. Closed, it stays closed for the run.
     void barOpensTheVehicleOnThePage()
     {
         AppFolder folder;
@@ -661,8 +661,15 @@ private slots:
                 QCOMPARE(qobject_cast<QLineEdit *>(d->control(u"NRREJ"_s))->text(), nrrej);
                 QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
             });
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->topLevelItem(item)).center());
+            if (item == 1) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->topLevelItem(item)).center());
+            } else {
+                // from the keyboard: up to the first deadline, then Enter
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_Up);
+                QTest::keyClick(list, Qt::Key_Return);
+            }
             QTRY_VERIFY(seen);
             QVERIFY(!run.dauta()->isVisible());
         }
