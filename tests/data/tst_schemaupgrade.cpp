@@ -87,13 +87,16 @@ private slots:
                  QStringList{u"0"_s});
     }
 
-    // A file that is no database is left untouched, without a copy.
+    // A file whose pages are damaged is left untouched, without a copy.
     void damagedFileIsLeftAlone()
     {
+        dbfixture::exec(path, u"create table t (a); with recursive n(i) as (select 1 union all select i + 1 "
+                              "from n where i < 2000) insert into t select printf('%0100d', i) from n;"_s);
         {
             QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(4096, 'x'));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(4096 * 2);
+            f.write(QByteArray(4096 * 4, 'x'));
         }
         const QByteArray before = digestOf(path);
         data::Connection c(u"c"_s);
@@ -101,7 +104,8 @@ private slots:
         c.open();
         const SchemaUpgrade::Result r = layout().run(&c, kNow);
         QCOMPARE(r.outcome, SchemaUpgrade::Outcome::Failed);
-        QCOMPARE(r.error, u"file is not a database"_s);
+        QVERIFY2(r.error.startsWith(u"Plik f.db jest uszkodzony"_s) || r.error.contains(u"malformed"_s),
+                 qPrintable(r.error));
         c.close();
         QCOMPARE(digestOf(path), before);
         QCOMPARE(QDir(dir.path()).entryList({u"f.db.bak-*"_s}), QStringList());
