@@ -27,6 +27,7 @@
 #include "documents/foldertree.h"
 #include "documents/searchdialog.h"
 #include "documents/treefile.h"
+#include "records/fleet.h"
 
 #include <QDir>
 #include <QFile>
@@ -538,8 +539,11 @@ bool MainWindow::runStartupSequence()
         }
         // 8. the other connections
         fdb->connectOthers();
+        // the fleet file of an earlier layout gets the columns and tables the fleet needs
+        m_windows->fleet->prepareFile();
         // 9. the datasets
         fdb->openDatasets();
+        m_windows->fleet->openDatasets();
         // 10. the identifier counter
         data::IdCounter(fdb->adid).seed();
         // 11. catalogue fonts

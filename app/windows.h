@@ -22,6 +22,7 @@ class EmploymentDialog;
 class EmployeesPage;
 class ContractorsPage;
 class PersonnelFilesPage;
+class Fleet;
 } // namespace records
 namespace declarations {
 class DeclarationsHelpWindow;
@@ -53,6 +54,8 @@ public:
 
     MainWindow *gl;
     data::DataModule *fdb;
+    // The fleet file's vehicle keys, child tables and deadlines (beside fdb, for the run).
+    records::Fleet *fleet;
     platform::Lazy<records::EmployeeDialog> dprac;
     platform::Lazy<records::ContractorDialog> dkontr;
     platform::Lazy<declarations::DeclarationsHelpWindow> instr;
