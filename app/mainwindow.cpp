@@ -324,6 +324,7 @@ void MainWindow::buildRibbon()
     r->setPageVisible(PageBazyDanych, false);
     r->setActivePage(PageFlota);
 
+    connect(r, &components::Ribbon::leaveRequested, this, &MainWindow::focusContentPage);
     connect(r, &components::Ribbon::closeClicked, this, &MainWindow::closeApplication);
     connect(r, &components::Ribbon::minimizeClicked, this, &QWidget::showMinimized);
     connect(r, &components::Ribbon::maximizeClicked, this, [this] {
@@ -700,6 +701,22 @@ void MainWindow::selectContentPage(int index)
 {
     m_windows->buildContentPage(index);
     PageControl1->setCurrentIndex(index);
+    // A page shown to the user takes the keyboard at its first control.
+    if (isVisible())
+        focusContentPage();
+}
+
+void MainWindow::focusContentPage()
+{
+    QWidget *page = PageControl1->currentWidget();
+    if (!page)
+        return;
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 int MainWindow::contentPage() const
