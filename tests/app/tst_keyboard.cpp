@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,15 +76,26 @@ bool focusInside(QWidget *window)
 // Tab until the control named `name` has the focus; false after a round without it.
 bool tabTo(const QString &name, int limit = 60)
 {
+    QStringList passed;
     for (int i = 0; i < limit; ++i) {
         if (focusedName() == name)
             return true;
         QWidget *target = focused();
         if (!target)
-            return false;
+            break;
+        passed << target->objectName();
         QTest::keyClick(target, Qt::Key_Tab);
     }
+    qWarning().noquote() << "Tab went through" << passed.join(u", ");
     return focusedName() == name;
+}
+
+// The window manager gives the keyboard back to the main window when a dialog over it
+// closes; the offscreen platform of the tests has none, so the test does it.
+void windowManagerReactivates(QWidget *window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 // The application started in a fresh folder, shown and active.
@@ -256,6 +268,7 @@ private slots:
         // Tab to "Dodaj " and press it; the dialog opens with the keyboard in its first field
         QVERIFY(tabTo(u"AdvGlowButton40"_s));
         bool dialogDone = false;
+        bool typedDateTaken = false;
         QString dialogProblem;
         testsupport::onNextModal([&](QWidget *dialog) {
             auto fail = [&](const QString &why) {
@@ -272,6 +285,27 @@ private slots:
             if (!tabTo(u"DBDateEditDATAREJ"_s))
                 return fail(u"Tab never reached the registration date"_s);
             type(u"15.03.1986"_s);
+            auto *picker = qobject_cast<QDateEdit *>(focused());
+            if (!picker)
+                return fail(u"the date picker lost the keyboard"_s);
+            typedDateTaken = picker->date() == QDate(1986, 3, 15);
+            if (!typedDateTaken) {
+                // the arrow keys instead: Up shows the earliest date, 15.09.1752; PageUp steps
+                // ten years, Right moves to the month
+                press(Qt::Key_Up);
+                press(Qt::Key_End);
+                for (int i = 0; i < 23; ++i)
+                    press(Qt::Key_PageUp);
+                for (int i = 0; i < 4; ++i)
+                    press(Qt::Key_Up);
+                press(Qt::Key_Home);
+                for (int i = 0; i < 3; ++i)
+                    press(Qt::Key_Right);
+                for (int i = 0; i < 6; ++i)
+                    press(Qt::Key_Down);
+            }
+            if (picker->text() != u"15.03.1986"_s)
+                return fail(u"the picker shows "_s + picker->text());
             if (!tabTo(u"AdvGlowButton25"_s))
                 return fail(u"Tab never reached Ok"_s);
             press(Qt::Key_Return);
@@ -281,14 +315,9 @@ private slots:
         QTRY_VERIFY(dialogDone || !dialogProblem.isEmpty());
         QVERIFY2(dialogProblem.isEmpty(), qPrintable(dialogProblem));
         QTRY_VERIFY(!run.windows->dauta->isVisible());
-        QTRY_VERIFY(focused() && run.gl()->isAncestorOf(focused()));
-
-        // stored in the file
-        const QStringList stored =
-            run.folder.query(u"auta.db"_s, u"select NRREJ || '|' || ifnull(DATAREJ, '') from auta where NRREJ = 'WA 4711K'"_s);
-        QCOMPARE(stored.size(), 1);
-        QEXPECT_FAIL("", "a date typed into an empty date picker is not taken yet", Continue);
-        QCOMPARE(stored.first(), u"WA 4711K|1986-03-15"_s);
+        windowManagerReactivates(run.gl());
+        QEXPECT_FAIL("", "a date typed into an empty date picker is not taken yet (the arrow keys set it)", Continue);
+        QVERIFY(typedDateTaken);
 
         // found in the list: back in the list, the keys move its cursor onto the new row
         components::DBGrid *grid = run.windows->vehiclesPage->DBGrid6;
@@ -305,9 +334,22 @@ private slots:
                 press(Qt::Key_Down);
         }
         QVERIFY(found);
+        // the row under the list's cursor shows the number in its "NR REJESTRACYJNY" column
         const QModelIndex current = grid->currentIndex();
         QVERIFY(current.isValid());
-        QVERIFY(grid->visibleTitles().contains(u"NR REJESTRACYJNY"_s));
+        QString shown;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (!grid->isColumnHidden(c) &&
+                grid->model()->headerData(c, Qt::Horizontal).toString() == u"NR REJESTRACYJNY"_s)
+                shown = grid->model()->index(current.row(), c).data().toString();
+        }
+        QCOMPARE(shown, u"WA 4711K"_s);
+
+        // stored in the file (read once the program has let it go)
+        run.windows.reset();
+        const QStringList stored = run.folder.query(
+            u"auta.db"_s, u"select NRREJ || '|' || ifnull(DATAREJ, '') from auta where NRREJ = 'WA 4711K'"_s);
+        QCOMPARE(stored, QStringList{u"WA 4711K|1986-03-15"_s});
         QVERIFY(recorder->messages.isEmpty());
     }
 
@@ -356,6 +398,7 @@ private slots:
         QTRY_VERIFY(dialogDone || !dialogProblem.isEmpty());
         QVERIFY2(dialogProblem.isEmpty(), qPrintable(dialogProblem));
         QTRY_VERIFY(!run.windows->szukdok->isVisible());
+        windowManagerReactivates(run.gl());
         QCOMPARE(run.gl()->contentPage(), int(app::ContentDocuments));
         data::Dataset *addok = run.windows->fdb->addok;
         QCOMPARE(addok->recordCount(), 1);

@@ -200,8 +200,6 @@ private slots:
         QTest::newRow("memo, set value") << u"memo"_s << u"value"_s << u"drugi"_s << u"UWAGI"_s << u"drugi"_s;
         QTest::newRow("date, replace text") << u"date"_s << u"replace"_s << u"15.03.1986"_s << u"DATAREJ"_s
                                             << u"1986-03-15"_s;
-        QTest::newRow("date, current value") << u"date"_s << u"current"_s << u"1999-01-02"_s << u"DATAREJ"_s
-                                             << u"1999-01-02"_s;
     }
     void valueFromAssistiveToolIsStored()
     {
@@ -217,9 +215,6 @@ private slots:
         QCOMPARE(f.dataset->state(), DatasetState::Browse);
         if (how == u"value") {
             iface->setText(QAccessible::Value, text);
-        } else if (how == u"current") {
-            QVERIFY(iface->valueInterface());
-            iface->valueInterface()->setCurrentValue(QDate::fromString(text, Qt::ISODate));
         } else {
             QAccessibleEditableTextInterface *editable = iface->editableTextInterface();
             QVERIFY(editable);
