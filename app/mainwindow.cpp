@@ -320,6 +320,11 @@ void MainWindow::buildRibbon()
     connect(tb->addButton(u"AdvGlowButton49"_s, u"Sprawdź aktualizacje"_s, pic(u"\u21BB"_s, kGreen)),
             &QToolButton::clicked, this, &MainWindow::AdvGlowButton45Click);
 
+    // The second "Dodatki" and "Ustawienia" tabs show the same captions as the first ones; a
+    // screen reader tells the two apart by their names.
+    r->tabButton(PageDodatki2)->setAccessibleName(u"Dodatki (2)"_s);
+    r->tabButton(PageUstawienia2)->setAccessibleName(u"Ustawienia (2)"_s);
+
     // The form's state: "Bazy danych" hidden, every other page shown, "Flota samochodowa" selected.
     r->setPageVisible(PageBazyDanych, false);
     r->setActivePage(PageFlota);

@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "platform/application.h"
 #include "platform/messages.h"
+#include "records/formparts.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -365,7 +366,7 @@ QWidget *VehicleDialog::buildUwagi()
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(6, 6, 6, 6);
     auto *memo = new components::DBMemo(u"DBMemoUWAGI"_s, m_fdb->Dataauta, u"UWAGI"_s, page);
-    memo->setAccessibleName(u"Uwagi"_s);
+    labelFromPage(u"Uwagi"_s, memo);
     v->addWidget(memo);
     m_controls.insert(u"UWAGI"_s, memo);
     return page;

@@ -157,6 +157,13 @@ private:
             QAccessibleTableInterface *table = iface->tableInterface();
             for (int c = 0; table && c < table->columnCount(); ++c)
                 announced << table->columnDescription(c);
+            // the header row comes first among the table's children
+            for (int c = 0; c < announced.size(); ++c) {
+                QAccessibleInterface *header = iface->child(c);
+                if (!header || header->role() != QAccessible::ColumnHeader ||
+                    header->text(QAccessible::Name) != announced[c])
+                    problems << id + u" has no column header \""_s + announced[c] + u"\" at %1"_s.arg(c);
+            }
             if (announced != grid->visibleTitles())
                 problems << id + u" announces the column headers "_s + announced.join(u'|') + u" instead of "_s +
                                 grid->visibleTitles().join(u'|');
