@@ -134,16 +134,18 @@ public:
 
     DBGrid *grid() const { return static_cast<DBGrid *>(widget()); }
 
-    // The interface of the cell (row -1: header), made once and kept until the model changes.
+    // The interface of the cell (row -1: header), made once and kept until the model changes
+    // (a kept cell reads the grid at every question, so it stays right meanwhile).
     QAccessibleInterface *cell(int row, int column) const
     {
         if (!grid()->model() || column < 0 || column >= columnCount() || row < -1 || row >= rowCount())
             return nullptr;
-        const int index = childIndex(columnCount(), row, column);
-        if (const QAccessible::Id id = m_cells.value(index))
+        // kept by row and shown column: the child index of a cell moves when columns change
+        const quint64 key = (quint64(quint32(row + 1)) << 32) | quint32(column);
+        if (const QAccessible::Id id = m_cells.value(key))
             return QAccessible::accessibleInterface(id);
         auto *c = new GridCell(grid(), row, column);
-        m_cells.insert(index, QAccessible::registerAccessibleInterface(c));
+        m_cells.insert(key, QAccessible::registerAccessibleInterface(c));
         return c;
     }
 
@@ -249,7 +251,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override { forgetCells(); }
 
 private:
-    mutable QHash<int, QAccessible::Id> m_cells;
+    mutable QHash<quint64, QAccessible::Id> m_cells;
 };
 
 QList<QAccessibleInterface *> GridCell::columnHeaderCells() const
