@@ -243,11 +243,17 @@ private slots:
         press(Qt::Key_Down);
         QToolButton *button = run.gl()->ribbonButton(u"AdvToolBarButton4"_s);
         QCOMPARE(focused(), button);
+        // a frame of the selection colour along the edge, there only while focused
+        const QRgb frame = button->palette().color(QPalette::Highlight).darker(115).rgb();
         const QImage withFocus = button->grab().toImage();
+        const QPoint left(1, withFocus.height() / 2), top(withFocus.width() / 2, 1);
+        QCOMPARE(withFocus.pixel(left), frame);
+        QCOMPARE(withFocus.pixel(top), frame);
         press(Qt::Key_Escape);
         QVERIFY(!button->hasFocus());
         const QImage without = button->grab().toImage();
-        QVERIFY(withFocus != without);
+        QVERIFY(without.pixel(left) != frame);
+        QVERIFY(without.pixel(top) != frame);
     }
 
     // The delivered edition, keys only: a vehicle added with its registration number and a
