@@ -324,10 +324,16 @@ void MainWindow::buildRibbon()
     connect(tb->addButton(u"AdvGlowButton49"_s, u"Sprawdź aktualizacje"_s, pic(u"\u21BB"_s, kGreen)),
             &QToolButton::clicked, this, &MainWindow::AdvGlowButton45Click);
 
+    // The second "Dodatki" and "Ustawienia" tabs show the same captions as the first ones; a
+    // screen reader tells the two apart by their names.
+    r->tabButton(PageDodatki2)->setAccessibleName(u"Dodatki (2)"_s);
+    r->tabButton(PageUstawienia2)->setAccessibleName(u"Ustawienia (2)"_s);
+
     // The form's state: "Bazy danych" hidden, every other page shown, "Flota samochodowa" selected.
     r->setPageVisible(PageBazyDanych, false);
     r->setActivePage(PageFlota);
 
+    connect(r, &components::Ribbon::leaveRequested, this, &MainWindow::focusContentPage);
     connect(r, &components::Ribbon::closeClicked, this, &MainWindow::closeApplication);
     connect(r, &components::Ribbon::minimizeClicked, this, &QWidget::showMinimized);
     connect(r, &components::Ribbon::maximizeClicked, this, [this] {
@@ -707,6 +713,22 @@ void MainWindow::selectContentPage(int index)
 {
     m_windows->buildContentPage(index);
     PageControl1->setCurrentIndex(index);
+    // A page shown to the user takes the keyboard at its first control.
+    if (isVisible())
+        focusContentPage();
+}
+
+void MainWindow::focusContentPage()
+{
+    QWidget *page = PageControl1->currentWidget();
+    if (!page)
+        return;
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 int MainWindow::contentPage() const

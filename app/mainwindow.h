@@ -64,6 +64,9 @@ public:
     void selectContentPage(int index);
     int contentPage() const;
     QWidget *contentPageWidget(int index) const;
+    // Puts the keyboard focus on the first control of the visible content page, in Tab order
+    // (its first field or list); nothing happens on a page without one.
+    void focusContentPage();
 
     // Advances the record identifier counter.
     void dodajid();

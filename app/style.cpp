@@ -25,6 +25,20 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
+        if (control == CC_ToolButton) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            // Flat tool buttons (the ribbon's buttons and tabs) show the keyboard focus with a
+            // frame of the selection colour along their edge.
+            if (option->state & State_HasFocus) {
+                painter->save();
+                painter->setRenderHint(QPainter::Antialiasing, false);
+                painter->setPen(QPen(option->palette.color(QPalette::Highlight).darker(115), 1));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
+                painter->restore();
+            }
+            return;
+        }
         const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
         if (control != CC_ScrollBar || !bar) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);

@@ -65,7 +65,7 @@ SearchDialog::SearchDialog(QWidget *parent)
 
     m_phraseEdit = new QLineEdit(m_searchPage);
     m_phraseEdit->setObjectName(u"phraseEdit"_s);
-    m_phraseEdit->setAccessibleName(u"Szukana fraza"_s);
+    m_phraseEdit->setAccessibleName(m_phraseLabel->text());
     m_phraseEdit->setGeometry(16, 43, 361, m_phraseEdit->sizeHint().height());
     m_phraseLabel->setBuddy(m_phraseEdit);
 

@@ -65,7 +65,7 @@ ContractorDialog::ContractorDialog(data::DataModule *fdb, QWidget *parent)
     auto *notes = new QVBoxLayout(TabSheet2);
     notes->setContentsMargins(0, 0, 0, 0);
     DBMemo1 = new components::DBMemo(u"DBMemo1"_s, src, u"NOTATKI"_s, TabSheet2);
-    DBMemo1->setAccessibleName(u"Notatki"_s);
+    labelFromPage(u"Notatki"_s, DBMemo1);
     notes->addWidget(DBMemo1);
 
     AdvGlowButton2 = glowButton(u"AdvGlowButton2"_s, u"Ok"_s, this);

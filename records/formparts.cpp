@@ -67,6 +67,16 @@ QLabel *labelAbove(const QString &name, const QString &text, QWidget *field, con
     return label;
 }
 
+QLabel *labelFromPage(const QString &caption, QWidget *field)
+{
+    auto *label = new QLabel(caption, field->parentWidget());
+    label->setObjectName(field->objectName() + u"Label"_s);
+    label->setBuddy(field);
+    label->hide();
+    field->setAccessibleName(caption);
+    return label;
+}
+
 QWidget *addPage(QTabWidget *tabs, const QString &name, const QString &caption)
 {
     auto *page = new QWidget;

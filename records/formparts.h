@@ -30,6 +30,10 @@ QPushButton *glowButton(const QString &name, const QString &caption, QWidget *pa
 // for screen readers and keyboard users (its buddy).
 QLabel *labelAbove(const QString &name, const QString &text, QWidget *field, const QRect &fieldRect);
 
+// Names `field`, which fills a tab page alone, by the page's caption: the tab shows the text,
+// and a hidden label of the same text, its buddy, gives screen readers the label relation.
+QLabel *labelFromPage(const QString &caption, QWidget *field);
+
 // A page of a tab widget, named and captioned.
 QWidget *addPage(QTabWidget *tabs, const QString &name, const QString &caption);
 

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "records/fleet.h"
 #include "platform/messages.h"
+#include "records/formparts.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -434,7 +435,7 @@ QWidget *VehicleDialog::buildUwagi()
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(6, 6, 6, 6);
     auto *memo = new components::DBMemo(u"DBMemoUWAGI"_s, m_fdb->Dataauta, u"UWAGI"_s, page);
-    memo->setAccessibleName(u"Uwagi"_s);
+    labelFromPage(u"Uwagi"_s, memo);
     v->addWidget(memo);
     m_controls.insert(u"UWAGI"_s, memo);
     return page;

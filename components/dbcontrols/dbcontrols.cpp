@@ -72,9 +72,13 @@ DBEdit::DBEdit(const QString &name, data::DataSource *source, const QString &fie
 {
     setObjectName(name);
     follow(this, source);
-    // textEdited comes from the user only; setText in refresh() does not emit it.
-    connect(this, &QLineEdit::textEdited, this,
-            [this](const QString &text) { writeField(this, m_writing, m_source, m_field, text); });
+    // Every change of the text that refresh() did not make is the user's: typed, pasted, or
+    // put in by an assistive tool through the accessibility interface (which sets the text
+    // without a key).
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_refreshing)
+            writeField(this, m_writing, m_source, m_field, text);
+    });
     refresh();
 }
 
@@ -86,7 +90,9 @@ void DBEdit::refresh()
     const QString text = v.isNull() ? QString() : v.toString();
     if (text != this->text()) {
         const int pos = cursorPosition();
+        m_refreshing = true;
         setText(text);
+        m_refreshing = false;
         setCursorPosition(qMin(pos, int(text.size())));
     }
 }

@@ -12,7 +12,8 @@ namespace components {
 
 // Data-aware controls. Each shows one field of its data source's current row and re-reads
 // it whenever the row, the record or the dataset's state changes, without marking anything
-// changed. A change made by the user (or, for the date picker, by the program) goes into
+// changed. A change made by the user, typed or set by an assistive tool through the
+// accessibility interface (or, for the date picker, made by the program), goes into
 // the field through the data source's auto-edit: a dataset in browse state enters edit state.
 // While a control writes its own change it does not re-read: the state change that auto-edit
 // causes comes before the new value is set, and re-reading then would put the old value back
@@ -33,6 +34,7 @@ public:
 private:
     data::DataSource *m_source;
     QString m_field;
+    bool m_refreshing = false;
     bool m_writing = false;
 };
 

@@ -1,9 +1,11 @@
 #include "components/dbgrid/dbgrid.h"
 
+#include "components/dbgrid/gridaccessible.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
 #include "platform/messages.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QHash>
 #include <QPainter>
@@ -203,6 +205,11 @@ private:
 
 DBGrid::DBGrid(const QString &name, QWidget *parent) : QTableView(parent), m_proxy(new TitleProxy(this))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(gridAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(name);
     setAccessibleName(name);
     setItemDelegate(new GridDelegate(this));
@@ -420,6 +427,39 @@ void DBGrid::paintEvent(QPaintEvent *event)
             continue;
         painter.fillRect(columnViewportPosition(column) + columnWidth(column) - 1, area.top(), 1, area.height(), color);
     }
+}
+
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    if (!QAccessible::isActive())
+        return;
+    const int child = gridAccessibleChildIndex(this, current);
+    if (child >= 0 && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(child);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void DBGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    const auto announce = [this](const QModelIndexList &indexes, QAccessible::Event type) {
+        for (const QModelIndex &index : indexes) {
+            const int child = gridAccessibleChildIndex(this, index);
+            if (child < 0)
+                continue;
+            QAccessibleEvent event(this, type);
+            event.setChild(child);
+            QAccessible::updateAccessibility(&event);
+            return; // one cell of the row stands for the row
+        }
+    };
+    announce(selected.indexes(), QAccessible::SelectionAdd);
+    announce(deselected.indexes(), QAccessible::SelectionRemove);
 }
 
 void DBGrid::keyPressEvent(QKeyEvent *event)

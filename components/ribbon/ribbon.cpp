@@ -2,6 +2,9 @@
 
 #include "components/widgets/icons.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +21,55 @@ namespace {
 constexpr int kTitleHeight = 26;
 constexpr int kTabRowHeight = 24;
 constexpr int kRibbonHeight = 161;
+// Marks the buttons of the tab row (assistive tools see them as page tabs).
+constexpr const char *kPageTabProperty = "ribbonPageTab";
+
+// A tab of the ribbon as assistive tools see it: a page tab, selected while its page is the
+// active one (the button under it is checkable only to show that state; it is no check box).
+class PageTabAccessible : public QAccessibleWidget
+{
+public:
+    explicit PageTabAccessible(QWidget *tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = static_cast<QAbstractButton *>(widget())->isChecked();
+        s.checkable = false;
+        s.checked = false;
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            static_cast<QAbstractButton *>(widget())->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface *ribbonAccessible(const QString &, QObject *object)
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    if (!w)
+        return nullptr;
+    // The interface is made as early as the tab's constructor (setting its name asks for it),
+    // before anything but its parent and name are set: a tab is known by the row it sits in.
+    if (qobject_cast<QAbstractButton *>(w) && w->parentWidget() &&
+        w->parentWidget()->objectName() == u"RibbonTabRow"_s)
+        return new PageTabAccessible(w);
+    if (w->objectName() == u"RibbonTabRow"_s)
+        return new QAccessibleWidget(w, QAccessible::PageTabList, w->accessibleName());
+    return nullptr;
+}
+
+// Shown, enabled and reachable by the keyboard.
+bool reachable(const QWidget *w)
+{
+    return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
 
 // The visible, focusable tool buttons that share the parent of `button`, in layout order.
 QList<QToolButton *> rowOf(QToolButton *button)
@@ -38,7 +90,8 @@ RibbonButton::RibbonButton(const QString &name, const QString &caption, const QI
 {
     setObjectName(name);
     setText(caption);
-    setAccessibleName(caption.trimmed().isEmpty() ? name : caption.trimmed());
+    // The whole caption, also when it is laid out on two lines.
+    setAccessibleName(caption.simplified().isEmpty() ? name : caption.simplified());
     setIcon(icon);
     setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
@@ -168,6 +221,11 @@ Ribbon::Ribbon(QWidget *parent) : QFrame(parent)
 {
     setObjectName(u"AdvToolBarPager1"_s);
     setAccessibleName(u"Wstążka"_s);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ribbonAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFixedHeight(kRibbonHeight);
     setFrameShape(QFrame::NoFrame);
     auto *v = new QVBoxLayout(this);
@@ -184,7 +242,9 @@ Ribbon::Ribbon(QWidget *parent) : QFrame(parent)
     m_orb = new QToolButton(title);
     m_orb->setObjectName(u"AdvShapeButton1"_s);
     m_orb->setText(u"KV"_s);
-    m_orb->setAccessibleName(u"KV"_s);
+    // The orb carries the program's mark and starts nothing; it says so.
+    m_orb->setAccessibleName(u"Znak programu KV"_s);
+    m_orb->setAccessibleDescription(u"Przycisk bez polecenia"_s);
     m_orb->setFixedSize(40, 24);
     m_orb->setFocusPolicy(Qt::NoFocus);
     m_orb->setStyleSheet(u"QToolButton { border-radius: 11px; background: qradialgradient(cx:0.5, cy:0.3, "
@@ -220,6 +280,7 @@ Ribbon::Ribbon(QWidget *parent) : QFrame(parent)
     // tab row
     auto *tabs = new QWidget(this);
     tabs->setObjectName(u"RibbonTabRow"_s);
+    tabs->setAccessibleName(u"Strony wstążki"_s);
     tabs->setFixedHeight(kTabRowHeight);
     m_tabRow = new QHBoxLayout(tabs);
     m_tabRow->setContentsMargins(4, 0, 4, 0);
@@ -236,6 +297,9 @@ Ribbon::Ribbon(QWidget *parent) : QFrame(parent)
     connect(m_minimize, &QToolButton::clicked, this, &Ribbon::minimizeClicked);
     connect(m_maximize, &QToolButton::clicked, this, &Ribbon::maximizeClicked);
     connect(m_collapse, &QToolButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
+
+    // F10, Alt alone and the keys inside the ribbon reach it whichever control has the focus.
+    qApp->installEventFilter(this);
 }
 
 int Ribbon::addPage(RibbonPage *page)
@@ -247,6 +311,7 @@ int Ribbon::addPage(RibbonPage *page)
     auto *tab = new RibbonButton(page->objectName() + u"Tab"_s, page->caption(), QIcon(),
                                  m_tabRow->parentWidget());
     tab->setCheckable(true);
+    tab->setProperty(kPageTabProperty, true);
     tab->setAutoRaise(true);
     m_tabRow->insertWidget(m_tabRow->count() - 1, tab);
     m_tabs << tab;
@@ -297,8 +362,162 @@ void Ribbon::setActivePage(int index)
 
 void Ribbon::updateTabStyles()
 {
-    for (int i = 0; i < m_tabs.size(); ++i)
-        m_tabs[i]->setChecked(i == m_active);
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        const bool selected = i == m_active;
+        if (m_tabs[i]->isChecked() == selected)
+            continue;
+        m_tabs[i]->setChecked(selected);
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(m_tabs[i], changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QList<QToolButton *> Ribbon::visibleTabs() const
+{
+    QList<QToolButton *> tabs;
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        if (m_visible[i])
+            tabs << m_tabs[i];
+    }
+    return tabs;
+}
+
+QList<QToolButton *> Ribbon::pageButtons() const
+{
+    QList<QToolButton *> buttons;
+    RibbonPage *page = m_pages.value(m_active);
+    if (!page)
+        return buttons;
+    for (QToolButton *b : page->findChildren<QToolButton *>()) {
+        if (reachable(b))
+            buttons << b;
+    }
+    // left to right across the tool bars of the page
+    std::sort(buttons.begin(), buttons.end(), [page](QToolButton *a, QToolButton *b) {
+        return a->mapTo(page, QPoint()).x() < b->mapTo(page, QPoint()).x();
+    });
+    return buttons;
+}
+
+void Ribbon::focusSelectedTab()
+{
+    QToolButton *tab = m_tabs.value(m_active);
+    if (!tab || !reachable(tab))
+        return;
+    QWidget *current = QApplication::focusWidget();
+    if (current && !isAncestorOf(current))
+        m_returnFocus = current;
+    tab->setFocus(Qt::ShortcutFocusReason);
+}
+
+void Ribbon::leave()
+{
+    QWidget *back = m_returnFocus;
+    m_returnFocus = nullptr;
+    if (back && back->window() == window() && reachable(back))
+        back->setFocus(Qt::ShortcutFocusReason);
+    else
+        emit leaveRequested();
+}
+
+bool Ribbon::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress)
+        return QFrame::eventFilter(watched, event);
+    auto *target = qobject_cast<QWidget *>(watched);
+    // Only the first delivery of a key, to the focused control (or to the window when nothing
+    // has the focus), of the ribbon's own window while no dialog is open over it.
+    if (!target || target->window() != window() || QApplication::activeModalWidget())
+        return QFrame::eventFilter(watched, event);
+    QWidget *focus = QApplication::focusWidget();
+    if (type == QEvent::MouseButtonPress) {
+        m_altAlone = false;
+        return QFrame::eventFilter(watched, event);
+    }
+    if (target != (focus ? focus : window()))
+        return QFrame::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::KeyRelease) {
+        if (key->key() == Qt::Key_Alt && m_altAlone && !key->isAutoRepeat()) {
+            m_altAlone = false;
+            if (focus && isAncestorOf(focus))
+                leave();
+            else
+                focusSelectedTab();
+            return true;
+        }
+        return QFrame::eventFilter(watched, event);
+    }
+    if (key->isAutoRepeat() && key->key() == Qt::Key_Alt)
+        return QFrame::eventFilter(watched, event);
+    m_altAlone = key->key() == Qt::Key_Alt;
+    if (key->key() == Qt::Key_F10 && !(key->modifiers() & ~Qt::KeypadModifier)) {
+        if (focus && isAncestorOf(focus))
+            leave();
+        else
+            focusSelectedTab();
+        return true;
+    }
+    if (focus && isAncestorOf(focus) && handleKey(focus, key))
+        return true;
+    return QFrame::eventFilter(watched, event);
+}
+
+bool Ribbon::handleKey(QWidget *target, QKeyEvent *event)
+{
+    const int k = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (k == Qt::Key_Escape && mods == Qt::NoModifier) {
+        leave();
+        return true;
+    }
+    if (mods != Qt::NoModifier)
+        return false;
+    auto *button = qobject_cast<QToolButton *>(target);
+    if (!button)
+        return false;
+    if (m_tabs.contains(button)) {
+        const QList<QToolButton *> tabs = visibleTabs();
+        const int i = tabs.indexOf(button);
+        if (k == Qt::Key_Left || k == Qt::Key_Right) {
+            const int j = i + (k == Qt::Key_Right ? 1 : -1);
+            if (i >= 0 && j >= 0 && j < tabs.size()) {
+                setActivePage(int(m_tabs.indexOf(tabs[j])));
+                tabs[j]->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+        if (k == Qt::Key_Down || k == Qt::Key_Tab) {
+            if (m_tabs.indexOf(button) != m_active)
+                setActivePage(int(m_tabs.indexOf(button)));
+            const QList<QToolButton *> buttons = pageButtons();
+            if (!buttons.isEmpty())
+                buttons.first()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return false;
+    }
+    if (!m_stack->isAncestorOf(button))
+        return false;
+    const QList<QToolButton *> buttons = pageButtons();
+    const int i = buttons.indexOf(button);
+    if (k == Qt::Key_Up) {
+        if (QToolButton *tab = m_tabs.value(m_active))
+            tab->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    if (k == Qt::Key_Left || k == Qt::Key_Right) {
+        const int j = i + (k == Qt::Key_Right ? 1 : -1);
+        if (i >= 0 && j >= 0 && j < buttons.size())
+            buttons[j]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (k == Qt::Key_Down)
+        return true;
+    return false;
 }
 
 void Ribbon::setCaption(const QString &caption)

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QToolButton>
 
 class QLabel;
@@ -101,14 +102,32 @@ public:
     QToolButton *collapseButton() const { return m_collapse; }
     QToolButton *tabButton(int index) const { return m_tabs.value(index); }
 
+    // Keyboard access: F10 or Alt pressed alone (in the ribbon's window) moves the focus to
+    // the selected tab, or back out of the ribbon when it is already there. On a tab,
+    // Left/Right select the neighbouring tab, Down or Tab go to the first button of the page,
+    // Enter or Space press; on a page button Left/Right move along the page and Up goes back
+    // to the tab; Esc anywhere in the ribbon leaves it.
+    void focusSelectedTab();
+    // Gives the focus back to where it was before the ribbon took it; when that control is
+    // gone or hidden, leaveRequested() lets the window choose.
+    void leave();
+
 signals:
     void activePageChanged(int index);
     void closeClicked();
     void minimizeClicked();
     void maximizeClicked();
+    // The focus leaves the ribbon and has nowhere of its own to go back to.
+    void leaveRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateTabStyles();
+    bool handleKey(QWidget *target, QKeyEvent *event);
+    QList<QToolButton *> visibleTabs() const;
+    QList<QToolButton *> pageButtons() const;
 
     QList<RibbonPage *> m_pages;
     QList<QToolButton *> m_tabs;
@@ -123,6 +142,8 @@ private:
     QToolButton *m_collapse;
     QHBoxLayout *m_tabRow;
     QStackedWidget *m_stack;
+    QPointer<QWidget> m_returnFocus;
+    bool m_altAlone = false;
 };
 
 } // namespace components

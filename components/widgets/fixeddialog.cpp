@@ -1,6 +1,10 @@
 #include "components/widgets/fixeddialog.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -23,6 +27,22 @@ void FixedDialog::showEvent(QShowEvent *event)
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     QDialog::showEvent(event);
+    // Each showing starts with the keyboard in the first field, in Tab order (or on the first
+    // control that takes the keyboard when there is no field).
+    QWidget *first = nullptr;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!first)
+            first = w;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+            qobject_cast<QComboBox *>(w)) {
+            first = w;
+            break;
+        }
+    }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "tests/support/testmain.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -178,6 +179,61 @@ private slots:
             f.dataset->last(); // re-read, the new row comes last
             QCOMPARE(f.dataset->field(field).toString(), u"AB"_s);
         }
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // A value put in by an assistive tool (dictation, automation) through the accessibility
+    // interface counts as typed: a browsing record enters edit state, the field takes the
+    // value, and applying stores it in the file.
+    void valueFromAssistiveToolIsStored_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("edit, replace text") << u"edit"_s << u"replace"_s << u"GD 4711"_s << u"NRREJ"_s << u"GD 4711"_s;
+        QTest::newRow("edit, insert text") << u"edit"_s << u"insert"_s << u"Ł"_s << u"NRREJ"_s << u"WE 12345Ł"_s;
+        QTest::newRow("edit, set value") << u"edit"_s << u"value"_s << u"KR 1"_s << u"NRREJ"_s << u"KR 1"_s;
+        QTest::newRow("edit, emptied") << u"edit"_s << u"delete"_s << QString() << u"NRREJ"_s << QString();
+        QTest::newRow("memo, replace text") << u"memo"_s << u"replace"_s << u"żółw"_s << u"UWAGI"_s << u"żółw"_s;
+        QTest::newRow("memo, set value") << u"memo"_s << u"value"_s << u"drugi"_s << u"UWAGI"_s << u"drugi"_s;
+        QTest::newRow("date, replace text") << u"date"_s << u"replace"_s << u"15.03.1986"_s << u"DATAREJ"_s
+                                            << u"1986-03-15"_s;
+    }
+    void valueFromAssistiveToolIsStored()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        Fixture f;
+        QWidget *w = f.window->findChild<QWidget *>(control);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface);
+        QCOMPARE(f.dataset->state(), DatasetState::Browse);
+        if (how == u"value") {
+            iface->setText(QAccessible::Value, text);
+        } else {
+            QAccessibleEditableTextInterface *editable = iface->editableTextInterface();
+            QVERIFY(editable);
+            const int length = iface->textInterface()->characterCount();
+            if (how == u"insert")
+                editable->insertText(length, text);
+            else if (how == u"delete")
+                editable->deleteText(0, length);
+            else
+                editable->replaceText(0, length, text);
+        }
+        QCOMPARE(f.dataset->state(), DatasetState::Edit);
+        QVERIFY(f.dataset->isModified());
+        f.dataset->post();
+        QCOMPARE(f.dataset->applyUpdates(-1), 0);
+        f.dataset->close();
+        f.dataset->open();
+        const QVariant v = f.dataset->field(field);
+        QCOMPARE(v.isNull() ? QString() : v.toString(), stored);
         QVERIFY(recorder->messages.isEmpty());
     }
 

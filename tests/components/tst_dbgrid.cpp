@@ -4,6 +4,7 @@
 #include "data/datasource.h"
 #include "tests/support/testmain.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
 #include <QTemporaryDir>
@@ -132,6 +133,41 @@ private slots:
         QCOMPARE(f.grid->model()->rowCount(), 1); // the filter is kept by the dataset
         QCOMPARE(f.grid->visibleTitles(), titles);
         QCOMPARE(f.grid->horizontalHeader()->logicalIndex(0), 1); // patch first
+    }
+
+    // Assistive tools see a table of the shown columns in their shown order, titled by
+    // column headers, whose cells read the rows as the grid shows them, also after a filter.
+    void accessibleTableOfTheShownColumns()
+    {
+        Fixture f;
+        f.grid->setColumns({{u"nazwa"_s, u"Nazwa"_s}});
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(f.grid.get());
+        QCOMPARE(iface->role(), QAccessible::Table);
+        QAccessibleTableInterface *table = iface->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->columnCount(), 1);
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->columnDescription(0), u"Nazwa"_s);
+        QCOMPARE(iface->childCount(), 4); // the header row and three rows
+        QCOMPARE(iface->child(0)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(iface->child(0)->text(QAccessible::Name), u"Nazwa"_s);
+        QAccessibleInterface *cell = table->cellAt(1, 0);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->text(QAccessible::Name), u"Faktura"_s);
+        QCOMPARE(iface->indexOfChild(cell), 2);
+        const QList<QAccessibleInterface *> headers = cell->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first()->text(QAccessible::Name), u"Nazwa"_s);
+
+        f.grid->setColumns({{u"patch"_s, u"Ścieżka"_s}, {u"nazwa"_s, u"Nazwa"_s}});
+        QCOMPARE(table->columnCount(), 2);
+        QCOMPARE(table->columnDescription(0), u"Ścieżka"_s);
+        QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Name), u"Faktura"_s);
+
+        f.dataset->refilter(u"nazwa = 'Protokół'"_s);
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), u"Protokół"_s);
+        QVERIFY(!table->cellAt(1, 1));
     }
 
     void rowIndicatorMarksTheCurrentRow()
