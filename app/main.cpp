@@ -1,7 +1,9 @@
 // TARVIK: the executable only wires the shell together.
+#include "app/locale.h"
 #include "app/mainwindow.h"
 #include "app/style.h"
 #include "app/windows.h"
+#include "components/widgets/icons.h"
 #include "data/connection.h"
 #include "platform/application.h"
 #include "platform/messages.h"
@@ -20,6 +22,9 @@ int main(int argc, char *argv[])
     // the embedded browser shares OpenGL contexts with the widgets
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     platform::Application application(argc, argv);
+    app::applyPolishLocale(application);
+    // the window and the task bar show the program's own picture
+    QGuiApplication::setWindowIcon(components::applicationIcon());
     if (!app::applySilverStyle(application))
         platform::showMessage(QStringLiteral("Style \"Silver\" not found"));
     data::setBusyHook([](bool busy) {

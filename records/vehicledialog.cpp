@@ -30,9 +30,6 @@ using namespace Qt::StringLiterals;
 namespace records {
 
 namespace {
-const QColor kGreen(40, 130, 70);
-const QColor kBlue(45, 95, 170);
-const QColor kRed(180, 50, 50);
 
 // Width of the text fields: room for a VIN or a long registration number.
 constexpr int kFieldWidth = 220;
@@ -228,9 +225,9 @@ QWidget *VehicleDialog::smallButtons(const QString &prefix, QWidget *parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
     const QList<std::tuple<QString, QString, QIcon>> buttons = {
-        {u"Add"_s, u"Dodaj"_s, components::tileIcon(u"+"_s, kGreen)},
-        {u"Edit"_s, u"Edytuj"_s, components::tileIcon(u"\u270E"_s, kBlue)},
-        {u"Delete"_s, u"Usuń"_s, components::tileIcon(u"\u2212"_s, kRed)}};
+        {u"Add"_s, u"Dodaj"_s, components::picture(u"add"_s)},
+        {u"Edit"_s, u"Edytuj"_s, components::picture(u"edit"_s)},
+        {u"Delete"_s, u"Usuń"_s, components::picture(u"delete"_s)}};
     for (const auto &[suffix, description, icon] : buttons) {
         auto *b = new QToolButton(strip);
         b->setObjectName(prefix + suffix);
