@@ -8,7 +8,6 @@
 #include "platform/application.h"
 #include "platform/messages.h"
 
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -405,15 +404,6 @@ void VehicleDialog::showEvent(QShowEvent *event)
     // The cursor starts in the first field of the page the dialog opens on.
     if (QWidget *first = m_firstFields.value(pager->currentIndex()))
         first->setFocus(Qt::OtherFocusReason);
-}
-
-void VehicleDialog::closeEvent(QCloseEvent *event)
-{
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    components::FixedDialog::closeEvent(event);
 }
 
 void reportPendingErrors(data::Dataset *dataset)

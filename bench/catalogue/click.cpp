@@ -11,6 +11,7 @@
 #include "components/dbgrid/dbgrid.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "data/datasource.h"
 #include "documents/searchdialog.h"
 
 #include <QDir>
@@ -57,6 +58,7 @@ class BarePage : public QWidget
 {
 public:
     QAbstractItemModel *model = nullptr;
+    int nameColumn = 0, pathColumn = 1;
     int rowHeight = 20;
     int firstColumnWidth = 200;
 
@@ -70,9 +72,9 @@ protected:
         for (int r = 0; r < rows; ++r) {
             const QRect line(0, r * rowHeight, width(), rowHeight);
             painter.drawText(line.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                             model->index(r, 0).data().toString());
+                             model->index(r, nameColumn).data().toString());
             painter.drawText(line.adjusted(firstColumnWidth + 3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                             model->index(r, 1).data().toString());
+                             model->index(r, pathColumn).data().toString());
         }
     }
 };
@@ -127,19 +129,21 @@ void clickFigure(const QTemporaryDir &dir)
     print("click", ours, anchor);
 
     // the typical Qt program: the same rows in item models, the same category as a substring
-    QStandardItemModel items(0, 2);
-    items.setHorizontalHeaderLabels({u"Nazwa dokumentu"_s, u"patch"_s});
+    QStandardItemModel items;
     addok->setFiltered(false);
+    const int nameColumn = addok->fieldIndex(u"nazwa"_s);
+    const int pathColumn = addok->fieldIndex(u"patch"_s);
     {
         const int rows = addok->recordCount();
         QList<QStandardItem *> names, paths;
         for (int r = 0; r < rows; ++r) {
-            names << new QStandardItem(windows.fdb->Datadok->index(r, 0).data().toString());
-            paths << new QStandardItem(windows.fdb->Datadok->index(r, 1).data().toString());
+            names << new QStandardItem(windows.fdb->Datadok->index(r, nameColumn).data().toString());
+            paths << new QStandardItem(windows.fdb->Datadok->index(r, pathColumn).data().toString());
         }
         items.appendColumn(names);
         items.appendColumn(paths);
     }
+    items.setHorizontalHeaderLabels({u"Nazwa dokumentu"_s, u"patch"_s});
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&items);
     proxy.setFilterKeyColumn(1);
@@ -149,8 +153,8 @@ void clickFigure(const QTemporaryDir &dir)
     peer.setFont(grid->font());
     peer.setSelectionBehavior(QAbstractItemView::SelectRows);
     peer.verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
-    peer.setColumnWidth(0, grid->columnWidth(0));
-    peer.setColumnWidth(1, grid->columnWidth(1));
+    peer.setColumnWidth(0, grid->columnWidth(nameColumn));
+    peer.setColumnWidth(1, grid->columnWidth(pathColumn));
     peer.resize(grid->size());
     peer.show();
     QCoreApplication::processEvents();
@@ -173,9 +177,11 @@ void clickFigure(const QTemporaryDir &dir)
     // the floor: the data layer's filter and a widget that paints the page's texts only
     BarePage bare;
     bare.model = windows.fdb->Datadok;
+    bare.nameColumn = nameColumn;
+    bare.pathColumn = pathColumn;
     bare.setFont(grid->font());
     bare.rowHeight = grid->verticalHeader()->defaultSectionSize();
-    bare.firstColumnWidth = grid->columnWidth(0);
+    bare.firstColumnWidth = grid->columnWidth(nameColumn);
     bare.resize(grid->viewport()->size());
     bare.show();
     QCoreApplication::processEvents();

@@ -380,7 +380,22 @@ void DBGrid::fitToRows()
         total += w;
     QList<int> widths = wanted;
     if (total <= available) {
-        widths.last() += available - total; // the last column takes the rest
+        // a column a little wider than its values keeps its width: the columns do not
+        // jiggle from one list to the next, and the grid is not laid out again for nothing
+        constexpr int kSlack = 16;
+        int kept = 0;
+        for (int i = 0; i + 1 < columns.size(); ++i) {
+            const int current = header->sectionSize(columns[i]);
+            if (current >= wanted[i] && current - wanted[i] <= kSlack)
+                widths[i] = current;
+            kept += widths[i];
+        }
+        if (available - kept >= wanted.last()) {
+            widths.last() = available - kept; // the last column takes the rest
+        } else {
+            widths = wanted;
+            widths.last() += available - total;
+        }
     } else {
         // too narrow: the columns the user sized keep theirs; of the others the narrow ones
         // keep their width and the wide ones share what is left equally

@@ -1,5 +1,6 @@
 #include "components/widgets/windowframe.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -20,6 +21,7 @@ bool WindowMover::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_pressed = false;
             m_dragging = false;
             if (m_doubleClicked)
                 m_doubleClicked();
@@ -30,23 +32,33 @@ bool WindowMover::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton || window->isMaximized())
             break;
-        // the window manager moves it where it can; otherwise the window follows the mouse
-        if (window->windowHandle() && window->windowHandle()->startSystemMove())
-            return true;
-        m_dragging = true;
+        // the move starts when the mouse moves, so that a double click stays a double click
+        m_pressed = true;
+        m_dragging = false;
         m_pressGlobal = mouse->globalPosition().toPoint();
         m_windowAtPress = window->pos();
         return true;
     }
-    case QEvent::MouseMove:
-        if (m_dragging) {
-            const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-            window->move(m_windowAtPress + global - m_pressGlobal);
-            return true;
+    case QEvent::MouseMove: {
+        if (!m_pressed)
+            break;
+        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        if (!m_dragging) {
+            if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
+                return true;
+            // the window manager moves it where it can; otherwise the window follows the mouse
+            if (window->windowHandle() && window->windowHandle()->startSystemMove()) {
+                m_pressed = false;
+                return true;
+            }
+            m_dragging = true;
         }
-        break;
+        window->move(m_windowAtPress + global - m_pressGlobal);
+        return true;
+    }
     case QEvent::MouseButtonRelease:
-        if (m_dragging) {
+        if (m_pressed) {
+            m_pressed = false;
             m_dragging = false;
             return true;
         }

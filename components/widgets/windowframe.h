@@ -28,6 +28,7 @@ protected:
 private:
     QWidget *m_handle;
     std::function<void()> m_doubleClicked;
+    bool m_pressed = false;
     bool m_dragging = false;
     QPoint m_pressGlobal;
     QPoint m_windowAtPress;
