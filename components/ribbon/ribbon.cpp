@@ -4,10 +4,10 @@
 #include "components/widgets/windowframe.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QHelpEvent>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionToolButton>
