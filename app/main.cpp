@@ -1,11 +1,13 @@
 // TARVIK: the executable only wires the shell together.
 #include "app/layout.h"
+#include "app/locale.h"
 #include "app/mainwindow.h"
 #include "app/style.h"
 #include "app/windows.h"
 #include "components/webupdate/placement.h"
 #include "components/webupdate/updatechecker.h"
 #include "components/webupdate/updatelog.h"
+#include "components/widgets/icons.h"
 #include "data/connection.h"
 #include "platform/application.h"
 #include "platform/messages.h"
@@ -65,8 +67,9 @@ int main(int argc, char *argv[])
     // the embedded browser shares OpenGL contexts with the widgets
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     platform::Application application(argc, argv);
-    Q_INIT_RESOURCE(resources);
-    QGuiApplication::setWindowIcon(QIcon(u":/tarvik.svg"_s));
+    app::applyPolishLocale(application);
+    // the window and the task bar show the program's own picture
+    QGuiApplication::setWindowIcon(components::applicationIcon());
     QGuiApplication::setDesktopFileName(u"pl.tarvik.Tarvik"_s);
     if (!app::applySilverStyle(application))
         platform::showMessage(QStringLiteral("Style \"Silver\" not found"));

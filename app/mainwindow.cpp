@@ -13,6 +13,7 @@
 #include "components/ribbon/ribbon.h"
 #include "components/widgets/icons.h"
 #include "components/widgets/toggleslider.h"
+#include "components/widgets/windowframe.h"
 #include "data/connection.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
@@ -59,34 +60,25 @@ namespace app {
 
 namespace {
 
-QIcon pic(const QString &symbol, const QColor &color)
-{
-    return components::tileIcon(symbol, color);
-}
+// The border of a restored window that sizes it when dragged, in pixels.
+constexpr int kResizeBorder = 4;
 
-const QColor kBlue(45, 95, 170);
-const QColor kGreen(40, 130, 70);
-const QColor kOrange(210, 120, 30);
-const QColor kRed(180, 50, 50);
-const QColor kTeal(30, 130, 140);
-const QColor kGrey(100, 110, 125);
-const QColor kPurple(115, 70, 150);
+QIcon pic(const QString &name)
+{
+    return components::picture(name);
+}
 
 // The two "Dodatki" pages carry the same add-ons under other names: a button's picture
 // follows its caption.
 void addAddonButtons(RibbonToolBar *bar, const QList<std::pair<QString, QString>> &buttons)
 {
-    static const QHash<QString, std::pair<QString, QColor>> pictures = {
-        {u"Tłumacz"_s, {u"Aa"_s, kBlue}},        {u"Mapy"_s, {u"\u2316"_s, kGreen}},
-        {u"Akty prawne"_s, {u"\u00A7"_s, kRed}}, {u"Wiadomości"_s, {u"i"_s, kTeal}},
-        {u"D-Erodu"_s, {u"\u2692"_s, kOrange}},  {u"Notatnik"_s, {u"\u270E"_s, kGrey}},
-        {u"Zavadizad"_s, {u"Z"_s, kPurple}},      {u"Kalkulator"_s, {u"\u00B1"_s, kGrey}},
-        {u"Vivozid AR"_s, {u"V"_s, kBlue}},       {u"Vozurivido ZI"_s, {u"K"_s, kGreen}},
-        {u"Vizar IV"_s, {u"IV"_s, kRed}}};
-    for (const auto &[name, caption] : buttons) {
-        const auto &[symbol, color] = pictures.value(caption);
-        bar->addButton(name, caption, pic(symbol, color));
-    }
+    static const QHash<QString, QString> pictures = {
+        {u"Tłumacz"_s, u"translator"_s},   {u"Mapy"_s, u"maps"_s},         {u"Akty prawne"_s, u"legal-acts"_s},
+        {u"Wiadomości"_s, u"news"_s},      {u"D-Erodu"_s, u"portal"_s},     {u"Notatnik"_s, u"notepad"_s},
+        {u"Zavadizad"_s, u"planner"_s},    {u"Kalkulator"_s, u"calculator"_s}, {u"Vivozid AR"_s, u"norma"_s},
+        {u"Vozurivido ZI"_s, u"calculations"_s}, {u"Vizar IV"_s, u"norma"_s}};
+    for (const auto &[name, caption] : buttons)
+        bar->addButton(name, caption, pic(pictures.value(caption)));
 }
 
 // Replaces `target` by `pending` in one atomic rename over it. On failure both files stay
@@ -147,8 +139,12 @@ MainWindow::MainWindow(Windows *windows, const QString &edition, const QString &
     v->addWidget(Panel5);
 
     // The window opens maximised: sized to the screen from the start, it need not measure
-    // every page to find a size of its own first.
+    // every page to find a size of its own first. Restored, it takes three quarters of the
+    // screen, centred, until the user moves or sizes it.
     resize(screen()->availableGeometry().size());
+    setWindowIcon(components::applicationIcon());
+    // a restored window is sized at its edges: a thin border the pages leave free
+    new components::EdgeResizer(central, kResizeBorder);
 
     // The Internet connection check made when the window is created; nobody looks at the outcome.
     platform::checkInternetConnection();
@@ -215,22 +211,22 @@ void MainWindow::buildRibbon()
     r->addPage(p0);
     RibbonToolBar *tb = p0->addToolBar(u"AdvToolBar1"_s, u"Niezbędniki"_s);
     tb->setLocked(true);
-    connect(tb->addButton(u"AdvToolBarButton2"_s, u"Szefa"_s, pic(u"Sz"_s, kBlue)), &QToolButton::clicked, this,
+    connect(tb->addButton(u"AdvToolBarButton2"_s, u"Szefa"_s, pic(u"boss"_s)), &QToolButton::clicked, this,
             &MainWindow::AdvToolBarButton2Click);
-    connect(tb->addButton(u"AdvToolBarButton3"_s, u"Sekretarki"_s, pic(u"Se"_s, kTeal)), &QToolButton::clicked,
+    connect(tb->addButton(u"AdvToolBarButton3"_s, u"Sekretarki"_s, pic(u"secretary"_s)), &QToolButton::clicked,
             this, &MainWindow::AdvToolBarButton3Click);
-    connect(tb->addButton(u"AdvToolBarButton1"_s, u"Akta osobowe"_s, pic(u"Ak"_s, kGreen)),
+    connect(tb->addButton(u"AdvToolBarButton1"_s, u"Akta osobowe"_s, pic(u"personnel-files"_s)),
             &QToolButton::clicked, this, &MainWindow::AdvToolBarButton1Click);
 
     // 1 "Dokumenty"
     auto *p1 = new RibbonPage(u"AdvPage1"_s, u"Dokumenty"_s);
     r->addPage(p1);
     tb = p1->addToolBar(u"AdvToolBar2"_s, u"Dokumenty"_s);
-    connect(tb->addButton(u"AdvToolBarButton11"_s, u"Dokumenty"_s, pic(u"\u2630"_s, kBlue)), &QToolButton::clicked,
+    connect(tb->addButton(u"AdvToolBarButton11"_s, u"Dokumenty"_s, pic(u"documents"_s)), &QToolButton::clicked,
             this, &MainWindow::AdvToolBarButton11Click);
-    connect(tb->addButton(u"AdvToolBarButton12"_s, u"Szukaj dokumentu"_s, pic(u"\u2315"_s, kTeal)),
+    connect(tb->addButton(u"AdvToolBarButton12"_s, u"Szukaj dokumentu"_s, pic(u"search"_s)),
             &QToolButton::clicked, this, &MainWindow::AdvToolBarButton12Click);
-    connect(tb->addButton(u"AdvToolBarButton15"_s, u"Moje dokumenty"_s, pic(u"\u2302"_s, kOrange)),
+    connect(tb->addButton(u"AdvToolBarButton15"_s, u"Moje dokumenty"_s, pic(u"downloads"_s)),
             &QToolButton::clicked, this, &MainWindow::AdvToolBarButton15Click);
 
     // 2 "e - deklaracje"
@@ -257,14 +253,14 @@ void MainWindow::buildRibbon()
         first = false;
     }
     tb = p2->addToolBar(u"AdvToolBar4"_s, u"Instrukcje"_s);
-    connect(tb->addButton(u"AdvToolBarButton13"_s, u"Pomoc"_s, pic(u"?"_s, kBlue)), &QToolButton::clicked, this,
+    connect(tb->addButton(u"AdvToolBarButton13"_s, u"Pomoc"_s, pic(u"help"_s)), &QToolButton::clicked, this,
             &MainWindow::AdvToolBarButton13Click);
 
     // 3 "Flota samochodowa"
     auto *p3 = new RibbonPage(u"AdvPage3"_s, u"Flota samochodowa"_s);
     r->addPage(p3);
     tb = p3->addToolBar(u"AdvToolBar5"_s, QString());
-    connect(tb->addButton(u"AdvToolBarButton4"_s, u"Samochody"_s, components::truckIcon()),
+    connect(tb->addButton(u"AdvToolBarButton4"_s, u"Samochody"_s, pic(u"vehicles"_s)),
             &QToolButton::clicked, this, &MainWindow::AdvToolBarButton4Click);
 
     // 4 "Dodatki"
@@ -287,7 +283,7 @@ void MainWindow::buildRibbon()
     auto *p5 = new RibbonPage(u"AdvPage5"_s, u"Ustawienia"_s);
     r->addPage(p5);
     tb = p5->addToolBar(u"AdvToolBar7"_s, QString());
-    connect(tb->addButton(u"AdvGlowButton45"_s, u"Sprawdź aktualizacje"_s, pic(u"\u21BB"_s, kGreen)),
+    connect(tb->addButton(u"AdvGlowButton45"_s, u"Sprawdź aktualizacje"_s, pic(u"update"_s)),
             &QToolButton::clicked, this, &MainWindow::AdvGlowButton45Click);
 
     // 6 "Wyceny i Kosztorysy" with the inner page AdvPage7
@@ -295,13 +291,13 @@ void MainWindow::buildRibbon()
     r->addPage(p6);
     p6->addInnerPage(u"AdvPage7"_s);
     tb = p6->addToolBar(u"AdvToolBar8"_s, u"Wyceny i Kosztorysy"_s);
-    tb->addButton(u"AdvGlowButton59"_s, u"Wyceny"_s, pic(u"W"_s, kGreen));
-    tb->addButton(u"AdvGlowButton51"_s, u"Kosztorysy"_s, pic(u"\u00B1"_s, kGrey));
-    tb->addButton(u"AdvGlowButton50"_s, u"Kody CPV,CPC"_s, pic(u"CPV"_s, kBlue));
-    tb->addButton(u"AdvGlowButton54"_s, u"Licytacje elektroniczne"_s, pic(u"L"_s, kOrange));
-    tb->addButton(u"AdvGlowButton53"_s, u"Aukcje elektroniczne"_s, pic(u"A"_s, kOrange));
-    tb->addButton(u"AdvGlowButton52"_s, u"Europejskie zamówienia publiczne"_s, pic(u"EU"_s, kBlue), QSize(111, 79));
-    tb->addButton(u"AdvGlowButton56"_s, u"Polskie zamówienia publiczne"_s, pic(u"PL"_s, kRed), QSize(112, 79));
+    tb->addButton(u"AdvGlowButton59"_s, u"Wyceny"_s, pic(u"quotes"_s));
+    tb->addButton(u"AdvGlowButton51"_s, u"Kosztorysy"_s, pic(u"estimates"_s));
+    tb->addButton(u"AdvGlowButton50"_s, u"Kody CPV,CPC"_s, pic(u"codes"_s));
+    tb->addButton(u"AdvGlowButton54"_s, u"Licytacje elektroniczne"_s, pic(u"licitations"_s));
+    tb->addButton(u"AdvGlowButton53"_s, u"Aukcje elektroniczne"_s, pic(u"auctions"_s));
+    tb->addButton(u"AdvGlowButton52"_s, u"Europejskie zamówienia publiczne"_s, pic(u"eu-procurement"_s), QSize(111, 79));
+    tb->addButton(u"AdvGlowButton56"_s, u"Polskie zamówienia publiczne"_s, pic(u"pl-procurement"_s), QSize(112, 79));
 
     // 7 "Dodatki" with the inner page AdvPage9
     auto *p7 = new RibbonPage(u"AdvPage8"_s, u"Dodatki"_s);
@@ -321,7 +317,7 @@ void MainWindow::buildRibbon()
     auto *p8 = new RibbonPage(u"AdvPage10"_s, u"Ustawienia"_s);
     r->addPage(p8);
     tb = p8->addToolBar(u"AdvToolBar10"_s, QString());
-    connect(tb->addButton(u"AdvGlowButton49"_s, u"Sprawdź aktualizacje"_s, pic(u"\u21BB"_s, kGreen)),
+    connect(tb->addButton(u"AdvGlowButton49"_s, u"Sprawdź aktualizacje"_s, pic(u"update"_s)),
             &QToolButton::clicked, this, &MainWindow::AdvGlowButton45Click);
 
     // The second "Dodatki" and "Ustawienia" tabs show the same captions as the first ones; a
@@ -336,12 +332,40 @@ void MainWindow::buildRibbon()
     connect(r, &components::Ribbon::leaveRequested, this, &MainWindow::focusContentPage);
     connect(r, &components::Ribbon::closeClicked, this, &MainWindow::closeApplication);
     connect(r, &components::Ribbon::minimizeClicked, this, &QWidget::showMinimized);
-    connect(r, &components::Ribbon::maximizeClicked, this, [this] {
-        if (isMaximized())
-            showNormal();
-        else
-            showMaximized();
-    });
+    connect(r, &components::Ribbon::maximizeClicked, this, &MainWindow::toggleMaximized);
+}
+
+void MainWindow::toggleMaximized()
+{
+    if (isMaximized()) {
+        showNormal();
+        if (m_restoredGeometry.isValid()) {
+            setGeometry(m_restoredGeometry);
+            return;
+        }
+        // the first time: three quarters of the screen, or what the pages need, centred
+        const QRect area = screen()->availableGeometry();
+        resize(area.size() * 3 / 4);
+        QRect centred(QPoint(), size());
+        centred.moveCenter(area.center());
+        move(centred.topLeft());
+    } else {
+        // a window never restored yet covers the screen: it keeps the first-time size
+        if (!isMinimized() && geometry() != screen()->availableGeometry())
+            m_restoredGeometry = geometry();
+        showMaximized();
+    }
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        // restored, the window keeps a border to be sized by; maximised it has none
+        const int border = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen) ? 0 : kResizeBorder;
+        centralWidget()->layout()->setContentsMargins(border, border, border, border);
+        AdvToolBarPager1->maximizeButton()->setIcon(components::picture(border ? u"maximize"_s : u"restore"_s));
+    }
 }
 
 void MainWindow::buildContentPages()
@@ -483,8 +507,10 @@ void MainWindow::bindWindows()
     DBGrid2->setColumns({{u"nazwa"_s, u"Nazwa dokumentu"_s}, {u"patch"_s, QString()}});
     DBGrid4->setDataSource(fdb->Datadekl);
     DBGrid4->setColumns({{u"NAZWA"_s, QString()}, {u"patch"_s, QString()}});
-    DBGrid2->fitColumnsOnceFilled(420);
-    DBGrid4->fitColumnsOnceFilled(420);
+    DBGrid2->setFitColumnsToRows(true);
+    DBGrid4->setFitColumnsToRows(true);
+    DBGrid2->setEmptyHint(u"Brak dokumentów do pokazania. Wybierz kategorię w drzewie po lewej."_s);
+    DBGrid4->setEmptyHint(u"Brak deklaracji do pokazania. Wybierz kategorię deklaracji na wstążce."_s);
 
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &MainWindow::DBGrid2DblClick);
     connect(DBGrid4, &QAbstractItemView::doubleClicked, this, &MainWindow::DBGrid4DblClick);

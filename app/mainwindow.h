@@ -145,9 +145,14 @@ public slots:
     void DBGrid4DblClick();
     // the ribbon's close button
     void closeApplication();
+    // the ribbon's maximise button and a double click on its caption row: maximised, the
+    // window is restored to its last normal place (at first three quarters of the screen,
+    // centred); restored, it is maximised
+    void toggleMaximized();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -168,6 +173,7 @@ private:
     EditionProfile m_profile;
     bool m_shown = false;
     bool m_startupDone = false;
+    QRect m_restoredGeometry;
 };
 
 } // namespace app

@@ -127,6 +127,14 @@ bool applySilverStyle(QApplication &application)
     p.setColor(QPalette::WindowText, QColor(30, 30, 30));
     p.setColor(QPalette::ButtonText, QColor(30, 30, 30));
     p.setColor(QPalette::Text, QColor(20, 20, 20));
+    // disabled controls read as disabled: grey text on the same grounds
+    const QColor greyed(150, 152, 156);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text,
+                                     QPalette::BrightText, QPalette::PlaceholderText})
+        p.setColor(QPalette::Disabled, role, greyed);
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(244, 245, 247));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(190, 196, 206));
+    p.setColor(QPalette::Disabled, QPalette::HighlightedText, QColor(250, 250, 250));
     application.setPalette(p);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +74,17 @@ void FileListBox::fill()
     QFileIconProvider icons;
     for (const QFileInfo &file : files)
         addItem(new QListWidgetItem(icons.icon(file), file.fileName()));
+}
+
+void FileListBox::paintEvent(QPaintEvent *event)
+{
+    QListWidget::paintEvent(event);
+    if (count() > 0 || m_directory.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(16, 16, -16, -16), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     u"Ten folder nie zawiera plików."_s);
 }
 
 QString FileListBox::selectedFileName() const

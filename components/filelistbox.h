@@ -32,6 +32,10 @@ public:
     // The bare name of the selected file; empty when none is selected.
     QString selectedFileName() const;
 
+protected:
+    // An empty list says so in grey inside the box (the hint is not an entry).
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void fill();
 

@@ -121,7 +121,7 @@ DeclarationsHelpWindow::DeclarationsHelpWindow(QWidget *parent)
     AdvGlowButton2 = new QPushButton(u"Ok"_s, Panel1);
     AdvGlowButton2->setObjectName(u"AdvGlowButton2"_s);
     AdvGlowButton2->setAccessibleName(u"Ok"_s);
-    AdvGlowButton2->setIcon(components::tileIcon(u"\u2713"_s, QColor(40, 130, 70)));
+    AdvGlowButton2->setIcon(components::picture(u"ok"_s));
     AdvGlowButton2->setIconSize(QSize(24, 24));
     AdvGlowButton2->setAutoDefault(false);
     AdvGlowButton2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

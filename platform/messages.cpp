@@ -1,7 +1,9 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace platform {
 
@@ -11,6 +13,20 @@ MessageSeam *g_seam = nullptr;
 QString title()
 {
     return QCoreApplication::applicationName();
+}
+
+// A short message makes a narrow box whose title bar cuts the caption: the box is made at
+// least as wide as its caption in a bold title font, with room for the title bar's buttons.
+void fitCaption(QMessageBox &box)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    const int captionWidth = QFontMetrics(font).horizontalAdvance(box.windowTitle()) * 5 / 4;
+    const int titleBarParts = 5 * 28; // the icon, three buttons and the frame
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        grid->addItem(new QSpacerItem(qMax(240, captionWidth + titleBarParts), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
 }
 } // namespace
 
@@ -28,6 +44,7 @@ void showMessage(const QString &text)
     QMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, QApplication::activeWindow());
     // Messages carry names from files, databases and servers: shown as they are, never as HTML.
     box.setTextFormat(Qt::PlainText);
+    fitCaption(box);
     box.exec();
 }
 
@@ -39,6 +56,7 @@ bool askOkCancel(const QString &text)
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
+    fitCaption(box);
     return box.exec() == QMessageBox::Ok;
 }
 

@@ -41,17 +41,16 @@ ContractorsPage::ContractorsPage(QWidget *page, data::DataModule *fdb, platform:
     fitColumnsOnceFilled(DBGrid3);
     v->addWidget(DBGrid3, 1);
 
-    const QColor blue(45, 95, 170), green(40, 130, 70), red(180, 50, 50), grey(100, 110, 125);
     AdvGlowButton10 =
-        glowButton(u"AdvGlowButton10"_s, u"Dodaj kontrahenta"_s, nullptr, components::tileIcon(u"+"_s, green));
+        glowButton(u"AdvGlowButton10"_s, u"Dodaj kontrahenta"_s, nullptr, components::picture(u"add"_s));
     AdvGlowButton12 = glowButton(u"AdvGlowButton12"_s, u"Edytuj kontrahenta"_s, nullptr,
-                                 components::tileIcon(u"\u270E"_s, blue));
+                                 components::picture(u"edit"_s));
     AdvGlowButton11 = glowButton(u"AdvGlowButton11"_s, u"Usuń kontrahenta"_s, nullptr,
-                                 components::tileIcon(u"\u2212"_s, red));
+                                 components::picture(u"delete"_s));
     AdvGlowButton13 =
-        glowButton(u"AdvGlowButton13"_s, u"Dokumenty"_s, nullptr, components::tileIcon(u"Dk"_s, blue));
+        glowButton(u"AdvGlowButton13"_s, u"Dokumenty"_s, nullptr, components::picture(u"documents"_s));
     AdvGlowButton14 =
-        glowButton(u"AdvGlowButton14"_s, u"Drukuj"_s, nullptr, components::tileIcon(u"Dr"_s, grey));
+        glowButton(u"AdvGlowButton14"_s, u"Drukuj"_s, nullptr, components::picture(u"print"_s));
     Panel13 = pageButtonBar(u"Panel13"_s, u"Panel14"_s, page, {AdvGlowButton10, AdvGlowButton12, AdvGlowButton11},
                             {AdvGlowButton13, AdvGlowButton14});
     Panel14 = Panel13->findChild<QFrame *>(u"Panel14"_s);

@@ -24,15 +24,11 @@ using namespace Qt::StringLiterals;
 namespace records {
 
 namespace {
-const QColor kBlue(45, 95, 170);
-const QColor kGreen(40, 130, 70);
-const QColor kRed(180, 50, 50);
-const QColor kGrey(100, 110, 125);
 
-QIcon addIcon() { return components::tileIcon(u"+"_s, kGreen); }
-QIcon editIcon() { return components::tileIcon(u"\u270E"_s, kBlue); }
-QIcon deleteIcon() { return components::tileIcon(u"\u2212"_s, kRed); }
-QIcon printIcon() { return components::tileIcon(u"Dr"_s, kGrey); }
+QIcon addIcon() { return components::picture(u"add"_s); }
+QIcon editIcon() { return components::picture(u"edit"_s); }
+QIcon deleteIcon() { return components::picture(u"delete"_s); }
+QIcon printIcon() { return components::picture(u"print"_s); }
 } // namespace
 
 EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<EmployeeDialog> &dprac,
@@ -112,7 +108,7 @@ EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, platform::Laz
     AdvGlowButton5 = glowButton(u"AdvGlowButton5"_s, u"Edytuj pracownika"_s, nullptr, editIcon());
     AdvGlowButton4 = glowButton(u"AdvGlowButton4"_s, u"Usuń pracownika"_s, nullptr, deleteIcon());
     AdvGlowButton8 = glowButton(u"AdvGlowButton8"_s, u"Dokumenty"_s, nullptr,
-                                components::tileIcon(u"Dk"_s, kBlue));
+                                components::picture(u"documents"_s));
     AdvGlowButton9 = glowButton(u"AdvGlowButton9"_s, u"Drukuj"_s, nullptr, printIcon());
     Panel11 = pageButtonBar(u"Panel11"_s, u"Panel12"_s, page, {AdvGlowButton3, AdvGlowButton5, AdvGlowButton4},
                             {AdvGlowButton8, AdvGlowButton9});

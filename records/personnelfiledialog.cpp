@@ -117,11 +117,11 @@ void PersonnelFileDialog::buildEmploymentPage()
     auto *h = new QHBoxLayout(bar);
     h->setContentsMargins(4, 4, 4, 4);
     AdvGlowButton15 = glowButton(u"AdvGlowButton15"_s, u"Dodaj "_s, bar,
-                                 components::tileIcon(u"+"_s, QColor(40, 130, 70)));
+                                 components::picture(u"add"_s));
     AdvGlowButton17 = glowButton(u"AdvGlowButton17"_s, u"Edytuj"_s, bar,
-                                 components::tileIcon(u"\u270E"_s, QColor(45, 95, 170)));
+                                 components::picture(u"edit"_s));
     AdvGlowButton16 = glowButton(u"AdvGlowButton16"_s, u"Usuń "_s, bar,
-                                 components::tileIcon(u"\u2212"_s, QColor(180, 50, 50)));
+                                 components::picture(u"delete"_s));
     h->addWidget(AdvGlowButton15);
     h->addWidget(AdvGlowButton17);
     h->addWidget(AdvGlowButton16);

@@ -40,15 +40,14 @@ PersonnelFilesPage::PersonnelFilesPage(QWidget *page, data::DataModule *fdb, pla
     fitColumnsOnceFilled(DBGrid5);
     v->addWidget(DBGrid5, 1);
 
-    const QColor blue(45, 95, 170), green(40, 130, 70), red(180, 50, 50), grey(100, 110, 125);
-    AdvGlowButton15 = glowButton(u"AdvGlowButton15"_s, u"Dodaj "_s, nullptr, components::tileIcon(u"+"_s, green));
+    AdvGlowButton15 = glowButton(u"AdvGlowButton15"_s, u"Dodaj "_s, nullptr, components::picture(u"add"_s));
     AdvGlowButton17 =
-        glowButton(u"AdvGlowButton17"_s, u"Edytuj"_s, nullptr, components::tileIcon(u"\u270E"_s, blue));
-    AdvGlowButton16 = glowButton(u"AdvGlowButton16"_s, u"Usuń "_s, nullptr, components::tileIcon(u"\u2212"_s, red));
+        glowButton(u"AdvGlowButton17"_s, u"Edytuj"_s, nullptr, components::picture(u"edit"_s));
+    AdvGlowButton16 = glowButton(u"AdvGlowButton16"_s, u"Usuń "_s, nullptr, components::picture(u"delete"_s));
     AdvGlowButton18 =
-        glowButton(u"AdvGlowButton18"_s, u"Dokumenty"_s, nullptr, components::tileIcon(u"Dk"_s, blue));
+        glowButton(u"AdvGlowButton18"_s, u"Dokumenty"_s, nullptr, components::picture(u"documents"_s));
     AdvGlowButton19 =
-        glowButton(u"AdvGlowButton19"_s, u"Drukuj"_s, nullptr, components::tileIcon(u"Dr"_s, grey));
+        glowButton(u"AdvGlowButton19"_s, u"Drukuj"_s, nullptr, components::picture(u"print"_s));
     Panel15 = pageButtonBar(u"Panel15"_s, u"Panel16"_s, page, {AdvGlowButton15, AdvGlowButton17, AdvGlowButton16},
                             {AdvGlowButton18, AdvGlowButton19});
     Panel16 = Panel15->findChild<QFrame *>(u"Panel16"_s);

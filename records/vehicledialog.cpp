@@ -12,7 +12,6 @@
 #include "platform/messages.h"
 #include "records/formparts.h"
 
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,9 +37,6 @@ using namespace Qt::StringLiterals;
 namespace records {
 
 namespace {
-const QColor kGreen(40, 130, 70);
-const QColor kBlue(45, 95, 170);
-const QColor kRed(180, 50, 50);
 
 // Width of the text fields: room for a VIN or a long registration number.
 constexpr int kFieldWidth = 220;
@@ -252,9 +248,9 @@ QWidget *VehicleDialog::smallButtons(const QString &prefix, QWidget *parent)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
     const QList<std::tuple<QString, QString, QIcon>> buttons = {
-        {u"Add"_s, u"Dodaj"_s, components::tileIcon(u"+"_s, kGreen)},
-        {u"Edit"_s, u"Edytuj"_s, components::tileIcon(u"\u270E"_s, kBlue)},
-        {u"Delete"_s, u"Usuń"_s, components::tileIcon(u"\u2212"_s, kRed)}};
+        {u"Add"_s, u"Dodaj"_s, components::picture(u"add"_s)},
+        {u"Edit"_s, u"Edytuj"_s, components::picture(u"edit"_s)},
+        {u"Delete"_s, u"Usuń"_s, components::picture(u"delete"_s)}};
     for (const auto &[suffix, description, icon] : buttons) {
         auto *b = new QToolButton(strip);
         b->setObjectName(prefix + suffix);
@@ -491,15 +487,6 @@ void VehicleDialog::showEvent(QShowEvent *event)
     // The cursor starts in the first field of the page the dialog opens on.
     if (QWidget *first = m_firstFields.value(pager->currentIndex()))
         first->setFocus(Qt::OtherFocusReason);
-}
-
-void VehicleDialog::closeEvent(QCloseEvent *event)
-{
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    components::FixedDialog::closeEvent(event);
 }
 
 QString VehicleDialog::vehicleKey() const

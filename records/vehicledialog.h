@@ -93,7 +93,6 @@ protected:
     // cursor goes to the first field of the page it opens on.
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     struct Field;

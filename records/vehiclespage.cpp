@@ -106,19 +106,13 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
                          {u"PRZEBIEG"_s, QString()},
                          {kNearest, QString()}});
     v->addWidget(DBGrid6, 1);
-    // Columns as wide as their titles and values when the list is read, within reason.
+    // without the fleet's layout there are no deadlines to show
     connect(fdb->Dataauta, &QAbstractItemModel::modelReset, DBGrid6, [this, grid = DBGrid6] {
-        // without the fleet's layout there are no deadlines to show
         if (const int nearest = m_fdb->Dataauta->columnIndex(kNearest); nearest >= 0)
             grid->setColumnHidden(nearest, !m_fleet->available());
-        QHeaderView *header = grid->horizontalHeader();
-        for (int c = 0; c < header->count(); ++c) {
-            if (grid->isColumnHidden(c))
-                continue;
-            grid->resizeColumnToContents(c);
-            header->resizeSection(c, qBound(90, header->sectionSize(c) + 12, 260));
-        }
     });
+    DBGrid6->setFitColumnsToRows(true);
+    DBGrid6->setEmptyHint(u"Rejestr pojazdów jest pusty. Aby dodać pierwszy pojazd, kliknij „Dodaj” na dole strony."_s);
 
     ButtonBar = new QFrame(page);
     ButtonBar->setObjectName(u"VehiclesButtonBar"_s);
@@ -127,11 +121,11 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     bar->setContentsMargins(8, 6, 8, 6);
     bar->setSpacing(8);
     AdvGlowButton40 = barButton(u"AdvGlowButton40"_s, u"Dodaj "_s,
-                                components::tileIcon(u"+"_s, QColor(40, 130, 70)), ButtonBar);
+                                components::picture(u"add"_s), ButtonBar);
     AdvGlowButton42 = barButton(u"AdvGlowButton42"_s, u"Edytuj"_s,
-                                components::tileIcon(u"\u270E"_s, QColor(45, 95, 170)), ButtonBar);
+                                components::picture(u"edit"_s), ButtonBar);
     AdvGlowButton41 = barButton(u"AdvGlowButton41"_s, u"Usuń "_s,
-                                components::tileIcon(u"\u2212"_s, QColor(180, 50, 50)), ButtonBar);
+                                components::picture(u"delete"_s), ButtonBar);
     bar->addWidget(AdvGlowButton40);
     bar->addWidget(AdvGlowButton42);
     bar->addWidget(AdvGlowButton41);
@@ -143,9 +137,9 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(8);
     AdvGlowButton43 = barButton(u"AdvGlowButton43"_s, u"Dokumenty"_s,
-                                components::tileIcon(u"\u2630"_s, QColor(45, 95, 170)), RightPanel);
+                                components::picture(u"list"_s), RightPanel);
     AdvGlowButton44 = barButton(u"AdvGlowButton44"_s, u"Drukuj"_s,
-                                components::tileIcon(u"\u2399"_s, QColor(100, 110, 125)), RightPanel);
+                                components::picture(u"print"_s), RightPanel);
     right->addWidget(AdvGlowButton43);
     right->addWidget(AdvGlowButton44);
     AdvGlowButton43->setVisible(false);

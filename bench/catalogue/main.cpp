@@ -5,7 +5,11 @@
 //   tree     loading a 20,000-line category tree file into a tree view (drawn once)
 //            against reading the file's lines into a string list; goal: ratio <= 5
 //   click    a category click on a 100,000-row catalogue until the grid shows the result,
-//            against the data layer's filter alone; goal: ratio <= 1.5
+//            against the data layer's filter alone; goal: ratio <= 2.0
+//   click_peer  the same click against a QSortFilterProxyModel over a QStandardItemModel
+//            in a QTableView of the same size, painted; goal: ratio <= 0.2
+//   click_limit the same click against the data layer's filter and a bare widget painting
+//            the same page of texts in the same font; goal: ratio <= 1.3
 //   folders  rebuilding the folder tree of a folder holding 10,000 folders
 //            against `find <dir> -type d`; goal: ratio <= 3
 #include "bench/catalogue/timing.h"

@@ -14,6 +14,7 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 
@@ -65,7 +66,7 @@ public:
         const QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty())
             return;
-        const QRect r = option.rect.adjusted(3, 0, -3, 0);
+        const QRect r = option.rect.adjusted(kMargin, 0, -kMargin, 0);
         // the view's painter mostly has them already; setting a font copies it each time
         if (painter->font() != option.font)
             painter->setFont(option.font);
@@ -83,8 +84,22 @@ public:
         }
         // more than one line: the breaks are shown as spaces
         painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                          option.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
+                          option.fontMetrics.elidedText(text, Qt::ElideMiddle, r.width()));
     }
+
+    // The width a cell needs to show `text` whole in `font`, its margins included. The text
+    // is laid out once for measuring and painting alike.
+    int cellWidth(const QString &text, const QFont &font) const
+    {
+        if (text.isEmpty())
+            return 2 * kMargin;
+        const QFontMetrics fm(font);
+        if (const QStaticText *laidOut = layout(text, font, fm, QWIDGETSIZE_MAX))
+            return qCeil(laidOut->size().width()) + 2 * kMargin + 1;
+        return fm.horizontalAdvance(QString(text).replace(u'\n', u' ')) + 2 * kMargin + 1;
+    }
+
+    static constexpr int kMargin = 3; // left and right of a cell's text
 
 private:
     struct LaidOut
@@ -102,7 +117,8 @@ private:
         return laidOut;
     }
 
-    // The text laid out in `font` to fit `width` (cut with an ellipsis when too long), or
+    // The text laid out in `font` to fit `width` (cut in the middle with an ellipsis when too
+    // long, so that its start and end both show), or
     // nullptr for text that is not a single line.
     const QStaticText *layout(const QString &text, const QFont &font, const QFontMetrics &fm, int width) const
     {
@@ -123,7 +139,7 @@ private:
         if (l.whole.size().width() <= width)
             return &l.whole;
         if (l.cutWidth != width) {
-            l.cut = prepared(fm.elidedText(text, Qt::ElideRight, width), font);
+            l.cut = prepared(fm.elidedText(text, Qt::ElideMiddle, width), font);
             l.cutWidth = width;
         }
         return &l.cut;
@@ -227,6 +243,10 @@ DBGrid::DBGrid(const QString &name, QWidget *parent) : QTableView(parent), m_pro
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(14);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        if (!m_fittingToRows)
+            m_userSized.insert(logical);
+    });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             emit cellClicked(index.row());
@@ -246,6 +266,9 @@ void DBGrid::setDataSource(data::DataSource *source)
             applyColumns();
         syncSelectionFromDataset();
         fitColumns();
+        // new rows: the user's own widths give way to the fitted ones
+        m_userSized.clear();
+        fitToRows();
     });
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first) {
         // rows read later come after the current one: the view stays where the user put it
@@ -324,9 +347,128 @@ void DBGrid::fitColumns()
     }
 }
 
+void DBGrid::setFitColumnsToRows(bool on)
+{
+    m_fitToRows = on;
+    m_userSized.clear();
+    horizontalHeader()->setStretchLastSection(false);
+    fitToRows();
+}
+
+void DBGrid::fitToRows()
+{
+    if (!m_fitToRows || !model() || !isVisible() || m_fittingToRows)
+        return;
+    QHeaderView *header = horizontalHeader();
+    QList<int> columns; // visible logical columns, in visual order
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (!header->isSectionHidden(logical))
+            columns << logical;
+    }
+    if (columns.isEmpty())
+        return;
+    // the rows on screen
+    const int rows = model()->rowCount();
+    const int first = rows > 0 ? qMax(0, rowAt(0)) : 0;
+    const int lastOnScreen = rowAt(viewport()->height() - 1);
+    const int last = lastOnScreen < 0 ? rows - 1 : lastOnScreen;
+    const auto *delegate = static_cast<const GridDelegate *>(itemDelegate());
+    const QFontMetrics titleMetrics(header->font());
+    QList<int> wanted;
+    for (int c : std::as_const(columns)) {
+        if (m_userSized.contains(c)) {
+            wanted << header->sectionSize(c);
+            continue;
+        }
+        int w = titleMetrics.horizontalAdvance(model()->headerData(c, Qt::Horizontal).toString()) + 16;
+        for (int r = first; r <= last && r < rows; ++r)
+            w = qMax(w, delegate->cellWidth(model()->index(r, c).data(Qt::DisplayRole).toString(), font()));
+        wanted << w;
+    }
+    const int available = viewport()->width();
+    int total = 0;
+    for (int w : std::as_const(wanted))
+        total += w;
+    QList<int> widths = wanted;
+    if (total <= available) {
+        // a column a little wider than its values keeps its width: the columns do not
+        // jiggle from one list to the next, and the grid is not laid out again for nothing
+        constexpr int kSlack = 16;
+        int kept = 0;
+        for (int i = 0; i + 1 < columns.size(); ++i) {
+            const int current = header->sectionSize(columns[i]);
+            if (current >= wanted[i] && current - wanted[i] <= kSlack)
+                widths[i] = current;
+            kept += widths[i];
+        }
+        if (available - kept >= wanted.last()) {
+            widths.last() = available - kept; // the last column takes the rest
+        } else {
+            widths = wanted;
+            widths.last() += available - total;
+        }
+    } else {
+        // too narrow: the columns the user sized keep theirs; of the others the narrow ones
+        // keep their width and the wide ones share what is left equally
+        int room = available;
+        QList<int> open;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (m_userSized.contains(columns[i]))
+                room -= widths[i];
+            else
+                open << i;
+        }
+        constexpr int kLeast = 40;
+        while (!open.isEmpty()) {
+            const int share = qMax(kLeast, room / int(open.size()));
+            QList<int> wide;
+            for (int i : std::as_const(open)) {
+                if (wanted[i] <= share)
+                    room -= widths[i];
+                else
+                    wide << i;
+            }
+            if (wide.size() == open.size()) {
+                for (int i : std::as_const(wide))
+                    widths[i] = share;
+                break;
+            }
+            open = wide;
+        }
+    }
+    m_fittingToRows = true;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (header->sectionSize(columns[i]) != widths[i])
+            header->resizeSection(columns[i], widths[i]);
+    }
+    m_fittingToRows = false;
+}
+
+void DBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitToRows();
+}
+
+void DBGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        QMetaObject::invokeMethod(this, &DBGrid::fitToRows, Qt::QueuedConnection);
+}
+
+void DBGrid::setEmptyHint(const QString &hint)
+{
+    m_emptyHint = hint;
+    viewport()->update();
+}
+
 void DBGrid::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
+    if (m_fitToRows)
+        QMetaObject::invokeMethod(this, &DBGrid::fitToRows, Qt::QueuedConnection);
     // once the show is over: a page shown only on the way to another one measures nothing
     if (m_fitWidth > 0 && !m_fitted)
         QMetaObject::invokeMethod(this, &DBGrid::fitColumns, Qt::QueuedConnection);
@@ -395,6 +537,13 @@ void DBGrid::setGridLines(bool on)
 void DBGrid::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
+    if (!m_emptyHint.isEmpty() && (!model() || model()->rowCount() == 0)) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(viewport()->rect().adjusted(16, 16, -16, -16), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                         m_emptyHint);
+        return;
+    }
     if (!m_gridLines || !model())
         return;
     // A line below every row and right of every column, in the style's grid colour, over the

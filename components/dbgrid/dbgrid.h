@@ -2,6 +2,7 @@
 
 #include <QIdentityProxyModel>
 #include <QList>
+#include <QSet>
 #include <QTableView>
 
 namespace data {
@@ -44,6 +45,17 @@ public:
     // grid shows rows on screen (a hidden grid waits until it is shown); the user's own widths
     // are kept after that.
     void fitColumnsOnceFilled(int maxWidth = 300);
+    // Fits the columns to the rows on screen after every change of the rows, of the font and
+    // of the grid's size: each column as wide as its title and the values shown, the last one
+    // taking the rest of the width. When the grid is too narrow the wide columns give way and
+    // long values are cut in the middle. A column the user has dragged keeps its width until
+    // the rows change.
+    void setFitColumnsToRows(bool on);
+
+    // A grey line of text shown inside the grid while it has no rows (it is not a row);
+    // "Lista jest pusta." unless set.
+    void setEmptyHint(const QString &hint);
+    QString emptyHint() const { return m_emptyHint; }
 
     // The lines between the cells (on by default). The grid draws them itself, as plain
     // one-pixel fills: the view's own lines go through the general line drawing, which
@@ -65,6 +77,8 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void applyColumns();
@@ -82,6 +96,11 @@ private:
     int m_fitWidth = 0;     // > 0: fit the columns when rows first show
     bool m_fitted = false;
     void fitColumns();
+    void fitToRows();
+    bool m_fitToRows = false;
+    bool m_fittingToRows = false;  // our own resizing, not the user's
+    QSet<int> m_userSized;          // logical columns the user has dragged since the rows changed
+    QString m_emptyHint = QStringLiteral("Lista jest pusta.");
 };
 
 } // namespace components

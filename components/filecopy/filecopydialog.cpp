@@ -31,7 +31,10 @@ QLabel *makeLabel(QWidget *parent, const QString &name)
 }
 } // namespace
 
-FileCopyDialog::FileCopyDialog(QWidget *parent) : QDialog(parent)
+FileCopyDialog::FileCopyDialog(QWidget *parent)
+    // a title bar with a close button only: no minimise or maximise
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(u"FileCopyDialog"_s);
     // Non-modal and above the window that owns it.

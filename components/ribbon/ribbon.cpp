@@ -1,16 +1,21 @@
 #include "components/ribbon/ribbon.h"
 
 #include "components/widgets/icons.h"
+#include "components/widgets/windowframe.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +75,8 @@ bool reachable(const QWidget *w)
 {
     return w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
+// Room kept free left and right of a caption line inside the button's frame.
+constexpr int kCaptionPadding = 3;
 
 // The visible, focusable tool buttons that share the parent of `button`, in layout order.
 QList<QToolButton *> rowOf(QToolButton *button)
@@ -96,6 +103,86 @@ RibbonButton::RibbonButton(const QString &name, const QString &caption, const QI
     setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+int RibbonButton::captionAreaWidth(int buttonWidth) const
+{
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    return buttonWidth - 2 * frame - 2 * kCaptionPadding;
+}
+
+QStringList RibbonButton::breakCaption(int width, int *widest) const
+{
+    const QFontMetrics metrics(font());
+    const QStringList words = text().split(u' ', Qt::SkipEmptyParts);
+    const QString whole = words.join(u' ');
+    *widest = metrics.horizontalAdvance(whole);
+    if (*widest <= width || words.size() < 2)
+        return {whole};
+    // two lines as even as the words allow: the break that makes the wider line narrowest
+    QStringList best;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString first = words.first(i).join(u' ');
+        const QString second = words.sliced(i).join(u' ');
+        const int wider = qMax(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (best.isEmpty() || wider < *widest) {
+            best = {first, second};
+            *widest = wider;
+        }
+    }
+    return best;
+}
+
+QStringList RibbonButton::captionLines() const
+{
+    int widest = 0;
+    if (toolButtonStyle() != Qt::ToolButtonTextUnderIcon)
+        return {text()};
+    return breakCaption(captionAreaWidth(width()), &widest);
+}
+
+void RibbonButton::setDesignWidth(int width)
+{
+    m_designWidth = width;
+    updateGeometry();
+}
+
+QSize RibbonButton::sizeHint() const
+{
+    const QSize hint = QToolButton::sizeHint();
+    if (m_designWidth <= 0)
+        return hint;
+    // the button keeps its own width unless a line of its caption needs more; with a fixed
+    // size policy this is also the least the layout gives it
+    int width = m_designWidth;
+    if (toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
+        int widest = 0;
+        breakCaption(captionAreaWidth(m_designWidth), &widest);
+        width = qMax(width, widest + m_designWidth - captionAreaWidth(m_designWidth));
+    }
+    return {width, minimumHeight() > 0 ? minimumHeight() : hint.height()};
+}
+
+bool RibbonButton::event(QEvent *event)
+{
+    // the caption repeated when hovered, also after it has been changed
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && !text().trimmed().isEmpty()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text().simplified(), this);
+        return true;
+    }
+    return QToolButton::event(event);
+}
+
+void RibbonButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    if (option.toolButtonStyle == Qt::ToolButtonTextUnderIcon)
+        option.text = captionLines().join(u'\n');
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 void RibbonButton::keyPressEvent(QKeyEvent *event)
@@ -158,7 +245,11 @@ RibbonButton *RibbonToolBar::addButton(const QString &name, const QString &capti
                                       const QSize &size)
 {
     auto *b = new RibbonButton(name, caption, icon, this);
-    b->setFixedSize(size);
+    // the size is the least the button takes: a caption that cannot be shown whole on two
+    // lines makes it wider
+    b->setFixedHeight(size.height());
+    b->setDesignWidth(size.width());
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     b->setIconSize(QSize(32, 32));
     m_row->addWidget(b);
     m_buttons << b;
@@ -276,6 +367,8 @@ Ribbon::Ribbon(QWidget *parent) : QFrame(parent)
     m_maximize = makeCaptionButton(u"RibbonMaximizeButton"_s, u"Maksymalizuj"_s, CaptionGlyph::Maximize);
     m_close = makeCaptionButton(u"RibbonCloseButton"_s, u"Zamknij"_s, CaptionGlyph::Close);
     v->addWidget(title);
+    // the caption row moves the borderless window; a double click maximises or restores it
+    new WindowMover(title, [this] { emit maximizeClicked(); });
 
     // tab row
     auto *tabs = new QWidget(this);

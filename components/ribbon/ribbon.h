@@ -14,14 +14,33 @@ namespace components {
 
 // A large ribbon button: picture above caption. Enter and Return press it like Space;
 // the arrow keys move the focus to the neighbouring button of the same row.
+// Under its picture the caption is shown whole on at most two lines, broken at a space;
+// the button grows beyond its minimum width when a word still does not fit. Hovering
+// shows the caption (unless the button has a tooltip of its own).
 class RibbonButton : public QToolButton
 {
     Q_OBJECT
 public:
     RibbonButton(const QString &name, const QString &caption, const QIcon &icon, QWidget *parent = nullptr);
 
+    // The caption as it is drawn: one line, or two broken at a space.
+    QStringList captionLines() const;
+    // The width the caption lines may take inside a button `buttonWidth` pixels wide.
+    int captionAreaWidth(int buttonWidth) const;
+    // The button's own width: it is never narrower, and wider only for its caption.
+    void setDesignWidth(int width);
+    QSize sizeHint() const override;
+
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The caption broken for a text area of `width` pixels, and the widest line's width.
+    QStringList breakCaption(int width, int *widest) const;
+
+    int m_designWidth = 0;
 };
 
 // A group of buttons with its caption centred below them. A locked tool bar cannot be

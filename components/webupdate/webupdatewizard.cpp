@@ -73,7 +73,10 @@ QPushButton *button(const QString &name, QWidget *parent)
 WebUpdateWizard::WebUpdateWizard(QWidget *parent) : WebUpdateWizard(buildVersion(), parent) {}
 
 WebUpdateWizard::WebUpdateWizard(const QString &runningVersion, QWidget *parent)
-    : QDialog(parent), m_checker(runningVersion)
+    // a title bar with a close button only: no minimise or maximise
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_checker(runningVersion)
 {
     setObjectName(u"WebUpdateWizard1"_s);
     m_checker.setObjectName(u"WebUpdate1"_s);

@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -11,7 +12,9 @@
 namespace components {
 
 FixedDialog::FixedDialog(const QString &name, const QString &caption, const QSize &clientSize, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // the window manager's title bar offers the close box only: no minimise or maximise
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -43,6 +46,16 @@ void FixedDialog::showEvent(QShowEvent *event)
     }
     if (first)
         first->setFocus(Qt::OtherFocusReason);
+}
+
+void FixedDialog::closeEvent(QCloseEvent *event)
+{
+    // closed through the title bar: nothing happens, the dialog ends only through its buttons
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)

@@ -5,7 +5,8 @@
 namespace components {
 
 // The common frame of the application's dialogs: a caption, a fixed client size, centred
-// on the screen when shown, and no title-bar buttons (left only through its own buttons).
+// on the screen when shown; the title bar has a close box only, which does nothing: the
+// dialog is left only through its own buttons.
 // Created once and shown again and again with exec(); it keeps its controls' state.
 class FixedDialog : public QDialog
 {
@@ -15,6 +16,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     // Esc does not close these dialogs: they end only through "Ok" or "Anuluj".
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -6,16 +6,16 @@
 
 namespace components {
 
-// Pictures of the buttons, drawn at run time so they stay sharp at any size.
-// A rounded tile in `color` carrying a short symbol (one to three characters or a glyph).
-QIcon tileIcon(const QString &symbol, const QColor &color);
-// A sheet of paper with a folded corner, a pen across it, and `code` in blue letters
+// A picture built into the program (resources/CMakeLists.txt names them: "add", "edit",
+// "delete", "documents", "vehicles", ...). Disabled, it is drawn greyed.
+QIcon picture(const QString &name);
+// The application's own picture, for its windows and the task bar.
+QIcon applicationIcon();
+
+// A document with `code` in blue letters across it
 // (the declaration categories CIT, PIT, UPL, UPO, VAT, INNE). `disabled` draws it grey.
 QIcon declarationIcon(const QString &code);
-// A lorry on a green tile (the vehicle fleet).
-QIcon truckIcon();
-// The glyph of a caption button (the ribbon's title row, "Zwiń kategorie"): drawn lines,
-// no picture files to read at start-up.
+// The picture of a caption button (the ribbon's title row, "Zwiń kategorie").
 enum class CaptionGlyph { Collapse, Expand, Minimize, Maximize, Close };
 QIcon captionIcon(CaptionGlyph glyph);
 

@@ -8,13 +8,25 @@
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "platform/messages.h"
+#include "components/webupdate/webupdatewizard.h"
+#include "documents/searchdialog.h"
+#include "records/contractordialog.h"
+#include "records/employeedialog.h"
+#include "records/employmentdialog.h"
+#include "records/holidaydialog.h"
+#include "records/latearrivaldialog.h"
 #include "records/personnelfiledialog.h"
+#include "records/sickleavedialog.h"
 #include "records/vehicledialog.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
 #include "tests/support/testmain.h"
 
 #include <QDialog>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QToolTip>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -349,6 +361,139 @@ private slots:
             s.gl()->closeApplication();
             s.windows.reset();
             QCOMPARE(s.folder.query(u"auta.db"_s, u"select count(*) from auta"_s), QStringList{QString::number(before)});
+        }
+    }
+
+    void ribbonCaptionsAreWhole_data()
+    {
+        QTest::addColumn<QString>("edition");
+        for (const QString &edition :
+             {u"Remvid KV"_s, u"TARVIK 2015"_s, u"Ulvex KV"_s, u"TARVIK 2015 - CENTRUM DOKUMENTACJI"_s,
+              u"TARVIK 2015 - PRZETARGI"_s, u"TARVIK 2015-DEKLARACJE"_s, kTransport,
+              u"TARVIK 2015 - WYCENY I KOSZTORYSY"_s, u"TARVIK 2015 - DODATKI"_s})
+            QTest::newRow(qPrintable(edition)) << edition;
+    }
+
+    // Every captioned button of every page the edition offers shows its caption whole, on
+    // at most two lines broken at a space, each line within the text area the style draws
+    // into; hovering shows the caption.
+    void ribbonCaptionsAreWhole()
+    {
+        QFETCH(QString, edition);
+        Started s(edition);
+        auto *ribbon = s.gl()->AdvToolBarPager1;
+        int checked = 0;
+        for (int page = 0; page < ribbon->pageCount(); ++page) {
+            if (!ribbon->isPageVisible(page))
+                continue;
+            QTest::mouseClick(ribbon->tabButton(page), Qt::LeftButton);
+            QTRY_COMPARE(ribbon->activePage(), page);
+            QCoreApplication::processEvents();
+            for (auto *button : ribbon->page(page)->findChildren<components::RibbonButton *>()) {
+                if (button->text().isEmpty())
+                    continue; // the declaration categories show pictures only
+                const QString caption = button->text().simplified();
+                const QStringList lines = button->captionLines();
+                QVERIFY2(lines.size() <= 2, qPrintable(caption));
+                QCOMPARE(lines.join(u' '), caption);
+                const QFontMetrics metrics(button->font());
+                const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+                const int area = button->width() - 2 * frame;
+                for (const QString &line : lines)
+                    QVERIFY2(metrics.horizontalAdvance(line) <= area,
+                             qPrintable(u"%1: \"%2\" in %3 px (wants %4)"_s.arg(button->objectName(), line)
+                                            .arg(area)
+                                            .arg(button->sizeHint().width())));
+                QVERIFY2(button->width() >= 79, qPrintable(button->objectName()));
+                const QPoint centre = button->rect().center();
+                QHelpEvent hover(QEvent::ToolTip, centre, button->mapToGlobal(centre));
+                QApplication::sendEvent(button, &hover);
+                QTRY_COMPARE(QToolTip::text(), caption);
+                QToolTip::hideText();
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 0);
+    }
+
+    void longCaptionsBreakAtASpaceAndWidenOnlyWhenNeeded()
+    {
+        Started s(u"Remvid KV"_s);
+        auto *ribbon = s.gl()->AdvToolBarPager1;
+        QTest::mouseClick(ribbon->tabButton(app::PageUstawienia), Qt::LeftButton);
+        QTRY_COMPARE(ribbon->activePage(), int(app::PageUstawienia));
+        auto *update = s.gl()->ribbonButton(u"AdvGlowButton45"_s);
+        QCOMPARE(update->captionLines(), (QStringList{u"Sprawdź"_s, u"aktualizacje"_s}));
+        QCOMPARE(update->width(), 80); // two lines fit the button's own width
+        QTest::mouseClick(ribbon->tabButton(app::PageWyceny), Qt::LeftButton);
+        QTRY_COMPARE(ribbon->activePage(), int(app::PageWyceny));
+        QCoreApplication::processEvents();
+        auto *cpv = s.gl()->ribbonButton(u"AdvGlowButton50"_s);
+        QCOMPARE(cpv->captionLines(), (QStringList{u"Kody"_s, u"CPV,CPC"_s}));
+        QCOMPARE(cpv->width(), 80);
+        // a caption that two lines of the button's own width cannot hold widens it
+        auto *europe = s.gl()->ribbonButton(u"AdvGlowButton52"_s);
+        QCOMPARE(europe->captionLines(), (QStringList{u"Europejskie"_s, u"zamówienia publiczne"_s}));
+        QVERIFY(europe->width() > 111);
+    }
+
+    // Restore gives three quarters of the screen, centred; maximise gives the screen back.
+    // The caption row moves a restored window and a double click on it maximises it.
+    void windowRestoresMovesAndMaximises()
+    {
+        Started s(kTransport);
+        app::MainWindow *gl = s.gl();
+        gl->showMaximized();
+        QTRY_VERIFY(gl->isMaximized());
+        const QRect screen = gl->screen()->availableGeometry();
+        QTest::mouseClick(gl->AdvToolBarPager1->maximizeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!gl->isMaximized());
+        // three quarters of the screen, or the least the window's contents need
+        QTRY_COMPARE(gl->size(), (screen.size() * 3 / 4).expandedTo(gl->minimumSizeHint()));
+        QVERIFY2(qAbs(gl->geometry().center().x() - screen.center().x()) <= 1,
+                 qPrintable(u"%1,%2 %3x%4"_s.arg(gl->x()).arg(gl->y()).arg(gl->width()).arg(gl->height())));
+
+        // dragged by its caption row
+        auto *caption = gl->AdvToolBarPager1->findChild<QWidget *>(u"RibbonCaption"_s);
+        QVERIFY(caption);
+        const QPoint before = gl->pos();
+        const QPoint grip = caption->rect().center();
+        QTest::mousePress(caption, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(caption, grip + QPoint(-40, 25));
+        QTest::mouseRelease(caption, Qt::LeftButton, {}, grip + QPoint(-40, 25));
+        QTRY_COMPARE(gl->pos(), before + QPoint(-40, 25));
+
+        // sized at its right edge
+        QWidget *client = gl->centralWidget();
+        const int width = gl->width();
+        const QPoint edge(client->width() - 2, client->height() / 2);
+        QTest::mousePress(client, Qt::LeftButton, {}, edge);
+        QTest::mouseMove(client, edge + QPoint(60, 0));
+        QTest::mouseRelease(client, Qt::LeftButton, {}, edge + QPoint(60, 0));
+        QTRY_COMPARE(gl->width(), width + 60);
+
+        // a double click on the caption row maximises, and then restores where it was
+        const QRect restored = gl->geometry();
+        QTest::mouseDClick(caption, Qt::LeftButton, {}, grip);
+        QTRY_VERIFY(gl->isMaximized());
+        QTRY_COMPARE(gl->geometry(), screen);
+        QTest::mouseClick(gl->AdvToolBarPager1->maximizeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!gl->isMaximized());
+        QTRY_COMPARE(gl->geometry(), restored);
+    }
+
+    void dialogsHaveNoMinimiseOrMaximise()
+    {
+        Started s(u"Remvid KV"_s);
+        app::Windows *w = s.windows.get();
+        const QList<QWidget *> dialogs{w->dprac.get(), w->dkontr.get(), w->szukdok.get(), w->akta.get(),
+                                       w->dauta.get(),  w->spozn.get(),  w->l44.get(),     w->urlopy1.get(),
+                                       w->zatrud.get(), s.gl()->WebUpdateWizard1.get()};
+        for (QWidget *dialog : dialogs) {
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            QVERIFY2(flags & Qt::CustomizeWindowHint, qPrintable(dialog->objectName()));
+            QVERIFY2(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)),
+                     qPrintable(dialog->objectName()));
         }
     }
 

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,6 +169,74 @@ private slots:
         QCOMPARE(table->rowCount(), 1);
         QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), u"Protokół"_s);
         QVERIFY(!table->cellAt(1, 1));
+    }
+
+    // Fitted to the rows shown: the long name whole while there is room, the last column
+    // taking the rest; narrower than the values, the columns share the width with no
+    // horizontal scrolling; fewer rows, narrower columns.
+    void columnsFitTheRowsShown()
+    {
+        Fixture f;
+        f.grid->setFitColumnsToRows(true);
+        const QString longName = f.dataset->field(u"nazwa"_s).toString();
+        const QFontMetrics metrics(f.grid->font());
+        const int viewport = f.grid->viewport()->width();
+        QTRY_VERIFY(f.grid->columnWidth(0) >= metrics.horizontalAdvance(longName) + 6);
+        QCOMPARE(f.grid->columnWidth(0) + f.grid->columnWidth(1), viewport);
+
+        f.grid->resize(220, 200); // the window made narrow
+        QTRY_VERIFY(f.grid->columnWidth(0) < metrics.horizontalAdvance(longName));
+        QCOMPARE(f.grid->columnWidth(0) + f.grid->columnWidth(1), f.grid->viewport()->width());
+        QVERIFY(!f.grid->horizontalScrollBar()->isVisible());
+
+        f.grid->resize(500, 200);
+        f.dataset->refilter(u"nazwa = 'Faktura'"_s);
+        QTRY_VERIFY(f.grid->columnWidth(0) < metrics.horizontalAdvance(longName) / 2);
+        QVERIFY(f.grid->columnWidth(0) >= metrics.horizontalAdvance(u"Faktura"_s) + 6);
+        QCOMPARE(f.grid->columnWidth(0) + f.grid->columnWidth(1), f.grid->viewport()->width());
+    }
+
+    // A column the user drags keeps its width through a resize, until the rows change.
+    void draggedColumnKeepsItsWidthUntilTheRowsChange()
+    {
+        Fixture f;
+        f.grid->setFitColumnsToRows(true);
+        QHeaderView *header = f.grid->horizontalHeader();
+        QTRY_VERIFY(f.grid->columnWidth(0) > 150);
+        const int fitted = f.grid->columnWidth(0);
+        const int y = header->height() / 2;
+        const QPoint grip(header->sectionViewportPosition(0) + fitted - 1, y);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, grip);
+        QTest::mouseMove(header->viewport(), grip - QPoint(70, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, grip - QPoint(70, 0));
+        QCOMPARE(f.grid->columnWidth(0), fitted - 70);
+        f.grid->resize(560, 200);
+        QTRY_COMPARE(f.grid->columnWidth(0) + f.grid->columnWidth(1), f.grid->viewport()->width());
+        QCOMPARE(f.grid->columnWidth(0), fitted - 70);
+        f.dataset->refilter(QString()); // the rows are read again
+        QTRY_COMPARE(f.grid->columnWidth(0), fitted);
+    }
+
+    // An empty grid says so inside itself; the hint is no row.
+    void emptyGridShowsItsHint()
+    {
+        Fixture f;
+        f.grid->setEmptyHint(u"Rejestr jest pusty."_s);
+        const auto inked = [&f] {
+            const QImage image = f.grid->viewport()->grab().toImage();
+            const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+            int count = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixel(x, y) != background;
+            return count;
+        };
+        f.dataset->refilter(u"nazwa = 'nic takiego'"_s);
+        QCOMPARE(f.grid->model()->rowCount(), 0);
+        QCOMPARE(f.dataset->recordCount(), 0);
+        QVERIFY(inked() > 20); // the grey text
+        f.grid->setEmptyHint(QString());
+        QCOMPARE(inked(), 0);
     }
 
     void rowIndicatorMarksTheCurrentRow()

@@ -262,6 +262,28 @@ private slots:
         QCOMPARE(QStringList{recorder.asked[0].target} + recorder.asked[0].arguments, command);
     }
 
+    // A short message still makes a box wide enough for the title bar to show its caption
+    // (the application's name) beside the window manager's icon and buttons.
+    void shortMessageBoxShowsItsCaption()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("tarvik"));
+        int width = 0;
+        QString text;
+        testsupport::onNextModal([&](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            width = box->width();
+            text = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        platform::showMessage(QStringLiteral("Wybierz pojazd"));
+        QCOMPARE(text, QStringLiteral("Wybierz pojazd"));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(QStringLiteral("tarvik")) + 5 * 28,
+                 qPrintable(QString::number(width)));
+    }
+
     void bareNameResolvesAgainstCurrentDirectory()
     {
         QTemporaryDir dir;

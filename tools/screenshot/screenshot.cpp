@@ -1,3 +1,4 @@
+#include "app/locale.h"
 #include "app/mainwindow.h"
 #include "app/style.h"
 #include "app/windows.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     app::applySilverStyle(application);
+    app::applyPolishLocale(application);
     // a message box would block a headless run: messages go to the console instead
     platform::MessageRecorder recorder;
     const QString folder = QDir(args[2]).absolutePath();
