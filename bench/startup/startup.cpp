@@ -6,6 +6,8 @@
 // Times run from just before the process starts until it reports the window shown.
 //   startup       ours=<ms> anchor=<ms> ratio=<x>
 //   startup_100k  ours=<ms> anchor=<ms> ratio=<x>   (a 100,000-row catalogue)
+//   startup_fleet ours=<ms> anchor=<ms> ratio=<x>   (and 10,000 vehicles with 20 dated rows
+//                                                    each, whose deadlines the vehicles page shows)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,6 +79,11 @@ bool prepareFolder(const QString &dir)
         if (!QFile::copy(pristine.filePath(f), QDir(dir).filePath(f)))
             return false;
     }
+    // the marker makes the copy a portable layout, whose data lives beside it
+    QFile marker(QDir(dir).filePath(QStringLiteral("tarvik.portable")));
+    if (!marker.open(QIODevice::WriteOnly))
+        return false;
+    marker.close();
     const QString exe = QDir(dir).filePath(QStringLiteral("tarvik"));
     return QFile::copy(QStringLiteral(TARVIK_EXE), exe)
            && QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -104,6 +111,39 @@ bool growCatalogue(const QString &db, int rows)
     return ok;
 }
 
+// 10,000 vehicles, each with four rows in every insurance table and four periodic
+// obligations, dated from two months ago to two years ahead.
+bool growFleet(const QString &db)
+{
+    sqlite3 *h = nullptr;
+    if (sqlite3_open(db.toUtf8().constData(), &h) != SQLITE_OK)
+        return false;
+    const char *sql = R"(
+begin;
+create temp table n(i integer primary key);
+insert into n with recursive c(i) as (select 1 union all select i + 1 from c where i < 10000) select i from c;
+create temp table k(j integer primary key);
+insert into k values (1), (2), (3), (4);
+create temp view d as select printf('%032x', 1000000 + i) as key, i, j,
+  date('now', ((i * 37 + j * 101) % 760 - 60) || ' days') as day from n, k;
+insert into auta (id, NRREJ, MARKA, TYP, PRZEBIEG, KLUCZ)
+  select i, 'PO ' || i, 'MAN', 'TGX 18.440', 100000 + i, printf('%032x', 1000000 + i) from n;
+insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, WART, KLUCZAUTA) select day, 'PZU SA', 'OC/' || j, 1000, key from d;
+insert into ac (WAZNA, UBEZP, NR, WART, KLUCZAUTA) select day, 'Warta', 'AC/' || j, 2000, key from d;
+insert into nw (WAZNA, UBEZP, NRPOLISY, WARTOSC, KLUCZAUTA) select day, 'NW SA', 'NW/' || j, 90, key from d;
+insert into wineta (WAZNA, UBEZP, NRPOLISY, WARTOSC, KLUCZAUTA) select day, 'Eurowinieta', 'W/' || j, 50, key from d;
+insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA)
+  select case j % 2 when 0 then 'Badanie techniczne' else 'Legalizacja tachografu' end, day, key from d;
+commit;)";
+    char *err = nullptr;
+    const bool ok = sqlite3_exec(h, sql, nullptr, nullptr, &err) == SQLITE_OK;
+    if (!ok)
+        std::fprintf(stderr, "%s\n", err ? err : "?");
+    sqlite3_free(err);
+    sqlite3_close(h);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -125,5 +165,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     compare("startup_100k", tarvik, empty, dir.path(), runs);
+
+    if (!growFleet(QDir(dir.path()).filePath(QStringLiteral("auta.db")))) {
+        std::fprintf(stderr, "cannot grow the fleet\n");
+        return 1;
+    }
+    compare("startup_fleet", tarvik, empty, dir.path(), runs);
     return 0;
 }
