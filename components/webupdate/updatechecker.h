@@ -2,7 +2,6 @@
 
 #include "components/webupdate/manifest.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -12,7 +11,11 @@
 #include <memory>
 
 class QFile;
-class QNetworkReply;
+
+namespace components
+{
+class HttpDownload;
+}
 
 namespace webupdate
 {
@@ -92,7 +95,7 @@ private:
     void startGet(const QUrl &url);
     void onReadyRead();
     void onFinished();
-    Fetch classify(QNetworkReply *reply, qint64 received) const;
+    Fetch classify(const components::HttpDownload *reply, qint64 received) const;
     void manifestArrived(Fetch fetch);
     void signatureArrived(Fetch fetch, int httpStatus);
     void fileArrived(Fetch fetch, int httpStatus);
@@ -106,8 +109,7 @@ private:
     QString m_appFolder;
     std::chrono::milliseconds m_timeout{30000};
 
-    QNetworkAccessManager m_nam;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<components::HttpDownload> m_reply;
     Stage m_stage = Stage::None;
     bool m_downloadPhase = false;
     QByteArray m_body;

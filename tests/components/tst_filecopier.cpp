@@ -72,6 +72,12 @@ QByteArray malformedAnswer(const QString &kind)
         return head + "Content-Length: 20\r\n\r\nhello world";
     if (kind == u"chunked cut")
         return head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n wor";
+    if (kind == u"long")
+        return head + "Content-Length: 5\r\n\r\nhello world";
+    if (kind == u"chunk size letters")
+        return head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\nZZ\r\n world\r\n0\r\n\r\n";
+    if (kind == u"chunk longer")
+        return head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello world\r\n0\r\n\r\n";
     if (kind == u"html status")
         return "HTTP/1.1 402 <font color=red size=7>ZAPLAC TERAZ</font>\r\nContent-Length: 0\r\n"
                "Connection: close\r\n\r\n";
@@ -221,6 +227,11 @@ private slots:
             << u"short"_s << u"Błąd pobierania: serwer przerwał połączenie przed końcem pliku"_s;
         QTest::newRow("chunked body cut off inside a chunk")
             << u"chunked cut"_s << u"Błąd pobierania: serwer przerwał połączenie przed końcem pliku"_s;
+        QTest::newRow("body longer than its Content-Length")
+            << u"long"_s << u"Błąd pobierania: odpowiedź serwera jest dłuższa, niż podaje jej nagłówek Content-Length"_s;
+        const QString badChunks = u"Błąd pobierania: nieprawidłowy podział odpowiedzi serwera na części (chunked)"_s;
+        QTest::newRow("chunk size that is no hexadecimal number") << u"chunk size letters"_s << badChunks;
+        QTest::newRow("chunk data longer than its size line") << u"chunk longer"_s << badChunks;
         QTest::newRow("disk full") << u"disk full"_s << u"Błąd zapisu pliku "_s;
         QTest::newRow("status text holding HTML")
             << u"html status"_s << u"Błąd pobierania: serwer odpowiedział 402 (<font color=red size=7>ZAPLAC TERAZ</font>)"_s;
@@ -305,6 +316,39 @@ private slots:
         QVERIFY(testsupport::clickButton(dialog, u"cancelButton"_s));
         QVERIFY(!dialog->isVisible());
         QVERIFY(m_shellOpens.isEmpty());
+    }
+
+    // Redirects are followed, as a browser would, but not forever: a loop fails after ten.
+    void redirectsAreFollowedUpToALimit_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("moved file") << u"/ulvex/stare/umowa.doc"_s << 2 << true;
+        QTest::newRow("redirect loop") << u"/ulvex/Umowy/umowa.doc"_s << 11 << false;
+    }
+    void redirectsAreFollowedUpToALimit()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, requests);
+        QFETCH(bool, stored);
+        const QByteArray content = randomBytes(70 * 1024);
+        QVERIFY(writeFile(m_serverRoot->filePath(u"ulvex/Umowy/umowa.doc"_s), content));
+        m_server->setPathFault(from, {.raw = "HTTP/1.1 301 Moved Permanently\r\nLocation: /ulvex/Umowy/umowa.doc\r\n"
+                                             "Content-Length: 0\r\nConnection: close\r\n\r\n"});
+        const QString folder = m_appFolder->filePath(u"Pobrane/"_s);
+
+        FileCopier copier(m_window.get());
+        QSignalSpy jobs(&copier, &FileCopier::jobFinished);
+        QSignalSpy finished(&copier, &FileCopier::finished);
+        QVERIFY(copier.addJob(url(from.mid(1)), folder));
+        QVERIFY(copier.start());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, finishMs);
+        QCOMPARE(m_server->requestCount(), requests);
+        QCOMPARE(jobs[0][1].value<Outcome>(), stored ? Outcome::Succeeded : Outcome::Failed);
+        QCOMPARE(readFile(folder + u"umowa.doc"_s), stored ? content : QByteArray());
+        if (!stored)
+            QCOMPARE(jobs[0][3].toString(), u"Błąd pobierania: błąd sieci: Too many redirects"_s);
     }
 
     // The dialog while a transfer runs, then "Anuluj": the partial download is dropped and

@@ -514,6 +514,9 @@ private slots:
         QTest::newRow("second file longer than its size") << u"longer"_s << int(Result::Failed);
         QTest::newRow("second file shorter than its size") << u"shorter"_s << int(Result::Failed);
         QTest::newRow("second file cut off") << u"cutoff"_s << int(Result::Failed);
+        QTest::newRow("second file sent longer than its Content-Length") << u"raw long"_s << int(Result::Failed);
+        QTest::newRow("second file's chunks followed by a malformed chunk")
+            << u"raw chunk size"_s << int(Result::Failed);
         QTest::newRow("second file missing on the server") << u"missing"_s << int(Result::NoFilesOnServer);
         QTest::newRow("target is a folder") << u"folder"_s << int(Result::Failed);
     }
@@ -535,6 +538,14 @@ private slots:
             second.chop(1);
         else if (scenario == u"cutoff"_s)
             mode = HttpServer::Mode::CutOff;
+        // The file as the manifest has it, then more than the framing announced.
+        const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+        if (scenario == u"raw long"_s)
+            second = head + "Content-Length: 12\r\n\r\n" + second + "!";
+        else if (scenario == u"raw chunk size"_s)
+            second = head + "Transfer-Encoding: chunked\r\n\r\nc\r\n" + second + "\r\nZZ\r\nobce\r\n0\r\n\r\n";
+        if (scenario.startsWith(u"raw"_s))
+            mode = HttpServer::Mode::Raw;
         m_server->put(u"/upd/d.bin"_s, second, 200, mode);
         if (scenario == u"missing"_s)
             m_server->routes.remove(u"/upd/d.bin"_s);
