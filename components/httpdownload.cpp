@@ -119,10 +119,30 @@ QByteArray HttpDownload::readAll()
     return all;
 }
 
-void HttpDownload::startRequest()
+void HttpDownload::readResponse(const QByteArray &bytes)
 {
+    m_url = QUrl(u"http://127.0.0.1/"_s);
+    m_offline = true;
+    m_error = QNetworkReply::NoError;
+    m_errorString.clear();
+    m_body.clear();
+    m_bodyPos = 0;
     dropSocket();
-    m_state = State::Connecting;
+    resetResponse();
+    m_state = State::Head;
+    m_in = bytes;
+    m_closed = true;
+    while (m_state != State::Finished && parse()) {
+        // no reader here: what has been handed on is dropped
+        m_body.clear();
+        m_bodyPos = 0;
+    }
+    if (m_state != State::Finished)
+        closeReached();
+}
+
+void HttpDownload::resetResponse()
+{
     m_framing = Framing::None;
     m_in.clear();
     m_status = 0;
@@ -133,6 +153,13 @@ void HttpDownload::startRequest()
     m_received = 0;
     m_trailerBytes = 0;
     m_closed = false;
+}
+
+void HttpDownload::startRequest()
+{
+    dropSocket();
+    resetResponse();
+    m_state = State::Connecting;
 
     const bool tls = m_url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0;
     QString host = m_url.host();
@@ -463,6 +490,10 @@ bool HttpDownload::headDone()
         const QUrl target = m_url.resolved(QUrl::fromEncoded(rawHeader("location")));
         const QString from = m_url.scheme().toLower();
         const QString to = target.scheme().toLower();
+        if (m_offline) {
+            finish();
+            return false;
+        }
         // A redirect that is not followed has no status of its own to show: the error says it.
         m_status = 0;
         m_reason.clear();

@@ -58,6 +58,10 @@ public:
     // (unless already finished).
     void abort();
 
+    // Reads a response from these bytes instead of a connection, as if the server had sent
+    // them and closed; a redirect ends it unfollowed. For the fuzz target of the reader.
+    void readResponse(const QByteArray &bytes);
+
     bool isFinished() const { return m_state == State::Finished; }
     // The address of the last request (after redirects).
     QUrl url() const { return m_url; }
@@ -90,6 +94,7 @@ private:
     };
 
     void startRequest();
+    void resetResponse();
     void pump();
     bool parse();
     void closeReached();
@@ -130,6 +135,7 @@ private:
     QTimer m_graceTimer;
     bool m_pumpQueued = false;
     bool m_closed = false; // the server has closed the connection
+    bool m_offline = false; // readResponse(): no connection, no redirect followed
 };
 
 } // namespace components
