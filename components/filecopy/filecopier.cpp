@@ -1,14 +1,11 @@
 #include "components/filecopy/filecopier.h"
 
 #include "components/filecopy/filecopydialog.h"
-#include "components/httpresponse.h"
+#include "components/httpdownload.h"
 #include "platform/filewrite.h"
 
 #include <QDir>
-#include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
 #include <QThread>
 #include <QWidget>
@@ -20,9 +17,8 @@ namespace components
 
 namespace
 {
-// How much the reply may hold before the socket stops being read, and the chunk moved to
-// the file at a time: the memory of a download stays bounded whatever its size.
-constexpr qint64 readBufferBytes = 512 * 1024;
+// The chunk moved to the file at a time; the download holds at most
+// HttpDownload::readBufferBytes besides: the memory stays bounded whatever the size.
 constexpr qsizetype chunkBytes = 256 * 1024;
 
 QString downloadFailure(const QString &reason)
@@ -37,7 +33,7 @@ QString writeFailure(const QString &path, const QString &reason)
 } // namespace
 
 FileCopier::FileCopier(QWidget *dialogParent, QObject *parent)
-    : QObject(parent), m_dialogParent(dialogParent), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_dialogParent(dialogParent)
 {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     m_jobTimer.setSingleShot(true);
@@ -201,27 +197,22 @@ void FileCopier::startNextJob()
         return;
     }
 
-    QNetworkRequest request(job.url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
-    // Straight from the server: no cache read, nothing saved to one.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // The bytes as stored on the server, so that Content-Length counts what we write.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setTransferTimeout(m_transferTimeoutMs);
-    m_reply = m_network->get(request);
-    m_reply->setReadBufferSize(readBufferBytes);
-    connect(m_reply, &QNetworkReply::readyRead, this, &FileCopier::readBody);
-    connect(m_reply, &QNetworkReply::finished, this, &FileCopier::replyFinished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this,
+    // Straight from the server, the bytes as stored there, read strictly (httpdownload.h).
+    m_reply = new HttpDownload(this);
+    m_reply->setUserAgent(m_userAgent.toUtf8());
+    m_reply->setTransferTimeout(m_transferTimeoutMs);
+    connect(m_reply, &HttpDownload::readyRead, this, &FileCopier::readBody);
+    connect(m_reply, &HttpDownload::finished, this, &FileCopier::replyFinished);
+    connect(m_reply, &HttpDownload::downloadProgress, this,
             [this, reply = m_reply](qint64 received, qint64 total) {
                 // An error page is no progress of the file.
-                if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+                if (reply->statusCode() != 200)
                     return;
                 if (m_dialog)
                     m_dialog->setProgress(received, total);
                 emit jobProgress(received, total);
             });
+    m_reply->get(job.url);
     if (m_timeoutSeconds > 0)
         m_jobTimer.start(m_timeoutSeconds * 1000);
 }
@@ -232,7 +223,7 @@ void FileCopier::readBody()
 {
     if (!m_reply || !m_writeError.isEmpty())
         return;
-    const bool isFile = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    const bool isFile = m_reply->statusCode() == 200;
     if (m_buffer.size() != chunkBytes)
         m_buffer.resize(chunkBytes);
     while (m_reply->bytesAvailable() > 0) {
@@ -249,19 +240,18 @@ void FileCopier::readBody()
     }
 }
 
-QString FileCopier::failureOf(QNetworkReply *reply) const
+QString FileCopier::failureOf(const HttpDownload *reply) const
 {
     if (!m_writeError.isEmpty())
         return writeFailure(m_filePath, m_writeError);
     if (m_timedOut)
         return downloadFailure(
             u"przekroczono limit czasu pobierania (%1 %2)"_s.arg(m_timeoutSeconds).arg(m_texts.seconds));
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() != 200) {
-        const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return downloadFailure(phrase.isEmpty()
-                                   ? u"serwer odpowiedział %1"_s.arg(status.toInt())
-                                   : u"serwer odpowiedział %1 (%2)"_s.arg(status.toInt()).arg(phrase));
+    const int status = reply->statusCode();
+    if (status != 0 && status != 200) {
+        const QString phrase = reply->reasonPhrase();
+        return downloadFailure(phrase.isEmpty() ? u"serwer odpowiedział %1"_s.arg(status)
+                                                : u"serwer odpowiedział %1 (%2)"_s.arg(status).arg(phrase));
     }
     switch (reply->error()) {
     case QNetworkReply::NoError:
@@ -281,22 +271,22 @@ QString FileCopier::failureOf(QNetworkReply *reply) const
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
         return downloadFailure(u"błąd serwera pośredniczącego (proxy): %1"_s.arg(reply->errorString()));
+    case QNetworkReply::ProtocolFailure: // a response whose framing cannot be trusted
+        return downloadFailure(reply->errorString());
     default:
         return downloadFailure(u"błąd sieci: %1"_s.arg(reply->errorString()));
     }
-    if (const QString malformed = malformedFraming(*reply); !malformed.isEmpty())
-        return downloadFailure(malformed);
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() != m_written)
+    const qint64 length = reply->contentLength();
+    if (length >= 0 && length != m_written)
         return downloadFailure(u"odebrano %1 %2 %3 bajtów, połączenie zostało przerwane"_s.arg(m_written)
                                    .arg(m_texts.of)
-                                   .arg(length.toLongLong()));
+                                   .arg(length));
     return {};
 }
 
 void FileCopier::replyFinished()
 {
-    QNetworkReply *reply = m_reply;
+    HttpDownload *reply = m_reply;
     if (!reply)
         return;
     m_jobTimer.stop();

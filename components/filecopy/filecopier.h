@@ -11,8 +11,6 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QSaveFile;
 class QThread;
 class QWidget;
@@ -21,6 +19,7 @@ namespace components
 {
 
 class FileCopyDialog;
+class HttpDownload;
 
 // One job: the address to fetch and the folder to store it in. The file is stored under the
 // last part of the address, decoded.
@@ -104,11 +103,10 @@ private:
     void closeFile(bool keep, Outcome outcome, const QString &message);
     void endJob(Outcome outcome, const QString &message);
     void endRun();
-    QString failureOf(QNetworkReply *reply) const;
+    QString failureOf(const HttpDownload *reply) const;
 
     QPointer<QWidget> m_dialogParent;
     QPointer<FileCopyDialog> m_dialog;
-    QNetworkAccessManager *m_network;
     QList<FileCopyJob> m_jobs;
     QString m_userAgent = QStringLiteral("WebCopy");
     FileCopyOptions m_options;
@@ -123,7 +121,7 @@ private:
     int m_current = -1;
     QString m_lastStored;
     // The job in progress.
-    QNetworkReply *m_reply = nullptr;
+    HttpDownload *m_reply = nullptr;
     std::unique_ptr<QSaveFile> m_file;
     QString m_filePath;
     QByteArray m_buffer;

@@ -1,6 +1,6 @@
 #include "components/webupdate/updatechecker.h"
 
-#include "components/httpresponse.h"
+#include "components/httpdownload.h"
 #include "components/webupdate/placement.h"
 #include "components/webupdate/signature.h"
 #include "components/webupdate/updatelog.h"
@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 #include <sodium.h>
 
@@ -23,7 +21,6 @@ namespace webupdate
 
 namespace
 {
-constexpr qint64 readBufferBytes = 256 * 1024;
 constexpr qint64 maxSignatureBytes = 4096;
 
 QUrl signatureUrl(const QUrl &manifestUrl)
@@ -125,22 +122,19 @@ void UpdateChecker::cancel()
 
 void UpdateChecker::startGet(const QUrl &url)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(int(m_timeout.count()));
     m_body.clear();
-    m_reply = m_nam.get(request);
-    m_reply->setReadBufferSize(readBufferBytes);
-    connect(m_reply, &QNetworkReply::readyRead, this, &UpdateChecker::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateChecker::onFinished);
+    m_reply = new components::HttpDownload(this);
+    m_reply->setTransferTimeout(int(m_timeout.count()));
+    connect(m_reply, &components::HttpDownload::readyRead, this, &UpdateChecker::onReadyRead);
+    connect(m_reply, &components::HttpDownload::finished, this, &UpdateChecker::onFinished);
+    m_reply->get(url);
 }
 
 void UpdateChecker::dropReply()
 {
     if (!m_reply)
         return;
-    QNetworkReply *r = m_reply;
+    components::HttpDownload *r = m_reply;
     m_reply = nullptr;
     r->disconnect(this);
     r->abort();
@@ -150,8 +144,6 @@ void UpdateChecker::dropReply()
 void UpdateChecker::onReadyRead()
 {
     if (!m_reply)
-        return;
-    if (!m_reply->isOpen())
         return;
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
@@ -181,17 +173,30 @@ void UpdateChecker::onReadyRead()
     m_body += chunk;
 }
 
-UpdateChecker::Fetch UpdateChecker::classify(QNetworkReply *reply, qint64 received) const
+UpdateChecker::Fetch UpdateChecker::classify(const components::HttpDownload *reply, qint64 received) const
 {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return Fetch::NoConnection;
-    if (status.toInt() != 200)
-        return Fetch::NotFound;
-    if (reply->error() != QNetworkReply::NoError || !components::malformedFraming(*reply).isEmpty())
+    const int status = reply->statusCode();
+    // A response that is not well formed, or a redirect not followed, is a broken transfer,
+    // also when no status was read.
+    switch (reply->error()) {
+    case QNetworkReply::ProtocolFailure:
+        if (status == 0 || status == 200)
+            return Fetch::Broken;
+        break;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::ProtocolUnknownError:
         return Fetch::Broken;
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() != received)
+    default:
+        break;
+    }
+    if (status == 0)
+        return Fetch::NoConnection;
+    if (status != 200)
+        return Fetch::NotFound;
+    if (reply->error() != QNetworkReply::NoError)
+        return Fetch::Broken;
+    if (reply->contentLength() >= 0 && reply->contentLength() != received)
         return Fetch::Broken;
     return Fetch::Ok;
 }
@@ -203,12 +208,12 @@ void UpdateChecker::onFinished()
     onReadyRead(); // whatever is still buffered
     if (!m_reply)
         return; // the last chunk broke a limit
-    QNetworkReply *reply = m_reply;
+    components::HttpDownload *reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
     const qint64 received = m_stage == Stage::File ? m_fileReceived : m_body.size();
     const Fetch fetch = classify(reply, received);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply->statusCode();
     if (fetch != Fetch::Ok)
         appendUpdateLog(
             u"%1: HTTP status %2, %3"_s.arg(reply->url().toString()).arg(status).arg(reply->errorString()));

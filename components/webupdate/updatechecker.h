@@ -2,7 +2,6 @@
 
 #include "components/webupdate/manifest.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -13,7 +12,11 @@
 #include <memory>
 
 class QFile;
-class QNetworkReply;
+
+namespace components
+{
+class HttpDownload;
+}
 
 namespace webupdate
 {
@@ -99,7 +102,7 @@ private:
     void startGet(const QUrl &url);
     void onReadyRead();
     void onFinished();
-    Fetch classify(QNetworkReply *reply, qint64 received) const;
+    Fetch classify(const components::HttpDownload *reply, qint64 received) const;
     void manifestArrived(Fetch fetch);
     void signatureArrived(Fetch fetch, int httpStatus);
     void fileArrived(Fetch fetch, int httpStatus);
@@ -115,8 +118,7 @@ private:
     std::function<bool(const QString &)> m_accept;
     QList<ManifestFile> m_refused;
 
-    QNetworkAccessManager m_nam;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<components::HttpDownload> m_reply;
     Stage m_stage = Stage::None;
     bool m_downloadPhase = false;
     QByteArray m_body;

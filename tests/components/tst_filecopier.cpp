@@ -12,6 +12,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,11 +78,37 @@ QByteArray malformedAnswer(const QString &kind)
         return head + "Content-Length: 20\r\n\r\nhello world";
     if (kind == u"chunked cut")
         return head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n wor";
+    if (kind == u"long")
+        return head + "Content-Length: 5\r\n\r\nhello world";
+    if (kind == u"chunk size letters")
+        return head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\nZZ\r\n world\r\n0\r\n\r\n";
+    if (kind == u"chunk longer")
+        return head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello world\r\n0\r\n\r\n";
     if (kind == u"html status")
         return "HTTP/1.1 402 <font color=red size=7>ZAPLAC TERAZ</font>\r\nContent-Length: 0\r\n"
                "Connection: close\r\n\r\n";
     return {};
 }
+
+// A certificate for 127.0.0.1 that vouches for itself, and its key, for the https server.
+const char *const tlsCertificate =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBjzCCATagAwIBAgIUFEbscENlVPrR4O7IdXgSY0FWj3owCgYIKoZIzj0EAwIw\n"
+    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNTExNTU1M1oYDzIxMjYxMTIx\n"
+    "MTE1NTUzWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+    "PQMBBwNCAAQ1dwlBzvntZi3K81zCaxUX36hfQml3GHk5Zz7UOWdG9QFHiiMH5YB9\n"
+    "DsY+8TSfG6fGtXFsiSakrjAMkLZ5x8pLo2QwYjAdBgNVHQ4EFgQUy9dXLvD9ILb+\n"
+    "l8aiIapUyTbD6UIwHwYDVR0jBBgwFoAUy9dXLvD9ILb+l8aiIapUyTbD6UIwDwYD\n"
+    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC\n"
+    "IHsog9mp9e0tU6oWqwuKFrPMJ/40HntCnskcY5jM19P5AiBLSgBFJXPkc4/3kBWj\n"
+    "75FN9ILgHpX8C6EYtdFpZxy7AA==\n"
+    "-----END CERTIFICATE-----\n";
+const char *const tlsKey =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg6EKlyF+h/jCeIbnO\n"
+    "P3HzBj6R/FHHCNzlqzctmrf5oQOhRANCAAQ1dwlBzvntZi3K81zCaxUX36hfQml3\n"
+    "GHk5Zz7UOWdG9QFHiiMH5YB9DsY+8TSfG6fGtXFsiSakrjAMkLZ5x8pL\n"
+    "-----END PRIVATE KEY-----\n";
 
 QPushButton *button(QWidget *dialog, const QString &name)
 {
@@ -221,6 +253,11 @@ private slots:
             << u"short"_s << u"Błąd pobierania: serwer przerwał połączenie przed końcem pliku"_s;
         QTest::newRow("chunked body cut off inside a chunk")
             << u"chunked cut"_s << u"Błąd pobierania: serwer przerwał połączenie przed końcem pliku"_s;
+        QTest::newRow("body longer than its Content-Length")
+            << u"long"_s << u"Błąd pobierania: odpowiedź serwera jest dłuższa, niż podaje jej nagłówek Content-Length"_s;
+        const QString badChunks = u"Błąd pobierania: nieprawidłowy podział odpowiedzi serwera na części (chunked)"_s;
+        QTest::newRow("chunk size that is no hexadecimal number") << u"chunk size letters"_s << badChunks;
+        QTest::newRow("chunk data longer than its size line") << u"chunk longer"_s << badChunks;
         QTest::newRow("disk full") << u"disk full"_s << u"Błąd zapisu pliku "_s;
         QTest::newRow("status text holding HTML")
             << u"html status"_s << u"Błąd pobierania: serwer odpowiedział 402 (<font color=red size=7>ZAPLAC TERAZ</font>)"_s;
@@ -305,6 +342,94 @@ private slots:
         QVERIFY(testsupport::clickButton(dialog, u"cancelButton"_s));
         QVERIFY(!dialog->isVisible());
         QVERIFY(m_shellOpens.isEmpty());
+    }
+
+    // Redirects are followed, as a browser would, but not forever: a loop fails after ten.
+    void redirectsAreFollowedUpToALimit_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("moved file") << u"/ulvex/stare/umowa.doc"_s << 2 << true;
+        QTest::newRow("redirect loop") << u"/ulvex/Umowy/umowa.doc"_s << 11 << false;
+    }
+    void redirectsAreFollowedUpToALimit()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, requests);
+        QFETCH(bool, stored);
+        const QByteArray content = randomBytes(70 * 1024);
+        QVERIFY(writeFile(m_serverRoot->filePath(u"ulvex/Umowy/umowa.doc"_s), content));
+        m_server->setPathFault(from, {.raw = "HTTP/1.1 301 Moved Permanently\r\nLocation: /ulvex/Umowy/umowa.doc\r\n"
+                                             "Content-Length: 0\r\nConnection: close\r\n\r\n"});
+        const QString folder = m_appFolder->filePath(u"Pobrane/"_s);
+
+        FileCopier copier(m_window.get());
+        QSignalSpy jobs(&copier, &FileCopier::jobFinished);
+        QSignalSpy finished(&copier, &FileCopier::finished);
+        QVERIFY(copier.addJob(url(from.mid(1)), folder));
+        QVERIFY(copier.start());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, finishMs);
+        QCOMPARE(m_server->requestCount(), requests);
+        QCOMPARE(jobs[0][1].value<Outcome>(), stored ? Outcome::Succeeded : Outcome::Failed);
+        QCOMPARE(readFile(folder + u"umowa.doc"_s), stored ? content : QByteArray());
+        if (!stored)
+            QCOMPARE(jobs[0][3].toString(), u"Błąd pobierania: błąd sieci: Too many redirects"_s);
+    }
+
+    // An https address is fetched the same way over TLS; a server whose certificate nobody
+    // vouches for gets nothing stored.
+    void httpsNeedsACertificateThatIsTrusted_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("trusted certificate") << true;
+        QTest::newRow("certificate vouching only for itself") << false;
+    }
+    void httpsNeedsACertificateThatIsTrusted()
+    {
+        QFETCH(bool, trusted);
+        const QSslCertificate certificate{QByteArray(tlsCertificate)};
+        QSslConfiguration serverConfig = QSslConfiguration::defaultConfiguration();
+        serverConfig.setLocalCertificate(certificate);
+        serverConfig.setPrivateKey(QSslKey(QByteArray(tlsKey), QSsl::Ec));
+        serverConfig.setPeerVerifyMode(QSslSocket::VerifyNone);
+        QSslServer server;
+        server.setSslConfiguration(serverConfig);
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const QByteArray content = randomBytes(40 * 1024);
+        connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                auto request = std::make_shared<QByteArray>();
+                connect(socket, &QIODevice::readyRead, socket, [socket, request, &content] {
+                    *request += socket->readAll();
+                    if (!request->contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(content.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + content);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        const QSslConfiguration clientDefault = QSslConfiguration::defaultConfiguration();
+        if (trusted) {
+            QSslConfiguration withOurs = clientDefault;
+            withOurs.addCaCertificate(certificate);
+            QSslConfiguration::setDefaultConfiguration(withOurs);
+        }
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(clientDefault); });
+
+        const QString folder = m_appFolder->filePath(u"Pobrane/"_s);
+        FileCopier copier(m_window.get());
+        QSignalSpy jobs(&copier, &FileCopier::jobFinished);
+        QSignalSpy finished(&copier, &FileCopier::finished);
+        QVERIFY(copier.addJob(QUrl(u"https://127.0.0.1:%1/ulvex/umowa.doc"_s.arg(server.serverPort())), folder));
+        QVERIFY(copier.start());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, finishMs);
+        QCOMPARE(jobs[0][1].value<Outcome>(), trusted ? Outcome::Succeeded : Outcome::Failed);
+        QCOMPARE(readFile(folder + u"umowa.doc"_s), trusted ? content : QByteArray());
+        if (!trusted)
+            QVERIFY2(jobs[0][3].toString().startsWith(u"Błąd pobierania: błąd sieci: "_s),
+                     qPrintable(jobs[0][3].toString()));
     }
 
     // The dialog while a transfer runs, then "Anuluj": the partial download is dropped and

@@ -505,6 +505,37 @@ private slots:
         QVERIFY(!c->download()); // a second download needs a new check
     }
 
+    // Answers framed in the other ways HTTP/1.1 allows are read whole.
+    void wellFramedAnswersAreAccepted_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("mode");
+        const int raw = int(HttpServer::Mode::Raw);
+        QTest::newRow("chunked, with an extension and a trailer")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "5;n=1\r\nnowy \r\n7\r\ndodatek\r\n0\r\nX-Suma: 1\r\n\r\n")
+            << raw;
+        QTest::newRow("no length, the end at the close")
+            << QByteArray("HTTP/1.0 200 OK\r\n\r\nnowy dodatek") << raw;
+        QTest::newRow("an interim answer first")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\nnowy dodatek")
+            << raw;
+        QTest::newRow("connection left open after the body")
+            << QByteArray("nowy dodatek") << int(HttpServer::Mode::KeepOpen);
+    }
+    void wellFramedAnswersAreAccepted()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, mode);
+        const QList<FileSpec> files{{u"Dodatek"_s, u"d.bin"_s, "nowy dodatek", u"dodatki/d.bin"_s}};
+        publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.1"_s, files), m_key);
+        m_server->put(u"/upd/d.bin"_s, answer, 200, HttpServer::Mode(mode));
+        auto c = makeChecker();
+        QCOMPARE(runCheck(*c), Result::NewVersion);
+        QCOMPARE(runDownload(*c), Result::Completed);
+        QCOMPARE(readFile(m_app->filePath(u"dodatki/d.bin"_s)), QByteArray("nowy dodatek"));
+    }
+
     // A file that fails any check rejects the whole update: nothing is kept, old files stay.
     void downloadRejects_data()
     {
@@ -514,6 +545,9 @@ private slots:
         QTest::newRow("second file longer than its size") << u"longer"_s << int(Result::Failed);
         QTest::newRow("second file shorter than its size") << u"shorter"_s << int(Result::Failed);
         QTest::newRow("second file cut off") << u"cutoff"_s << int(Result::Failed);
+        QTest::newRow("second file sent longer than its Content-Length") << u"raw long"_s << int(Result::Failed);
+        QTest::newRow("second file's chunks followed by a malformed chunk")
+            << u"raw chunk size"_s << int(Result::Failed);
         QTest::newRow("second file missing on the server") << u"missing"_s << int(Result::NoFilesOnServer);
         QTest::newRow("target is a folder") << u"folder"_s << int(Result::Failed);
     }
@@ -535,6 +569,14 @@ private slots:
             second.chop(1);
         else if (scenario == u"cutoff"_s)
             mode = HttpServer::Mode::CutOff;
+        // The file as the manifest has it, then more than the framing announced.
+        const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+        if (scenario == u"raw long"_s)
+            second = head + "Content-Length: 12\r\n\r\n" + second + "!";
+        else if (scenario == u"raw chunk size"_s)
+            second = head + "Transfer-Encoding: chunked\r\n\r\nc\r\n" + second + "\r\nZZ\r\nobce\r\n0\r\n\r\n";
+        if (scenario.startsWith(u"raw"_s))
+            mode = HttpServer::Mode::Raw;
         m_server->put(u"/upd/d.bin"_s, second, 200, mode);
         if (scenario == u"missing"_s)
             m_server->routes.remove(u"/upd/d.bin"_s);

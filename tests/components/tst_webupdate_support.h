@@ -17,12 +17,13 @@ namespace webupdatetest
 using namespace Qt::StringLiterals;
 
 // Serves fixed bodies by path on 127.0.0.1; unknown paths get 404. A route can stall (the
-// headers and half the body, then nothing) or be cut off (half the body, then the connection
-// closes although Content-Length announced the whole).
+// headers and half the body, then nothing), be cut off (half the body, then the connection
+// closes although Content-Length announced the whole), be left open after the whole answer,
+// or be sent raw (the body is the whole answer, status line and headers included).
 class HttpServer : public QObject
 {
 public:
-    enum class Mode { Whole, Stall, CutOff };
+    enum class Mode { Whole, Stall, CutOff, Raw, KeepOpen };
     struct Route {
         int status = 200;
         QByteArray body;
@@ -67,9 +68,13 @@ private:
                                 (route.status == 200 ? " OK" : " Error") +
                                 "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                                 QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n";
-        if (route.mode == Mode::Whole) {
-            s->write(head + route.body);
+        if (route.mode == Mode::Whole || route.mode == Mode::Raw) {
+            s->write(route.mode == Mode::Raw ? route.body : head + route.body);
             s->disconnectFromHost();
+            return;
+        }
+        if (route.mode == Mode::KeepOpen) {
+            s->write(head + route.body);
             return;
         }
         s->write(head + route.body.left(route.body.size() / 2));
