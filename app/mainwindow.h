@@ -165,6 +165,7 @@ private:
     EditionProfile m_profile;
     bool m_shown = false;
     bool m_startupDone = false;
+    bool m_categoryPressed = false; // the left button went down on a row of TreeView2
 };
 
 } // namespace app

@@ -32,6 +32,14 @@ public:
     // The bare name of the selected file; empty when none is selected.
     QString selectedFileName() const;
 
+signals:
+    // Enter or Return: keyboard users open the selected file with it as with a double click.
+    // While nothing is connected the key goes on to the window.
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void fill();
 

@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "platform/application.h"
 #include "platform/messages.h"
+#include "components/widgets/pagecontrol.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -55,8 +56,7 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, QWidget *parent)
     outer->setContentsMargins(8, 8, 8, 8);
     outer->setSpacing(8);
 
-    pager = new QTabWidget(this);
-    pager->setObjectName(u"Pager"_s);
+    pager = new components::PageControl(u"Pager"_s, this);
     pager->setAccessibleName(u"Samochody"_s);
     const QList<std::pair<QWidget *, QString>> pages = {
         {buildOgolne(), u"Ogólne"_s},
@@ -76,11 +76,9 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, QWidget *parent)
         pages[i].first->setAccessibleName(pages[i].second);
         pager->addTab(pages[i].first, pages[i].second);
     }
-    // Hidden and disabled: Ctrl+Tab and the tab bar's arrow keys skip disabled tabs only.
-    for (int i : {PageEksploatacja, PageUzytkowanie, PageWyposazenie, PageUbezpieczenia, PageKolizje}) {
+    // hidden from the tab row and from the keyboard alike
+    for (int i : {PageEksploatacja, PageUzytkowanie, PageWyposazenie, PageUbezpieczenia, PageKolizje})
         pager->setTabVisible(i, false);
-        pager->setTabEnabled(i, false);
-    }
     pager->setCurrentIndex(PageOgolne);
     m_firstFields = {{PageOgolne, control(u"NRREJ"_s)},
                      {PageDaneTechniczne, control(u"DOPMASA"_s)},
