@@ -117,7 +117,7 @@ DBDateEdit::DBDateEdit(const QString &name, data::DataSource *source, const QStr
 {
     setObjectName(name);
     setMaxLength(10);
-    setPlaceholderText(u"dd.mm.rrrr"_s);
+    setToolTip(u"Data w postaci dd.mm.rrrr"_s);
     QAction *open = addAction(calendarArrow(), QLineEdit::TrailingPosition);
     open->setObjectName(u"calendarButton"_s);
     open->setText(u"Kalendarz"_s);

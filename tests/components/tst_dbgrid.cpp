@@ -108,7 +108,10 @@ private slots:
         QVERIFY(f.grid->viewport()->rect().contains(at));
         QSignalSpy dbl(f.grid.get(), &components::DBGrid::dblClicked);
         QSignalSpy enter(f.grid.get(), &components::DBGrid::enterPressed);
+        // as the mouse makes it: a click, then the second press that makes it a double click
+        QTest::mouseClick(f.grid->viewport(), Qt::MouseButton(button), {}, at);
         QTest::mouseDClick(f.grid->viewport(), Qt::MouseButton(button), {}, at);
+        QTest::mouseRelease(f.grid->viewport(), Qt::MouseButton(button), {}, at);
         QCOMPARE(dbl.size(), emitted);
         QCOMPARE(f.dataset->currentRow(), row);
         QTest::keyClick(f.grid.get(), Qt::Key_Return);

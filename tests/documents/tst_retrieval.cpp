@@ -146,6 +146,7 @@ private slots:
                                                                      : QPoint(first.center().x(), first.bottom() + 30);
             QVERIFY(grid->viewport()->rect().contains(at));
             QVERIFY(!grid->indexAt(at).isValid() || how == u"on a cell"_s);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
         }
         QCOMPARE(opened, QStringList{folder->file(declarations ? u"Pobrane/VAT-7.pdf"_s : u"Pobrane/Druk.txt"_s)});
@@ -201,6 +202,7 @@ private slots:
         QSignalSpy ended(gl()->WebCopy1, &FileCopier::finished);
         components::DBGrid *grid = gl()->DBGrid2;
         QTRY_VERIFY(grid->isVisible());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 0).center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 0).center());
         QVERIFY(ended.wait(10000)); // the server has no such file: 404
         QCOMPARE(done.first().at(1).value<FileCopier::Outcome>(), FileCopier::Outcome::Failed);
