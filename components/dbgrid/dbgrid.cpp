@@ -457,7 +457,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || !isSignalConnected(QMetaMethod::fromSignal(&DBGrid::dblClicked))) {
         QTableView::mouseDoubleClickEvent(event);
         return;
     }

@@ -60,7 +60,8 @@ public:
 signals:
     void cellClicked(int row);
     // A double click with the left button anywhere in the cell area: on a row, right of the
-    // last column, below the last row, or in an empty list. The click goes no further.
+    // last column, below the last row, or in an empty list. While something is connected the
+    // click goes no further.
     void dblClicked();
     // Enter or Return. While nothing is connected the key goes on to the window (a dialog's
     // default button).

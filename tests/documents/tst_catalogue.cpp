@@ -305,7 +305,7 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(opened, (QStringList{u"b.rtf"_s, u"a.rtf"_s}));
+        QCOMPARE(opened, (QStringList{pobrane.filePath(u"b.rtf"_s), pobrane.filePath(u"a.rtf"_s)}));
         QCOMPARE(QDir::current().canonicalPath(), QDir(pobrane).canonicalPath());
         QCOMPARE(gl()->contentPage(), int(app::ContentDownloads));
     }

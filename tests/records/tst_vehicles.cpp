@@ -588,7 +588,10 @@ private slots:
                 clickTab(d, VehicleDialog::PageOgolne);
                 auto *picker = qobject_cast<components::DBDateEdit *>(d->control(u"DATAREJ"_s));
                 QVERIFY(picker);
+                d->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(d));
                 picker->setFocus(Qt::MouseFocusReason);
+                QVERIFY(picker->hasFocus());
                 QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
                 if (keys.isEmpty())
                     QTest::keyClick(picker, Qt::Key_Delete);
@@ -602,6 +605,7 @@ private slots:
             QVERIFY(!stayedOpen);
         }
         QCOMPARE(folder.query(u"auta.db"_s, u"select quote(DATAREJ) from auta"_s), QStringList{stored});
+        QCOMPARE(recorder->messages.size(), messages);
         if (messages > 0)
             QVERIFY(recorder->messages.first().contains(u"31.02.2015"_s));
         recorder->messages.clear();
