@@ -6,7 +6,6 @@
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "platform/application.h"
-#include "platform/messages.h"
 #include "components/widgets/pagecontrol.h"
 
 #include <QCloseEvent>
@@ -376,7 +375,7 @@ void VehicleDialog::AdvGlowButton25Click()
         data::Dataset *ds = m_fdb->adauta;
         // A post the table refuses raises here, before the dialog closes.
         if (ds->applyUpdates(-1) > 0)
-            reportPendingErrors(ds);
+            components::reportPendingErrors(ds);
         accept();
     });
 }
@@ -415,16 +414,6 @@ void VehicleDialog::closeEvent(QCloseEvent *event)
         return;
     }
     components::FixedDialog::closeEvent(event);
-}
-
-void reportPendingErrors(data::Dataset *dataset)
-{
-    QStringList errors;
-    for (const QString &e : dataset->pendingErrors())
-        if (!e.isEmpty() && !errors.contains(e))
-            errors << e;
-    if (!errors.isEmpty())
-        platform::showMessage(errors.join(u'\n'));
 }
 
 } // namespace records

@@ -141,7 +141,7 @@ void VehiclesPage::AdvGlowButton41Click()
         }
         ds->deleteRecord();
         if (ds->applyUpdates(-1) > 0)
-            reportPendingErrors(ds);
+            components::reportPendingErrors(ds);
     });
 }
 

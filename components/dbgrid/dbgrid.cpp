@@ -435,14 +435,8 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
             ds->deleteRecord();
             // A row that leaves the list is gone from the file too: held back for a later
             // apply, it would come back at the next start.
-            if (ds->cachedUpdates() && ds->applyUpdates(-1) > 0) {
-                QStringList errors;
-                for (const QString &e : ds->pendingErrors())
-                    if (!e.isEmpty() && !errors.contains(e))
-                        errors << e;
-                if (!errors.isEmpty())
-                    platform::showMessage(errors.join(u'\n'));
-            }
+            if (ds->cachedUpdates() && ds->applyUpdates(-1) > 0)
+                reportPendingErrors(ds);
         });
         return;
     }
@@ -465,6 +459,16 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
     // opened has closed, and move the cursor of a list re-read meanwhile.
     event->accept();
     emit dblClicked();
+}
+
+void reportPendingErrors(data::Dataset *dataset)
+{
+    QStringList errors;
+    for (const QString &e : dataset->pendingErrors())
+        if (!e.isEmpty() && !errors.contains(e))
+            errors << e;
+    if (!errors.isEmpty())
+        platform::showMessage(errors.join(u'\n'));
 }
 
 } // namespace components

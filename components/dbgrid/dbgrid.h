@@ -5,6 +5,7 @@
 #include <QTableView>
 
 namespace data {
+class Dataset;
 class DataSource;
 }
 
@@ -90,5 +91,9 @@ private:
     bool m_fitted = false;
     void fitColumns();
 };
+
+// Tells the user, with the database's own words, which logged changes of `dataset` the last
+// apply could not write; they stay pending for the next apply.
+void reportPendingErrors(data::Dataset *dataset);
 
 } // namespace components
