@@ -6,10 +6,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLibrary>
 #include <QMetaMethod>
-#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -28,12 +26,11 @@ CreateBrowser browserFactory()
 {
 #ifdef TARVIK_HAVE_WEBENGINE
     static const CreateBrowser factory = [] () -> CreateBrowser {
-        for (const QString &folder : {QCoreApplication::applicationDirPath(), QStringLiteral(TARVIK_BUILD_APP_DIR)}) {
-            QLibrary module(QDir(folder).filePath(u"webbrowser"_s));
-            if (auto f = reinterpret_cast<CreateBrowser>(module.resolve("tarvik_create_web_browser")))
-                return f; // the module stays loaded for the run
-        }
-        return nullptr;
+        // Only from beside the executable (which is also where an installation puts it), by
+        // its full name: never from a folder that another user could create.
+        QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(u"webbrowser"_s));
+        // the module stays loaded for the run
+        return reinterpret_cast<CreateBrowser>(module.resolve("tarvik_create_web_browser"));
     }();
     return factory;
 #else
@@ -154,19 +151,15 @@ void Launcher::openWebPage(QStringView settingName)
 
 void Launcher::startProgram(QStringView key)
 {
-    QString path = programPath(m_folder, key, platform::windowsDirectory());
 #ifndef Q_OS_WIN
     if (key == kNotepad) {
-        // No Notepad here: the desktop's default text editor opens an empty note.
-        const QString notes = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-        path = QDir(notes).filePath(u"Notatnik.txt"_s);
-        QFile file(path);
-        if (!file.exists() && file.open(QIODevice::WriteOnly))
-            file.close();
+        // No Notepad here: the desktop's plain-text editor starts with an empty document.
+        platform::startTextEditor();
+        return;
     }
 #endif
     // A missing or failing program is not reported.
-    platform::shellOpen(path);
+    platform::startProgram(programPath(m_folder, key, platform::windowsDirectory()));
 }
 
 void Launcher::AdvGlowButton26Click() { openWebPage(u"TRANSLATOR_ADDRESS"); }

@@ -1,25 +1,73 @@
 // TARVIK: the executable only wires the shell together.
+#include "app/layout.h"
 #include "app/mainwindow.h"
 #include "app/style.h"
 #include "app/windows.h"
+#include "components/webupdate/placement.h"
+#include "components/webupdate/updatechecker.h"
+#include "components/webupdate/updatelog.h"
 #include "data/connection.h"
 #include "platform/application.h"
 #include "platform/messages.h"
 
 #include <tarvik/edition.h>
 
-#include <QFileInfo>
+#include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString edition()
+{
+    return QString::fromUtf16(TARVIK_EDITION_STRING);
+}
+
+// Decided once at start, from where the executable lies.
+app::FolderLayout folderLayout()
+{
+    return app::decideLayout(QCoreApplication::applicationDirPath(), edition(),
+                             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+bool helpAsked(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    return false;
+}
+
+// --help needs no display: it is answered before the windowing application exists.
+int printHelp(int argc, char *argv[])
+{
+    QCoreApplication core(argc, argv);
+    const QString text = u"Użycie: tarvik [--help]\n%1 %2\n\n%3"_s.arg(edition(), webupdate::buildVersion(),
+                                                                          app::describeLayout(folderLayout()));
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (helpAsked(argc, argv))
+        return printHelp(argc, argv);
     // the embedded browser shares OpenGL contexts with the widgets
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     platform::Application application(argc, argv);
+    Q_INIT_RESOURCE(resources);
+    QGuiApplication::setWindowIcon(QIcon(u":/tarvik.svg"_s));
+    QGuiApplication::setDesktopFileName(u"pl.tarvik.Tarvik"_s);
     if (!app::applySilverStyle(application))
         platform::showMessage(QStringLiteral("Style \"Silver\" not found"));
     data::setBusyHook([](bool busy) {
@@ -29,10 +77,22 @@ int main(int argc, char *argv[])
             QGuiApplication::restoreOverrideCursor();
     });
 
-    const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    app::Windows windows(QString::fromUtf16(TARVIK_EDITION_STRING), folder);
+    const app::FolderLayout layout = folderLayout();
+    if (layout.layout == app::Layout::Installed) {
+        const QString error = app::prepareApplicationFolder(layout);
+        if (!error.isEmpty())
+            platform::showMessage(error);
+        // as if started from the application folder: the tree files are read by bare name
+        QDir::setCurrent(layout.applicationFolder);
+    }
+    // An update that a kill interrupted is finished or rolled back before anything is opened.
+    if (const QString recovered = webupdate::recoverInterruptedUpdate(layout.applicationFolder);
+        !recovered.isEmpty())
+        webupdate::appendUpdateLog(QStringLiteral("Recovery at start: ") + recovered);
+    app::Windows windows(edition(), layout.applicationFolder, layout.layout);
     windows.gl->showMaximized();
-    // For the start-up benchmark: tell when the window is up (monotonic clock), then end.
+    // For the start-up benchmark and the package check: tell when the window is up (monotonic
+    // clock), then end. A message box during start-up holds the program before this point.
     if (qEnvironmentVariableIsSet("TARVIK_EXIT_AFTER_START")) {
         QTimer::singleShot(0, &application, [] {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -3,6 +3,7 @@
 #include "addons/launcher.h"
 #include "app/windows.h"
 #include "components/webupdate/webupdatewizard.h"
+#include "update/installedupdate.h"
 #include "update/manifestchoice.h"
 #include "components/dbgrid/dbgrid.h"
 #include "components/filelistbox.h"
@@ -28,6 +29,7 @@
 #include "documents/searchdialog.h"
 #include "documents/treefile.h"
 #include "components/widgets/pagecontrol.h"
+#include "records/fleet.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +129,8 @@ MainWindow::MainWindow(Windows *windows, const QString &edition, const QString &
           wizard->setObjectName(u"WebUpdateWizard1"_s);
           // initially the Ulvex KV edition's manifest; Button1Click chooses by edition
           wizard->setManifestUrl(update::manifestAddress(u"Ulvex KV"_s));
+          if (m_windows->layout() == Layout::Installed)
+              update::refuseProgramFiles(wizard);
           return wizard;
       }),
       m_windows(windows), m_folder(applicationFolder), m_edition(edition), m_profile(editionProfile(edition))
@@ -560,8 +564,11 @@ bool MainWindow::runStartupSequence()
         }
         // 8. the other connections
         fdb->connectOthers();
+        // the fleet file of an earlier layout gets the columns and tables the fleet needs
+        m_windows->fleet->prepareFile();
         // 9. the datasets
         fdb->openDatasets();
+        m_windows->fleet->openDatasets();
         // 10. the identifier counter
         data::IdCounter(fdb->adid).seed();
         // 11. catalogue fonts
@@ -882,7 +889,7 @@ void MainWindow::Button1Click()
     QDir::setCurrent(m_folder);
     WebUpdateWizard1->exec();
     QDir::setCurrent(m_folder);
-    platform::shellOpen(u"Radividovizu.exe"_s);
+    platform::startProgram(u"Radividovizu.exe"_s);
     // Unlike the close button, this path closes no connection first.
     emit applicationEnding();
     close();

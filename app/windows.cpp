@@ -10,6 +10,7 @@
 #include "records/employeedialog.h"
 #include "records/employeespage.h"
 #include "records/employmentdialog.h"
+#include "records/fleet.h"
 #include "records/holidaydialog.h"
 #include "records/latearrivaldialog.h"
 #include "records/personnelfiledialog.h"
@@ -20,7 +21,7 @@
 
 namespace app {
 
-Windows::Windows(const QString &edition, const QString &applicationFolder)
+Windows::Windows(const QString &edition, const QString &applicationFolder, Layout layout)
     : dprac([this] { return new records::EmployeeDialog(fdb, [this] { gl->dodajid(); }, gl); }),
       dkontr([this] { return new records::ContractorDialog(fdb, gl); }),
       instr([this] { return new declarations::DeclarationsHelpWindow(gl); }),
@@ -30,7 +31,7 @@ Windows::Windows(const QString &edition, const QString &applicationFolder)
           dialog->setEmploymentDialog(zatrud);
           return dialog;
       }),
-      dauta([this] { return new records::VehicleDialog(fdb, gl); }),
+      dauta([this] { return new records::VehicleDialog(fdb, fleet, gl); }),
       spozn([this] { return new records::LateArrivalDialog(fdb, gl); }),
       l44([this] { return new records::SickLeaveDialog(fdb, gl); }),
       urlopy1([this] { return new records::HolidayDialog(fdb, gl); }),
@@ -38,11 +39,12 @@ Windows::Windows(const QString &edition, const QString &applicationFolder)
       employeesPage([this] { return new records::EmployeesPage(gl->TabSheet2, fdb, dprac, spozn, l44, urlopy1); }),
       contractorsPage([this] { return new records::ContractorsPage(gl->TabSheet3, fdb, dkontr); }),
       personnelFilesPage([this] { return new records::PersonnelFilesPage(gl->TabSheet4, fdb, akta); }),
-      vehiclesPage([this] { return new records::VehiclesPage(gl->TabSheet8, fdb, dauta); }),
-      m_folder(applicationFolder)
+      vehiclesPage([this] { return new records::VehiclesPage(gl->TabSheet8, fdb, fleet, dauta); }),
+      m_folder(applicationFolder), m_layout(layout)
 {
     gl = new MainWindow(this, edition, applicationFolder);
     fdb = new data::DataModule(applicationFolder, this);
+    fleet = new records::Fleet(fdb, this);
     vehiclesPage.get();
     gl->bindWindows();
 }
@@ -71,6 +73,7 @@ Windows::~Windows()
 {
     // The dialogs are children of gl; the data module closes its connections with itself.
     delete gl;
+    delete fleet;
     delete fdb;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/layout.h"
 #include "platform/lazy.h"
 
 #include <QObject>
@@ -21,6 +22,7 @@ class EmploymentDialog;
 class EmployeesPage;
 class ContractorsPage;
 class PersonnelFilesPage;
+class Fleet;
 } // namespace records
 namespace declarations {
 class DeclarationsHelpWindow;
@@ -42,13 +44,18 @@ class Windows : public QObject
 {
     Q_OBJECT
 public:
-    Windows(const QString &edition, const QString &applicationFolder);
+    Windows(const QString &edition, const QString &applicationFolder, Layout layout = Layout::Portable);
     ~Windows() override;
 
     QString applicationFolder() const { return m_folder; }
+    // Installed: the application folder is the user's data folder, and the program's own files
+    // belong to the system's package manager.
+    Layout layout() const { return m_layout; }
 
     MainWindow *gl;
     data::DataModule *fdb;
+    // The fleet file's vehicle keys, child tables and deadlines (beside fdb, for the run).
+    records::Fleet *fleet;
     platform::Lazy<records::EmployeeDialog> dprac;
     platform::Lazy<records::ContractorDialog> dkontr;
     platform::Lazy<declarations::DeclarationsHelpWindow> instr;
@@ -73,6 +80,7 @@ public:
 
 private:
     QString m_folder;
+    Layout m_layout;
 };
 
 } // namespace app

@@ -669,16 +669,88 @@ int Dataset::applyUpdates(int maxErrors)
     sqlite3 *db = m_connection->handle();
 
     execute(db, "begin");
-    std::vector<std::int64_t> newRowids(d->log.size(), RowStore::NoRowid);
-    std::vector<bool> written(d->log.size(), false);
+    WriteOutcome outcome = writeLog(maxErrors);
+    if (outcome.rolledBack || (maxErrors >= 0 && outcome.failures > maxErrors)) {
+        if (!sqlite3_get_autocommit(db))
+            execute(db, "rollback");
+        return outcome.rolledBack ? int(d->log.size()) : outcome.failures;
+    }
+    commit(db);
+    finishLog(outcome);
+    return outcome.failures;
+}
+
+int Dataset::applyUpdatesTogether(const QList<Dataset *> &datasets)
+{
+    BusyScope busy;
+    Connection *connection = nullptr;
+    for (Dataset *ds : datasets) {
+        if (ds->m_state == DatasetState::Closed)
+            throw Error(ClosedMessage);
+        ds->fetchAll();
+        ds->checkBrowseMode();
+        if (!ds->m_cachedUpdates || ds->d->log.empty())
+            continue;
+        if (!ds->m_connection || !ds->m_connection->isOpen())
+            throw Error(ClosedMessage);
+        if (connection && connection != ds->m_connection)
+            throw Error(u"Datasets of different connections cannot be applied together"_s);
+        connection = ds->m_connection;
+    }
+    if (!connection)
+        return 0;
+    connection->finishPendingReads();
+    sqlite3 *db = connection->handle();
+
+    execute(db, "begin");
+    std::vector<WriteOutcome> outcomes;
     int failures = 0;
     bool rolledBack = false;
+    for (Dataset *ds : datasets) {
+        outcomes.push_back(ds->m_cachedUpdates ? ds->writeLog(0) : WriteOutcome{});
+        failures += outcomes.back().failures;
+        rolledBack = rolledBack || outcomes.back().rolledBack;
+        if (failures > 0 || rolledBack)
+            break;
+    }
+    if (failures > 0 || rolledBack) {
+        // nothing is written: every change of every dataset stays logged
+        if (!sqlite3_get_autocommit(db))
+            execute(db, "rollback");
+        return std::max(failures, 1);
+    }
+    commit(db);
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+        datasets[qsizetype(i)]->finishLog(outcomes[i]);
+    return 0;
+}
+
+void Dataset::commit(sqlite3 *db)
+{
+    try {
+        execute(db, "commit");
+    } catch (const Error &) {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+// Writes the logged changes inside the transaction the caller began. A change that fails
+// keeps its error; past maxErrors failures (>= 0) the writing stops.
+Dataset::WriteOutcome Dataset::writeLog(int maxErrors)
+{
+    sqlite3 *db = m_connection->handle();
+    WriteOutcome outcome;
+    outcome.newRowids.assign(d->log.size(), RowStore::NoRowid);
+    outcome.written.assign(d->log.size(), false);
     for (std::size_t i = 0; i < d->log.size(); ++i) {
         Private::Change &c = d->log[i];
+        c.error.clear();
         try {
             switch (c.kind) {
             case Private::ChangeKind::Insert:
-                newRowids[i] = writeInsert(db, m_table, d->fields, d->store, c.record, c.columns);
+                outcome.newRowids[i] = writeInsert(db, m_table, d->fields, d->store, c.record, c.columns);
                 break;
             case Private::ChangeKind::Modify:
                 writeUpdate(db, m_table, d->fields, d->store, c.record, c.columns);
@@ -687,50 +759,43 @@ int Dataset::applyUpdates(int maxErrors)
                 writeDelete(db, m_table, c.rowid);
                 break;
             }
-            written[i] = true;
+            outcome.written[i] = true;
         } catch (const Error &e) {
             c.error = e.message();
-            ++failures;
+            ++outcome.failures;
         }
         if (sqlite3_get_autocommit(db)) {
             // SQLite rolled the whole transaction back (a ROLLBACK conflict clause, a full
             // disk): nothing was written, every change stays
-            rolledBack = true;
+            outcome.rolledBack = true;
             break;
         }
-        if (maxErrors >= 0 && failures > maxErrors)
+        if (maxErrors >= 0 && outcome.failures > maxErrors)
             break;
     }
-    if (rolledBack || (maxErrors >= 0 && failures > maxErrors)) {
-        if (!sqlite3_get_autocommit(db))
-            execute(db, "rollback");
-        return rolledBack ? int(d->log.size()) : failures;
-    }
-    try {
-        execute(db, "commit");
-    } catch (const Error &) {
-        if (!sqlite3_get_autocommit(db))
-            sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-        throw;
-    }
+    return outcome;
+}
 
+// After the commit: the written changes leave the log, inserted rows learn their rowid and
+// written rows are read back.
+void Dataset::finishLog(const WriteOutcome &outcome)
+{
     std::vector<std::uint32_t> reread;
     std::vector<Private::Change> kept;
     for (std::size_t i = 0; i < d->log.size(); ++i) {
         Private::Change &c = d->log[i];
-        if (!written[i]) {
+        if (i >= outcome.written.size() || !outcome.written[i]) {
             kept.push_back(std::move(c));
             continue;
         }
         if (c.kind == Private::ChangeKind::Insert)
-            d->store.setRowid(c.record, newRowids[i]);
+            d->store.setRowid(c.record, outcome.newRowids[i]);
         if (c.kind != Private::ChangeKind::Delete)
             reread.push_back(c.record);
     }
     d->log = std::move(kept);
     for (const std::uint32_t record : reread)
         refreshRecord(record);
-    return failures;
 }
 
 int Dataset::pendingChangeCount() const

@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QTimer;
+struct sqlite3;
 
 namespace data {
 
@@ -138,6 +140,13 @@ public:
     // A failing commit raises and leaves every change logged. maxErrors >= 0: once more than
     // maxErrors changes failed, the transaction is rolled back and every change stays.
     int applyUpdates(int maxErrors = -1);
+    // Apply updates of several datasets of one connection in one transaction, all or
+    // nothing: each is first brought to browse state as above, then every logged change of
+    // every dataset is written in the order given. When any change fails, the transaction is
+    // rolled back, every change stays logged (the failed one with its error) and the number
+    // of failed changes is returned (at least 1); otherwise 0. Raises for a closed dataset,
+    // datasets of different connections or a failing commit (everything stays logged).
+    static int applyUpdatesTogether(const QList<Dataset *> &datasets);
     int pendingChangeCount() const;
     QStringList pendingErrors() const; // the error of each failed logged change (empty: not failed)
 
@@ -187,6 +196,16 @@ signals:
     void rowsAppended();
 
 private:
+    struct WriteOutcome
+    {
+        std::vector<std::int64_t> newRowids;
+        std::vector<bool> written;
+        int failures = 0;
+        bool rolledBack = false;
+    };
+    WriteOutcome writeLog(int maxErrors);
+    void finishLog(const WriteOutcome &outcome);
+    static void commit(sqlite3 *db);
     QString readRest(bool slice, bool keepError);
     void checkBrowseMode();
     void refreshRecord(std::uint32_t record);

@@ -68,6 +68,36 @@ void DataSource::setFieldFromControl(const QString &fieldName, const QVariant &v
     m_dataset->setField(fieldName, value);
 }
 
+void DataSource::addComputedColumn(const QString &name, ComputedValue value)
+{
+    const bool open = m_dataset->isOpen();
+    if (open)
+        beginInsertColumns({}, columnCount(), columnCount());
+    m_computed.push_back({name, std::move(value)});
+    if (open)
+        endInsertColumns();
+}
+
+int DataSource::columnIndex(const QString &name) const
+{
+    const int field = m_dataset->fieldIndex(name);
+    if (field >= 0 || !m_dataset->isOpen())
+        return field;
+    for (std::size_t i = 0; i < m_computed.size(); ++i)
+        if (m_computed[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return m_dataset->columnCount() + int(i);
+    return -1;
+}
+
+void DataSource::computedColumnsChanged()
+{
+    const int rows = rowCount();
+    if (m_computed.empty() || rows == 0 || !m_dataset->isOpen())
+        return;
+    const int first = m_dataset->columnCount();
+    emit dataChanged(index(0, first), index(rows - 1, first + int(m_computed.size()) - 1));
+}
+
 int DataSource::rowCount(const QModelIndex &parent) const
 {
     // the rows read so far: a grid does not make the dataset read the rest
@@ -76,13 +106,17 @@ int DataSource::rowCount(const QModelIndex &parent) const
 
 int DataSource::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_dataset->columnCount();
+    if (parent.isValid())
+        return 0;
+    return m_dataset->columnCount() + (m_dataset->isOpen() ? int(m_computed.size()) : 0);
 }
 
 QVariant DataSource::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    if (const int computed = index.column() - m_dataset->columnCount(); computed >= 0)
+        return m_computed[std::size_t(computed)].value(index.row(), role);
     switch (role) {
     case Qt::DisplayRole:
         return displayText(m_dataset->value(index.row(), index.column()));
@@ -100,6 +134,8 @@ QVariant DataSource::headerData(int section, Qt::Orientation orientation, int ro
         return {};
     if (orientation == Qt::Horizontal) {
         const QStringList names = m_dataset->fieldNames();
+        if (section >= names.size() && section - names.size() < qsizetype(m_computed.size()))
+            return m_computed[std::size_t(section - names.size())].name;
         return section >= 0 && section < names.size() ? QVariant(names.at(section)) : QVariant();
     }
     return section + 1;

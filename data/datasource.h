@@ -2,6 +2,9 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+#include <vector>
+
 namespace data {
 
 class Dataset;
@@ -25,6 +28,15 @@ public:
     // Auto-edit: browse -> edit on the current row, then set the field.
     void setFieldFromControl(const QString &fieldName, const QVariant &value);
 
+    // A column that is no field of the dataset: shown after the fields while the dataset is
+    // open, titled `name`, its values given by `value(visibleRow, role)` for every role.
+    using ComputedValue = std::function<QVariant(int visibleRow, int role)>;
+    void addComputedColumn(const QString &name, ComputedValue value);
+    // The model column of a field (letter case ignored) or of a computed column; -1 for neither.
+    int columnIndex(const QString &name) const;
+    // The values of the computed columns changed, in every row.
+    void computedColumnsChanged();
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -40,6 +52,12 @@ signals:
 
 private:
     Dataset *m_dataset;
+    struct Computed
+    {
+        QString name;
+        ComputedValue value;
+    };
+    std::vector<Computed> m_computed;
 };
 
 } // namespace data

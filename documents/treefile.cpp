@@ -51,22 +51,35 @@ QString decodeWindows1250(QByteArrayView bytes)
 }
 
 // Calls addLine(depth, text) for each line of text in file order, the first line at depth 0.
-// Stops before a line more than one level deeper than the line before and returns the
-// message; returns an empty text when every line was taken.
-template <typename AddLine> QString scanTreeLines(QStringView text, AddLine &&addLine)
+// Stops before a line more than one level deeper than the line before, or longer than
+// maxTreeLineChars, and returns the message (a long line's names fileName); returns an empty
+// text when every line was taken. With `cut`, the text is the start of a longer file and its
+// last line, when no line end closes it, is not taken.
+template <typename AddLine>
+QString scanTreeLines(QStringView text, const QString &fileName, bool cut, AddLine &&addLine)
 {
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
     int previousDepth = -1; // before the first line, which is at depth 0 whatever its indentation
+    int lineNumber = 0;
     while (p < end) {
+        ++lineNumber;
         const char16_t *const lineStart = p;
-        while (p < end && (*p == u'\t' || *p == u' '))
+        const char16_t *const lineLimit = end - p > maxTreeLineChars ? p + maxTreeLineChars + 1 : end;
+        while (p < lineLimit && (*p == u'\t' || *p == u' '))
             ++p;
         const char16_t *const textStart = p;
-        while (p < end && *p != u'\n' && *p != u'\r')
+        while (p < lineLimit && *p != u'\n' && *p != u'\r')
             ++p;
+        if (p - lineStart > maxTreeLineChars)
+            return u"Plik \"%1\": wiersz %2 jest dłuższy niż %3 znaków; dalsza część pliku nie została wczytana"_s
+                .arg(fileName)
+                .arg(lineNumber)
+                .arg(maxTreeLineChars);
+        if (cut && p == end)
+            break; // the line goes on beyond what was read
         const QStringView nodeText(textStart, p);
-        const int depth = previousDepth < 0 ? 0 : int(qMin<qsizetype>(textStart - lineStart, INT_MAX));
+        const int depth = previousDepth < 0 ? 0 : int(textStart - lineStart);
         if (depth > previousDepth + 1)
             return u"Invalid level (%1) for item \"%2\""_s.arg(depth).arg(nodeText);
         addLine(depth, nodeText);
@@ -75,7 +88,28 @@ template <typename AddLine> QString scanTreeLines(QStringView text, AddLine &&ad
         if (p < end)
             p += (*p == u'\r' && p + 1 < end && p[1] == u'\n') ? 2 : 1;
     }
+    if (cut)
+        return u"Plik \"%1\" jest większy niż 16 MiB; wczytano tylko jego początek"_s.arg(fileName);
     return {};
+}
+
+// The file's bytes, at most maxTreeFileBytes of them; `cut` tells whether there were more.
+// A cut file ends at its last line end, so that no character is split.
+QByteArray readBounded(const QString &path, bool *cut)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw data::Error(u"Cannot open file \"%1\". %2"_s.arg(path, f.errorString()));
+    QByteArray bytes = f.read(maxTreeFileBytes + 1);
+    *cut = bytes.size() > maxTreeFileBytes;
+    if (*cut) {
+        bytes.truncate(maxTreeFileBytes);
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+            bytes.truncate(bytes.size() & ~qsizetype(1)); // whole UTF-16 units; the last line is dropped
+        else
+            bytes.truncate(qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -96,13 +130,13 @@ QString decodeTreeFileText(const QByteArray &bytes)
     return decodeWindows1250(bytes);
 }
 
-TreeFile parseTreeFile(const QByteArray &bytes)
+TreeFile parseTreeFile(const QByteArray &bytes, const QString &fileName, bool cut)
 {
     TreeFile file;
     // siblings[d]: the list the last node at depth d went into. Only the deepest list kept is
     // appended to, and the lists below it are dropped first, so the pointers stay valid.
     std::vector<QList<TreeNode> *> siblings;
-    file.error = scanTreeLines(decodeTreeFileText(bytes), [&](int depth, QStringView text) {
+    file.error = scanTreeLines(decodeTreeFileText(bytes), fileName, cut, [&](int depth, QStringView text) {
         siblings.resize(size_t(depth));
         QList<TreeNode> *list = siblings.empty() ? &file.nodes : &siblings.back()->last().children;
         list->append(TreeNode{text.toString(), {}});
@@ -113,26 +147,22 @@ TreeFile parseTreeFile(const QByteArray &bytes)
 
 TreeFile readTreeFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw data::Error(u"Cannot open file \"%1\". %2"_s.arg(path, f.errorString()));
-    return parseTreeFile(f.readAll());
+    bool cut = false;
+    const QByteArray bytes = readBounded(path, &cut);
+    return parseTreeFile(bytes, path, cut);
 }
 
 bool loadTreeFile(QTreeWidget *tree, const QString &path)
 {
     if (!QFile::exists(path))
         return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw data::Error(u"Cannot open file \"%1\". %2"_s.arg(path, f.errorString()));
-    const QString text = decodeTreeFileText(f.readAll());
-    f.close();
+    bool cut = false;
+    const QString text = decodeTreeFileText(readBounded(path, &cut));
 
     // Built detached and handed to the tree at once: one insertion for the model, one drawing.
     QList<QTreeWidgetItem *> topLevel;
     std::vector<QTreeWidgetItem *> last; // the last node at each depth
-    const QString error = scanTreeLines(text, [&](int depth, QStringView nodeText) {
+    const QString error = scanTreeLines(text, path, cut, [&](int depth, QStringView nodeText) {
         last.resize(size_t(depth));
         auto *item = last.empty() ? new QTreeWidgetItem : new QTreeWidgetItem(last.back());
         item->setText(0, nodeText.toString());

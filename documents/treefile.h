@@ -36,16 +36,28 @@ struct TreeFile {
 // The text of a tree file, decoded as described above (byte-order mark removed).
 QString decodeTreeFileText(const QByteArray &bytes);
 
-TreeFile parseTreeFile(const QByteArray &bytes);
+// Limits that keep a hostile or broken file from costing gigabytes and seconds at start: the
+// reading stops at a line longer than maxTreeLineChars characters (indentation included), and
+// only the first maxTreeFileBytes bytes of a larger file are read. Either way the nodes before
+// stay and the message names the file.
+inline constexpr qsizetype maxTreeFileBytes = 16 * 1024 * 1024;
+inline constexpr int maxTreeLineChars = 4096;
 
-// Reads and parses the file at path. Raises data::Error when the file cannot be read.
+// Parses the bytes of the file named fileName (used in messages). cut: the bytes are only the
+// start of a larger file (the reading then ends with the too-large message).
+TreeFile parseTreeFile(const QByteArray &bytes, const QString &fileName = QStringLiteral("tree.txt"),
+                       bool cut = false);
+
+// Reads and parses the file at path, within the limits above. Raises data::Error when the
+// file cannot be read.
 TreeFile readTreeFile(const QString &path);
 
 // Loads the file at path into tree. A missing file loads nothing and leaves the tree as it is
 // (returns false). Otherwise every node of the tree is removed and the nodes of the file are
 // added within one batch update, so the tree is drawn once. When the reading stopped at an
 // invalid level, the nodes before that line stay in the tree and data::Error is raised with
-// the "Invalid level (...)" message. Raises data::Error when the file exists but cannot be read.
+// the "Invalid level (...)" message; likewise after a line or a file over the limits above.
+// Raises data::Error when the file exists but cannot be read.
 // GUI thread only.
 bool loadTreeFile(QTreeWidget *tree, const QString &path);
 

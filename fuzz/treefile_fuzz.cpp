@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const documents::TreeFile file = documents::parseTreeFile(bytes);
-    if (!file.error.isEmpty() && !file.error.startsWith(u"Invalid level ("_s))
+    if (!file.error.isEmpty() && !file.error.startsWith(u"Invalid level ("_s) &&
+        !file.error.startsWith(u"Plik \"tree.txt\": wiersz "_s))
         abort();
 
     QString outline;

@@ -26,6 +26,8 @@ void showMessage(const QString &text)
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, QApplication::activeWindow());
+    // Messages carry names from files, databases and servers: shown as they are, never as HTML.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -35,6 +37,7 @@ bool askOkCancel(const QString &text)
         return g_seam->okCancel(text);
     QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::Ok | QMessageBox::Cancel,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }

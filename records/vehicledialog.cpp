@@ -5,8 +5,12 @@
 #include "components/widgets/icons.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "data/datasource.h"
 #include "platform/application.h"
 #include "components/widgets/pagecontrol.h"
+#include "platform/clock.h"
+#include "records/fleet.h"
+#include "platform/messages.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -22,8 +26,12 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QSet>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -48,8 +56,8 @@ struct VehicleDialog::Field
     bool bound = true; // bound to Dataauta; the fields of "Eksploatacja" are bound to nothing
 };
 
-VehicleDialog::VehicleDialog(data::DataModule *fdb, QWidget *parent)
-    : components::FixedDialog(u"dauta"_s, u"Samochody"_s, QSize(751, 562), parent), m_fdb(fdb)
+VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *parent)
+    : components::FixedDialog(u"dauta"_s, u"Samochody"_s, QSize(751, 562), parent), m_fdb(fdb), m_fleet(fleet)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
@@ -81,6 +89,8 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, QWidget *parent)
     pager->setCurrentIndex(PageOgolne);
     m_firstFields = {{PageOgolne, control(u"NRREJ"_s)},
                      {PageDaneTechniczne, control(u"DOPMASA"_s)},
+                     {PageEksploatacja, control(u"PRZEBIEG"_s)},
+                     {PageUbezpieczenia, GridOC},
                      {PageUwagi, control(u"UWAGI"_s)}};
     outer->addWidget(pager, 1);
 
@@ -101,6 +111,20 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, QWidget *parent)
 
     connect(AdvGlowButton25, &QPushButton::clicked, this, &VehicleDialog::AdvGlowButton25Click);
     connect(AdvGlowButton26, &QPushButton::clicked, this, &VehicleDialog::AdvGlowButton26Click);
+    for (int i = 0; i < m_children.size(); ++i) {
+        const QString prefix = m_children[i].grid->objectName();
+        using Handler = void (VehicleDialog::*)(int);
+        const QList<std::pair<QString, Handler>> buttons = {{u"Add"_s, &VehicleDialog::childAdd},
+                                                            {u"Edit"_s, &VehicleDialog::childEdit},
+                                                            {u"Delete"_s, &VehicleDialog::childDelete}};
+        for (const auto &button : buttons) {
+            auto *b = findChild<QToolButton *>(prefix + button.first);
+            b->setToolTip(b->accessibleName());
+            connect(b, &QToolButton::clicked, this, [this, i, handler = button.second] { (this->*handler)(i); });
+        }
+    }
+    connect(ButtonPrzypisz, &QPushButton::clicked, this, &VehicleDialog::ButtonPrzypiszClick);
+    offerFleetPages();
 }
 
 QGroupBox *VehicleDialog::buildGroup(const QString &name, const QString &title, const QList<Field> &fields)
@@ -247,21 +271,25 @@ QWidget *VehicleDialog::smallButtons(const QString &prefix, QWidget *parent)
 QWidget *VehicleDialog::buildEksploatacja()
 {
     GroupStan = buildGroup(u"GroupStan"_s, u"Stan"_s,
-                           {{u"Przebieg"_s, u"PRZEBIEG"_s, Field::Text, false},
-                            {u"Przebieg w firmie"_s, u"PRZEBIEGWF"_s, Field::Text, false},
-                            {u"Licznik"_s, u"LICZNIK"_s, Field::Text, false},
-                            {u"Paliwo"_s, u"PALIWO"_s, Field::Text, false}});
+                           {{u"Przebieg"_s, u"PRZEBIEG"_s},
+                            {u"Przebieg w firmie"_s, u"PRZEBIEGWF"_s},
+                            {u"Licznik"_s, u"LICZNIK"_s},
+                            {u"Paliwo"_s, u"PALIWO"_s}});
     GroupEksploatacjaInne = buildGroup(u"GroupEksploatacjaInne"_s, u"Inne"_s,
-                                       {{u"Data pierwszej rejestracji"_s, u"DATAPREJ"_s, Field::Date, false},
-                                        {u"Co ile km przegląd"_s, u"COILEKM"_s, Field::Text, false}});
+                                       {{u"Data pierwszej rejestracji"_s, u"DATAPREJ"_s, Field::Date},
+                                        {u"Co ile km przegląd"_s, u"COILEKM"_s}});
     QWidget *page = buildColumnsPage({{GroupStan, GroupEksploatacjaInne}});
     auto *h = static_cast<QHBoxLayout *>(page->layout());
 
     auto *lists = new QVBoxLayout;
     lists->setSpacing(4);
-    auto addList = [&](QListWidget *&list, const QString &name, const QString &caption) {
+    auto addList = [&](auto *&list, const QString &name, const QString &caption) {
         auto *label = new QLabel(caption, page);
-        list = new QListWidget(page);
+        using List = std::remove_pointer_t<std::remove_reference_t<decltype(list)>>;
+        if constexpr (std::is_same_v<List, components::DBGrid>)
+            list = new components::DBGrid(name, page);
+        else
+            list = new List(page);
         list->setObjectName(name);
         list->setAccessibleName(caption);
         label->setBuddy(list);
@@ -269,11 +297,24 @@ QWidget *VehicleDialog::buildEksploatacja()
         row->addWidget(list, 1);
         row->addWidget(smallButtons(name, page));
         lists->addWidget(label);
-        lists->addLayout(row, 1);
+        // the periodic obligations, the only list with rows so far, get the most room
+        lists->addLayout(row, name == u"ListPrzegladyOkresowe"_s ? 3 : 1);
     };
     addList(ListTankowania, u"ListTankowania"_s, u"Spis tankowań pojazdu"_s);
     addList(ListPrzegladySerwisowe, u"ListPrzegladySerwisowe"_s, u"Spis przeglądów serwisowych"_s);
     addList(ListPrzegladyOkresowe, u"ListPrzegladyOkresowe"_s, u"Spis przeglądów okresowych"_s);
+    ListPrzegladyOkresowe->setDataSource(m_fleet->Dataprzeg);
+    ListPrzegladyOkresowe->setColumns({{u"RODZAJ"_s, u"Rodzaj"_s},
+                                       {u"DATAWYK"_s, u"Data wykonania"_s},
+                                       {u"WAZNADO"_s, u"Ważne do"_s},
+                                       {u"UWAGI"_s, u"Uwagi"_s}});
+    m_children.append({ListPrzegladyOkresowe, m_fleet->adprzeg, u"Przegląd okresowy"_s,
+                       {{u"Rodzaj"_s, u"RODZAJ"_s, RowField::Choice,
+                         {u"Badanie techniczne"_s, u"Legalizacja tachografu"_s, u"Badanie UDT (HDS, podnośnik)"_s}},
+                        {u"Data wykonania"_s, u"DATAWYK"_s, RowField::Date, {}},
+                        {u"Ważne do"_s, u"WAZNADO"_s, RowField::Date, {}},
+                        {u"Uwagi"_s, u"UWAGI"_s, RowField::Text, {}}},
+                       false});
     h->addLayout(lists, 1);
     return page;
 }
@@ -318,6 +359,14 @@ QWidget *VehicleDialog::buildUbezpieczenia()
         g->horizontalHeader()->setFont(bold);
         g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
         ins.grid = g;
+        QList<RowField> fields;
+        for (int c = 0; c < 4; ++c)
+            fields.append({titles[c], ins.columns[c],
+                           c == 0   ? RowField::Date
+                           : c == 3 ? RowField::Money
+                                    : RowField::Text,
+                           {}});
+        m_children.append({g, ins.source->dataset(), ins.caption, fields, true});
         auto *row = new QHBoxLayout;
         row->addWidget(g, 1);
         row->addWidget(smallButtons(ins.name, page));
@@ -326,6 +375,27 @@ QWidget *VehicleDialog::buildUbezpieczenia()
         grid->addLayout(cell, i / 2, i % 2);
         ++i;
     }
+
+    GroupNieprzypisane = new QGroupBox(u"Nieprzypisane"_s, page);
+    GroupNieprzypisane->setObjectName(u"GroupNieprzypisane"_s);
+    GroupNieprzypisane->setAccessibleName(u"Nieprzypisane"_s);
+    auto *h = new QHBoxLayout(GroupNieprzypisane);
+    h->setContentsMargins(6, 4, 6, 6);
+    ListNieprzypisane = new QTreeWidget(GroupNieprzypisane);
+    ListNieprzypisane->setObjectName(u"ListNieprzypisane"_s);
+    ListNieprzypisane->setAccessibleName(u"Nieprzypisane"_s);
+    ListNieprzypisane->setRootIsDecorated(false);
+    ListNieprzypisane->setHeaderLabels({u"Rodzaj"_s, u"Ważna do"_s, u"Ubezpieczyciel"_s, u"Nr polisy"_s});
+    ListNieprzypisane->setMaximumHeight(92);
+    ButtonPrzypisz = new QPushButton(u"Przypisz do pojazdu"_s, GroupNieprzypisane);
+    ButtonPrzypisz->setObjectName(u"ButtonPrzypisz"_s);
+    ButtonPrzypisz->setAccessibleName(ButtonPrzypisz->text());
+    ButtonPrzypisz->setToolTip(u"Przypisz zaznaczoną pozycję do tego pojazdu"_s);
+    ButtonPrzypisz->setAutoDefault(false);
+    h->addWidget(ListNieprzypisane, 1);
+    h->addWidget(ButtonPrzypisz, 0, Qt::AlignTop);
+    grid->addWidget(GroupNieprzypisane, 2, 0, 1, 2);
+    GroupNieprzypisane->hide();
     return page;
 }
 
@@ -373,6 +443,16 @@ void VehicleDialog::AdvGlowButton25Click()
 {
     platform::runReported([this] {
         data::Dataset *ds = m_fdb->adauta;
+        if (m_fleet->available()) {
+            // The vehicle and its child rows together, all or nothing. A post the table
+            // refuses raises here, before the dialog closes.
+            if (m_fleet->applyWithVehicle() > 0)
+                for (data::Dataset *d : QList<data::Dataset *>{ds} + m_fleet->childDatasets())
+                    components::reportPendingErrors(d);
+            accept();
+            m_fleet->refreshDeadlines();
+            return;
+        }
         // A post the table refuses raises here, before the dialog closes.
         if (ds->applyUpdates(-1) > 0)
             components::reportPendingErrors(ds);
@@ -384,6 +464,8 @@ void VehicleDialog::AdvGlowButton26Click()
 {
     platform::runReported([this] {
         m_fdb->adauta->cancel();
+        if (m_fleet->available())
+            m_fleet->discardChildChanges();
         reject();
     });
 }
@@ -401,6 +483,7 @@ void VehicleDialog::keyPressEvent(QKeyEvent *event)
 
 void VehicleDialog::showEvent(QShowEvent *event)
 {
+    prepareFleetPages();
     components::FixedDialog::showEvent(event);
     // The cursor starts in the first field of the page the dialog opens on.
     if (QWidget *first = m_firstFields.value(pager->currentIndex()))
@@ -414,6 +497,160 @@ void VehicleDialog::closeEvent(QCloseEvent *event)
         return;
     }
     components::FixedDialog::closeEvent(event);
+}
+
+QString VehicleDialog::vehicleKey() const
+{
+    return m_fdb->adauta->field(Fleet::KeyColumn).toString();
+}
+
+// The fleet's pages are offered when the file has the fleet's layout; their child grids show
+// the open vehicle's rows. A vehicle without a key (a new one, or a row written by another
+// program) gets one now.
+void VehicleDialog::offerFleetPages()
+{
+    const bool offered = m_fleet->available();
+    for (int page : {PageEksploatacja, PageUbezpieczenia}) {
+        pager->setTabVisible(page, offered);
+        pager->setTabEnabled(page, offered);
+    }
+}
+
+void VehicleDialog::prepareFleetPages()
+{
+    offerFleetPages();
+    if (!m_fleet->available())
+        return;
+    platform::runReported([this] {
+        data::Dataset *ds = m_fdb->adauta;
+        if (ds->state() != data::DatasetState::Insert && ds->state() != data::DatasetState::Edit)
+            return;
+        QString key = vehicleKey();
+        if (key.isEmpty()) {
+            key = Fleet::newKey();
+            ds->setField(Fleet::KeyColumn, key);
+        }
+        m_fleet->showVehicle(key);
+        refreshUnassigned();
+    });
+}
+
+// The insurance rows whose vehicle is none of the register (rows kept from before vehicles had
+// keys, rows of a deleted vehicle), read from the datasets with their filter off for a moment.
+void VehicleDialog::refreshUnassigned()
+{
+    ListNieprzypisane->clear();
+    m_unassigned.clear();
+    const QStringList keyList = m_fleet->vehicleKeys();
+    const QSet<QString> keys(keyList.begin(), keyList.end());
+    for (int i = 0; i < m_children.size(); ++i) {
+        const Child &child = m_children[i];
+        data::Dataset *ds = child.dataset;
+        if (!child.insurance || !ds->isOpen())
+            continue;
+        const QString filter = ds->filter();
+        ds->refilter(QString());
+        const int link = ds->fieldIndex(Fleet::LinkColumn);
+        const int rows = ds->recordCount();
+        for (int r = 0; r < rows && link >= 0; ++r) {
+            const QString key = ds->value(r, link).toString();
+            if (!key.isEmpty() && keys.contains(key))
+                continue;
+            QStringList texts{child.caption};
+            for (const RowField &f : std::as_const(child.fields)) {
+                const int c = ds->fieldIndex(f.column);
+                const QVariant v = c < 0 ? QVariant() : ds->value(r, c);
+                if (f.kind == RowField::Money)
+                    continue;
+                const QDate date = QDate::fromString(v.toString().left(10), Qt::ISODate);
+                texts << (f.kind == RowField::Date && date.isValid() ? date.toString(u"dd.MM.yyyy"_s) : v.toString());
+            }
+            new QTreeWidgetItem(ListNieprzypisane, texts);
+            m_unassigned.append({i, r});
+        }
+        ds->refilter(filter);
+    }
+    GroupNieprzypisane->setVisible(!m_unassigned.isEmpty());
+    if (!m_unassigned.isEmpty())
+        ListNieprzypisane->setCurrentItem(ListNieprzypisane->topLevelItem(0));
+}
+
+// The fields of a child's small dialog whose columns its table has.
+QList<RowField> VehicleDialog::fieldsOf(const Child &child)
+{
+    QList<RowField> fields;
+    for (const RowField &f : child.fields)
+        if (child.dataset->fieldIndex(f.column) >= 0)
+            fields << f;
+    return fields;
+}
+
+void VehicleDialog::childAdd(int child)
+{
+    platform::runReported([this, child] {
+        const Child &c = m_children[child];
+        data::Dataset *ds = c.dataset;
+        RowDialog dialog(c.caption, fieldsOf(c), {}, platform::today(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        ds->insert();
+        ds->setField(Fleet::LinkColumn, vehicleKey());
+        const QVariantMap values = dialog.values();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            ds->setField(it.key(), it.value());
+        ds->post();
+    });
+}
+
+void VehicleDialog::childEdit(int child)
+{
+    platform::runReported([this, child] {
+        const Child &c = m_children[child];
+        data::Dataset *ds = c.dataset;
+        if (ds->recordCount() == 0)
+            return;
+        const QList<RowField> fields = fieldsOf(c);
+        QVariantMap values;
+        for (const RowField &f : fields)
+            values.insert(f.column, ds->field(f.column));
+        RowDialog dialog(c.caption, fields, values, platform::today(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        ds->edit();
+        const QVariantMap changed = dialog.values();
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            ds->setField(it.key(), it.value());
+        ds->post();
+    });
+}
+
+void VehicleDialog::childDelete(int child)
+{
+    platform::runReported([this, child] {
+        data::Dataset *ds = m_children[child].dataset;
+        if (ds->recordCount() == 0)
+            return;
+        ds->deleteRecord();
+    });
+}
+
+void VehicleDialog::ButtonPrzypiszClick()
+{
+    platform::runReported([this] {
+        const int index = ListNieprzypisane->indexOfTopLevelItem(ListNieprzypisane->currentItem());
+        if (index < 0 || index >= m_unassigned.size())
+            return;
+        const Unassigned u = m_unassigned[index];
+        data::Dataset *ds = m_children[u.child].dataset;
+        const QString filter = ds->filter();
+        ds->refilter(QString());
+        ds->setCurrentRow(u.row);
+        ds->edit();
+        ds->setField(Fleet::LinkColumn, vehicleKey());
+        ds->post();
+        ds->refilter(filter);
+        refreshUnassigned();
+    });
 }
 
 } // namespace records

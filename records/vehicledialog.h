@@ -2,6 +2,8 @@
 
 #include "components/widgets/fixeddialog.h"
 
+#include "records/rowdialog.h"
+
 #include <QHash>
 
 class QGroupBox;
@@ -11,6 +13,7 @@ class QPushButton;
 class QTableWidget;
 class QTabWidget;
 class QToolButton;
+class QTreeWidget;
 
 namespace components {
 class DBGrid;
@@ -21,6 +24,8 @@ class Dataset;
 } // namespace data
 
 namespace records {
+
+class Fleet;
 
 // The vehicle dialog `dauta`: a tabbed form over the current record of `adauta`, which the
 // vehicles page has put into insert or edit state before showing it. Of its eight pages only
@@ -44,7 +49,7 @@ public:
         PageCount
     };
 
-    VehicleDialog(data::DataModule *fdb, QWidget *parent = nullptr);
+    VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *parent = nullptr);
 
     // The control that names `column`: bound to `Dataauta` on the visible pages, bound to
     // nothing on "Eksploatacja". nullptr for a column no control names.
@@ -57,8 +62,14 @@ public:
     components::DBGrid *GridOC, *GridAC, *GridNW, *GridWineta;
     // "Kolizje": the collisions grid, bound to nothing
     QTableWidget *GridKolizje;
-    // "Eksploatacja": lists bound to nothing
-    QListWidget *ListTankowania, *ListPrzegladySerwisowe, *ListPrzegladyOkresowe;
+    // "Eksploatacja": lists bound to nothing, and the periodic obligations of the vehicle
+    QListWidget *ListTankowania, *ListPrzegladySerwisowe;
+    components::DBGrid *ListPrzegladyOkresowe;
+    // "Ubezpieczenia/Winiety": the insurance rows that belong to no vehicle of the register,
+    // and the button that gives the selected one to the open vehicle
+    QGroupBox *GroupNieprzypisane;
+    QTreeWidget *ListNieprzypisane;
+    QPushButton *ButtonPrzypisz;
     QPushButton *AdvGlowButton25; // "Ok"
     QPushButton *AdvGlowButton26; // "Anuluj"
 
@@ -69,6 +80,12 @@ public slots:
     void AdvGlowButton25Click();
     // "Anuluj": cancels the insert or edit in progress, then closes.
     void AdvGlowButton26Click();
+    // The small buttons of a child grid: a row added, edited or deleted in a small dialog.
+    void childAdd(int child);
+    void childEdit(int child);
+    void childDelete(int child);
+    // "Przypisz do pojazdu": the selected unassigned row goes to the open vehicle.
+    void ButtonPrzypiszClick();
 
 protected:
     // Enter in a field does nothing (a focused button still takes it), and the window
@@ -89,8 +106,31 @@ private:
     QWidget *buildKolizje();
     QWidget *buildUwagi();
     QWidget *smallButtons(const QString &prefix, QWidget *parent);
+    void offerFleetPages();
+    void prepareFleetPages();
+    void refreshUnassigned();
+    QString vehicleKey() const;
+
+    // A grid of the vehicle's child rows and what its small dialog asks.
+    struct Child
+    {
+        components::DBGrid *grid;
+        data::Dataset *dataset;
+        QString caption;
+        QList<RowField> fields;
+        bool insurance;
+    };
+    static QList<RowField> fieldsOf(const Child &child);
+    struct Unassigned
+    {
+        int child;
+        int row; // in the unfiltered dataset
+    };
 
     data::DataModule *m_fdb;
+    Fleet *m_fleet;
+    QList<Child> m_children;
+    QList<Unassigned> m_unassigned;
     QHash<QString, QWidget *> m_controls; // column (upper case) -> control
     QHash<int, QWidget *> m_firstFields;  // page -> the field the cursor starts in
 };

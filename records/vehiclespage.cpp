@@ -7,13 +7,20 @@
 #include "data/datasource.h"
 #include "data/idcounter.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
+#include "records/fleet.h"
 #include "records/vehicledialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +28,10 @@ using namespace Qt::StringLiterals;
 namespace records {
 
 namespace {
+const QString kNearest = u"Najbliższy termin"_s;
+const QColor kOverdue(190, 30, 30);
+const QColor kSoon(190, 110, 0);
+
 QPushButton *barButton(const QString &name, const QString &caption, const QIcon &icon, QWidget *parent)
 {
     auto *b = new QPushButton(icon, caption, parent);
@@ -32,17 +43,58 @@ QPushButton *barButton(const QString &name, const QString &caption, const QIcon 
 }
 } // namespace
 
-VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<VehicleDialog> &dauta)
-    : QObject(page), m_fdb(fdb), m_dauta(dauta)
+VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, platform::Lazy<VehicleDialog> &dauta)
+    : QObject(page), m_fdb(fdb), m_fleet(fleet), m_dauta(dauta)
 {
     setObjectName(u"VehiclesPage"_s);
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
+    DeadlinesBar = new QFrame(page);
+    DeadlinesBar->setObjectName(u"DeadlinesBar"_s);
+    DeadlinesBar->setAccessibleName(u"Terminy"_s);
+    DeadlinesBar->setFrameShape(QFrame::StyledPanel);
+    DeadlinesBar->setAutoFillBackground(true);
+    QPalette barPalette = DeadlinesBar->palette();
+    barPalette.setColor(QPalette::Window, QColor(255, 244, 214));
+    DeadlinesBar->setPalette(barPalette);
+    auto *barLayout = new QVBoxLayout(DeadlinesBar);
+    barLayout->setContentsMargins(8, 4, 8, 6);
+    barLayout->setSpacing(4);
+    auto *titleRow = new QHBoxLayout;
+    DeadlinesTitle = new QLabel(DeadlinesBar);
+    DeadlinesTitle->setObjectName(u"DeadlinesTitle"_s);
+    QFont bold = DeadlinesTitle->font();
+    bold.setBold(true);
+    DeadlinesTitle->setFont(bold);
+    DeadlinesClose = new QToolButton(DeadlinesBar);
+    DeadlinesClose->setObjectName(u"DeadlinesClose"_s);
+    DeadlinesClose->setText(u"\u2715"_s);
+    DeadlinesClose->setAccessibleName(u"Zamknij"_s);
+    DeadlinesClose->setToolTip(u"Zamknij (do następnego uruchomienia)"_s);
+    DeadlinesClose->setAutoRaise(true);
+    titleRow->addWidget(DeadlinesTitle, 1);
+    titleRow->addWidget(DeadlinesClose);
+    barLayout->addLayout(titleRow);
+    DeadlinesList = new QTreeWidget(DeadlinesBar);
+    DeadlinesList->setObjectName(u"DeadlinesList"_s);
+    DeadlinesList->setAccessibleName(u"Terminy"_s);
+    DeadlinesList->setRootIsDecorated(false);
+    DeadlinesList->setHeaderLabels({u"Pojazd"_s, u"Termin"_s, u"Data"_s, u"Pozostało"_s});
+    DeadlinesList->setMaximumHeight(DeadlinesList->fontMetrics().height() * 7 + 12);
+    DeadlinesList->setToolTip(u"Kliknij, aby otworzyć pojazd"_s);
+    barLayout->addWidget(DeadlinesList);
+    DeadlinesBar->hide();
+    v->addWidget(DeadlinesBar);
+
     DBGrid6 = new components::DBGrid(u"DBGrid6"_s, page);
     DBGrid6->setAccessibleName(u"Samochody"_s);
     DBGrid6->setConfirmDelete(true);
+    // after the seven columns of the register, the nearest deadline of each vehicle
+    fdb->Dataauta->addComputedColumn(kNearest, [page = QPointer<VehiclesPage>(this)](int row, int role) {
+        return page ? page->nearestDeadline(row, role) : QVariant();
+    });
     DBGrid6->setDataSource(fdb->Dataauta);
     // An empty title shows the column's name as the table spells it.
     DBGrid6->setColumns({{u"MARKA"_s, QString()},
@@ -51,10 +103,14 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<
                          {u"NRDOW"_s, u"NR DOWODU"_s},
                          {u"POJEMNOSC"_s, QString()},
                          {u"NRSIL"_s, u"NR SILNIKA"_s},
-                         {u"PRZEBIEG"_s, QString()}});
+                         {u"PRZEBIEG"_s, QString()},
+                         {kNearest, QString()}});
     v->addWidget(DBGrid6, 1);
     // Columns as wide as their titles and values when the list is read, within reason.
-    connect(fdb->Dataauta, &QAbstractItemModel::modelReset, DBGrid6, [grid = DBGrid6] {
+    connect(fdb->Dataauta, &QAbstractItemModel::modelReset, DBGrid6, [this, grid = DBGrid6] {
+        // without the fleet's layout there are no deadlines to show
+        if (const int nearest = m_fdb->Dataauta->columnIndex(kNearest); nearest >= 0)
+            grid->setColumnHidden(nearest, !m_fleet->available());
         QHeaderView *header = grid->horizontalHeader();
         for (int c = 0; c < header->count(); ++c) {
             if (grid->isColumnHidden(c))
@@ -100,6 +156,104 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<
     connect(AdvGlowButton40, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton40Click);
     connect(AdvGlowButton42, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton42Click);
     connect(AdvGlowButton41, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton41Click);
+
+    connect(fleet, &Fleet::deadlinesChanged, this, &VehiclesPage::refreshDeadlines);
+    connect(DeadlinesClose, &QToolButton::clicked, this, [this] {
+        m_barClosed = true;
+        DeadlinesBar->hide();
+    });
+    connect(DeadlinesList, &QTreeWidget::itemClicked, this, &VehiclesPage::DeadlinesListClick);
+    DeadlinesList->installEventFilter(this);
+}
+
+bool VehiclesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DeadlinesList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DeadlinesList->currentItem()) {
+            DeadlinesListClick(DeadlinesList->currentItem());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QVariant VehiclesPage::nearestDeadline(int row, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::UserRole)
+        return {};
+    data::Dataset *ds = m_fdb->adauta;
+    const int column = ds->fieldIndex(Fleet::KeyColumn);
+    if (column < 0)
+        return {};
+    const Deadline d = m_fleet->deadlines().nearest(ds->value(row, column).toString());
+    if (!d.date.isValid())
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    if (role == Qt::UserRole)
+        return d.date;
+    if (role == Qt::DisplayRole)
+        return d.date.toString(u"dd.MM.yyyy"_s) + u" \u2013 "_s + d.what;
+    switch (urgencyOf(d.date, platform::today(), SoonDays)) {
+    case Urgency::Overdue:
+        return kOverdue;
+    case Urgency::Soon:
+        return kSoon;
+    case Urgency::Later:
+        break;
+    }
+    return {};
+}
+
+void VehiclesPage::refreshDeadlines()
+{
+    m_fdb->Dataauta->computedColumnsChanged();
+    // the deadlines come after the rows: their column is sized once they are there
+    if (const int nearest = m_fdb->Dataauta->columnIndex(kNearest); nearest >= 0 && !DBGrid6->isColumnHidden(nearest)) {
+        DBGrid6->resizeColumnToContents(nearest);
+        DBGrid6->horizontalHeader()->resizeSection(
+            nearest, qBound(90, DBGrid6->horizontalHeader()->sectionSize(nearest) + 12, 340));
+    }
+    DeadlinesList->clear();
+    const QDate today = platform::today();
+    const QList<Deadline> due = m_fleet->deadlines().dueWithin(today, BarDays);
+    int overdue = 0;
+    for (const Deadline &d : due) {
+        auto *item = new QTreeWidgetItem(DeadlinesList, {d.vehicle, d.what, d.date.toString(u"dd.MM.yyyy"_s),
+                                                         daysLeftText(d.date, today)});
+        item->setData(0, Qt::UserRole, d.vehicleKey);
+        item->setData(1, Qt::UserRole, d.insurance ? int(VehicleDialog::PageUbezpieczenia)
+                                                   : int(VehicleDialog::PageEksploatacja));
+        const bool late = urgencyOf(d.date, today) == Urgency::Overdue;
+        overdue += late ? 1 : 0;
+        for (int c = 0; c < 4; ++c)
+            item->setForeground(c, late ? kOverdue : kSoon);
+    }
+    for (int c = 0; c < 4; ++c)
+        DeadlinesList->resizeColumnToContents(c);
+    DeadlinesTitle->setText(u"Terminy do dopilnowania: %1 (po terminie: %2, w ciągu %3 dni: %4)"_s.arg(
+        QString::number(due.size()), QString::number(overdue), QString::number(BarDays),
+        QString::number(due.size() - overdue)));
+    DeadlinesBar->setVisible(!due.isEmpty() && !m_barClosed);
+}
+
+void VehiclesPage::DeadlinesListClick(QTreeWidgetItem *item)
+{
+    platform::runReported([this, item] {
+        const QString key = item->data(0, Qt::UserRole).toString();
+        const int page = item->data(1, Qt::UserRole).toInt();
+        data::Dataset *ds = m_fdb->adauta;
+        const int column = ds->fieldIndex(Fleet::KeyColumn);
+        const int rows = ds->recordCount();
+        int row = 0;
+        while (row < rows && ds->value(row, column).toString() != key)
+            ++row;
+        if (column < 0 || row == rows)
+            return;
+        ds->setCurrentRow(row);
+        ds->edit();
+        m_dauta->pager->setCurrentIndex(page);
+        m_dauta->exec();
+    });
 }
 
 // Each command shows its error where it fails and ends there, as the application's error
@@ -142,6 +296,7 @@ void VehiclesPage::AdvGlowButton41Click()
         ds->deleteRecord();
         if (ds->applyUpdates(-1) > 0)
             components::reportPendingErrors(ds);
+        m_fleet->refreshDeadlines();
     });
 }
 

@@ -5,7 +5,11 @@
 #include <QObject>
 
 class QFrame;
+class QLabel;
 class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace components {
@@ -17,16 +21,25 @@ class DataModule;
 
 namespace records {
 
+class Fleet;
 class VehicleDialog;
 
 // The vehicles content page (`TabSheet8` of the main window): the list of vehicles over
-// `Dataauta` above a bar with "Dodaj ", "Edytuj" and "Usuń ". It builds its widgets into the
-// page it is given and lives as long as that page. GUI thread only.
+// `Dataauta` above a bar with "Dodaj ", "Edytuj" and "Usuń ". After the seven columns of the
+// register the list shows each vehicle's nearest deadline ("Najbliższy termin"); above it a
+// bar lists what is overdue or due within 14 days, until the user closes it for the run.
+// It builds its widgets into the page it is given and lives as long as that page.
+// GUI thread only.
 class VehiclesPage : public QObject
 {
     Q_OBJECT
 public:
-    VehiclesPage(QWidget *page, data::DataModule *fdb, platform::Lazy<VehicleDialog> &dauta);
+    VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, platform::Lazy<VehicleDialog> &dauta);
+
+    // Deadlines this near (in days) or overdue are listed in the bar.
+    static constexpr int BarDays = 14;
+    // Deadlines this near are marked in the list.
+    static constexpr int SoonDays = 30;
 
     components::DBGrid *DBGrid6;
     QFrame *ButtonBar;
@@ -36,6 +49,11 @@ public:
     QPushButton *AdvGlowButton41; // "Usuń "
     QPushButton *AdvGlowButton43; // "Dokumenty", invisible, no action
     QPushButton *AdvGlowButton44; // "Drukuj", invisible, no action
+    // the deadlines bar: its title, its list and its close button
+    QFrame *DeadlinesBar;
+    QLabel *DeadlinesTitle;
+    QTreeWidget *DeadlinesList;
+    QToolButton *DeadlinesClose;
 
 public slots:
     // "Dodaj ": a new vehicle gets the counter's identifier (the counter does not move on)
@@ -46,9 +64,20 @@ public slots:
     // "Usuń ": deletes the current vehicle and writes the deletion at once, without asking;
     // "Wybierz pojazd" on an empty list.
     void AdvGlowButton41Click();
+    // A deadline of the bar clicked: its vehicle in the dialog, on the page of the obligation.
+    void DeadlinesListClick(QTreeWidgetItem *item);
+
+protected:
+    // Enter on a deadline of the bar opens it, as a click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void refreshDeadlines();
+    QVariant nearestDeadline(int row, int role) const;
+
     data::DataModule *m_fdb;
+    Fleet *m_fleet;
+    bool m_barClosed = false;
     platform::Lazy<VehicleDialog> &m_dauta;
 };
 

@@ -70,7 +70,12 @@ public:
         // the view's painter mostly has them already; setting a font copies it each time
         if (painter->font() != option.font)
             painter->setFont(option.font);
-        const QColor &ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        QColor ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        if (!selected) {
+            // a column that colours its values (a date overdue, say)
+            if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.isValid())
+                ink = foreground.value<QColor>();
+        }
         if (painter->pen().color() != ink || painter->pen().style() != Qt::SolidLine)
             painter->setPen(ink);
         if (const QStaticText *laidOut = layout(text, option.font, option.fontMetrics, r.width())) {
@@ -283,7 +288,7 @@ void DBGrid::applyColumns()
         setColumnHidden(c, true);
     int visual = 0;
     for (const GridColumn &col : std::as_const(m_columns)) {
-        const int logical = ds->fieldIndex(col.field);
+        const int logical = m_source->columnIndex(col.field);
         if (logical < 0 || logical >= count)
             continue; // a column the table lacks is dropped
         m_proxy->titles.insert(logical, col.title);

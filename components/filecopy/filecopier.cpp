@@ -1,6 +1,8 @@
 #include "components/filecopy/filecopier.h"
 
 #include "components/filecopy/filecopydialog.h"
+#include "components/httpresponse.h"
+#include "platform/filewrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -211,7 +213,7 @@ void FileCopier::startNextJob()
     }
     m_file = std::make_unique<QSaveFile>(m_filePath);
     if (!m_file->open(QIODevice::WriteOnly)) {
-        const QString reason = m_file->errorString();
+        const QString reason = platform::fileErrorReason(*m_file);
         m_file.reset();
         endJob(Outcome::Failed, writeFailure(m_filePath, reason));
         return;
@@ -257,8 +259,7 @@ void FileCopier::readBody()
             break;
         if (!isFile || !m_file)
             continue;
-        if (m_file->write(m_buffer.constData(), n) != n) {
-            m_writeError = m_file->errorString();
+        if (!platform::writeToFile(*m_file, m_buffer.constData(), n, &m_writeError)) {
             m_reply->abort();
             return;
         }
@@ -301,6 +302,8 @@ QString FileCopier::failureOf(QNetworkReply *reply) const
     default:
         return downloadFailure(u"błąd sieci: %1"_s.arg(reply->errorString()));
     }
+    if (const QString malformed = malformedFraming(*reply); !malformed.isEmpty())
+        return downloadFailure(malformed);
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() != m_written)
         return downloadFailure(u"odebrano %1 %2 %3 bajtów, połączenie zostało przerwane"_s.arg(m_written)
@@ -345,7 +348,7 @@ void FileCopier::closeFile(bool keep, Outcome outcome, const QString &message)
     auto error = std::make_shared<QString>();
     QThread *worker = QThread::create([file, keep, error] {
         if (keep && !file->commit())
-            *error = file->errorString();
+            *error = platform::fileErrorReason(*file);
         // Not committed: the temporary file goes with the object, the target stays as it was.
         delete file;
     });

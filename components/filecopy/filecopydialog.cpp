@@ -25,6 +25,8 @@ QLabel *makeLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
+    // File names come from the catalogue, failures carry the server's status text: plain text.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 } // namespace
@@ -192,7 +194,15 @@ void FileCopyDialog::refresh()
 {
     const qint64 elapsedMs = m_clock.isValid() ? m_clock.elapsed() : 0;
     QString progress = formatSize(m_received);
-    if (m_total > 0) {
+    if (!m_running && !m_succeeded) {
+        // a failed or cancelled run kept nothing: the bar does not claim otherwise
+        if (m_total > 0)
+            progress += u' ' + m_texts.of + u' ' + formatSize(m_total);
+        m_progressBar->setRange(0, barRange);
+        m_progressBar->setValue(m_total > 0 && m_received < m_total
+                                    ? int(qMin<qint64>(barRange - 1, m_received * barRange / m_total))
+                                    : 0);
+    } else if (m_total > 0) {
         progress += u' ' + m_texts.of + u' ' + formatSize(m_total);
         if (m_progressBar->maximum() == 0)
             m_progressBar->setRange(0, barRange);

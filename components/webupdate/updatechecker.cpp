@@ -1,7 +1,10 @@
 #include "components/webupdate/updatechecker.h"
 
+#include "components/httpresponse.h"
+#include "components/webupdate/placement.h"
 #include "components/webupdate/signature.h"
 #include "components/webupdate/updatelog.h"
+#include "platform/filewrite.h"
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -10,7 +13,6 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTemporaryDir>
 
 #include <sodium.h>
 
@@ -50,6 +52,9 @@ UpdateChecker::UpdateChecker(const QString &runningVersion, QObject *parent)
 UpdateChecker::~UpdateChecker()
 {
     dropReply();
+    m_part.reset();
+    if (!m_staging.isEmpty())
+        discardStagingFolder(m_appFolder);
 }
 
 void UpdateChecker::setManifestUrl(const QUrl &url)
@@ -72,6 +77,10 @@ void UpdateChecker::check()
     m_manifest.reset();
     m_newer = false;
     m_placed.clear();
+    m_refused.clear();
+    // Before anything else: an update that a kill interrupted is finished or rolled back.
+    if (const QString recovered = recoverInterruptedUpdate(m_appFolder); !recovered.isEmpty())
+        appendUpdateLog(u"Recovery: "_s + recovered);
     appendUpdateLog(u"Checking %1 (running version %2)"_s.arg(m_manifestUrl.toString(), m_runningVersion));
     if (!decodePublicKey(m_publicKey)) {
         end(Result::Failed, u"No valid public key (UPDATE_PUBLIC_KEY): no manifest can be trusted"_s);
@@ -92,10 +101,10 @@ bool UpdateChecker::download()
         return false;
     m_downloadPhase = true;
     m_placed.clear();
-    m_staging = std::make_unique<QTemporaryDir>(QDir(m_appFolder).filePath(u".wupdate-XXXXXX"_s));
-    if (!m_staging->isValid()) {
-        end(Result::Failed,
-            u"Cannot create a staging folder in %1: %2"_s.arg(m_appFolder, m_staging->errorString()));
+    QString why;
+    m_staging = prepareStagingFolder(m_appFolder, &why);
+    if (m_staging.isEmpty()) {
+        end(Result::Failed, u"Cannot create a staging folder in %1: %2"_s.arg(m_appFolder, why));
         return true;
     }
     m_totalBytes = 0;
@@ -154,8 +163,8 @@ void UpdateChecker::onReadyRead()
                 u"%1: more bytes than the manifest's size %2"_s.arg(f.url.toString()).arg(f.size));
             return;
         }
-        if (m_part->write(chunk) != chunk.size()) {
-            end(Result::Failed, u"Cannot write %1: %2"_s.arg(m_part->fileName(), m_part->errorString()));
+        if (QString reason; !platform::writeToFile(*m_part, chunk.constData(), chunk.size(), &reason)) {
+            end(Result::Failed, u"Cannot write %1: %2"_s.arg(m_part->fileName(), reason));
             return;
         }
         crypto_hash_sha256_update(&m_hash->state, reinterpret_cast<const unsigned char *>(chunk.constData()),
@@ -179,7 +188,7 @@ UpdateChecker::Fetch UpdateChecker::classify(QNetworkReply *reply, qint64 receiv
         return Fetch::NoConnection;
     if (status.toInt() != 200)
         return Fetch::NotFound;
-    if (reply->error() != QNetworkReply::NoError)
+    if (reply->error() != QNetworkReply::NoError || !components::malformedFraming(*reply).isEmpty())
         return Fetch::Broken;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() != received)
@@ -276,9 +285,25 @@ void UpdateChecker::signatureArrived(Fetch fetch, int httpStatus)
         end(Result::NoFilesOnServer, u"Signed manifest verified, %1, lists no file"_s.arg(found));
         return;
     }
+    QString leftOut;
+    if (m_accept) {
+        QList<ManifestFile> taken;
+        for (const ManifestFile &f : std::as_const(m_manifest->files))
+            (m_accept(f.target) ? taken : m_refused) << f;
+        m_manifest->files = taken;
+        for (const ManifestFile &f : std::as_const(m_refused))
+            leftOut += (leftOut.isEmpty() ? u"; left out: "_s : u", "_s) + f.target;
+        if (taken.isEmpty()) {
+            end(Result::Refused,
+                u"Signed manifest verified, %1: this installation takes none of its files%2"_s.arg(found,
+                                                                                                   leftOut));
+            return;
+        }
+    }
     m_newer = true;
-    end(Result::NewVersion,
-        u"Signed manifest verified, %1 with %2 file(s)"_s.arg(found).arg(m_manifest->files.size()));
+    end(Result::NewVersion, u"Signed manifest verified, %1 with %2 file(s)%3"_s.arg(found)
+                                .arg(m_manifest->files.size())
+                                .arg(leftOut));
 }
 
 void UpdateChecker::startFile(int index)
@@ -286,9 +311,9 @@ void UpdateChecker::startFile(int index)
     const ManifestFile &f = m_manifest->files.at(index);
     m_fileIndex = index;
     m_fileReceived = 0;
-    m_part = std::make_unique<QFile>(m_staging->filePath(u"%1.part"_s.arg(index)));
+    m_part = std::make_unique<QFile>(QDir(m_staging).filePath(u"%1.part"_s.arg(index)));
     if (!m_part->open(QIODevice::WriteOnly)) {
-        end(Result::Failed, u"Cannot write %1: %2"_s.arg(m_part->fileName(), m_part->errorString()));
+        end(Result::Failed, u"Cannot write %1: %2"_s.arg(m_part->fileName(), platform::fileErrorReason(*m_part)));
         return;
     }
     m_hash = std::make_unique<HashState>();
@@ -330,7 +355,7 @@ void UpdateChecker::fileArrived(Fetch fetch, int httpStatus)
         return;
     }
     if (!m_part->flush()) {
-        end(Result::Failed, u"Cannot write %1: %2"_s.arg(m_part->fileName(), m_part->errorString()));
+        end(Result::Failed, u"Cannot write %1: %2"_s.arg(m_part->fileName(), platform::fileErrorReason(*m_part)));
         return;
     }
     m_part->close();
@@ -341,68 +366,22 @@ void UpdateChecker::fileArrived(Fetch fetch, int httpStatus)
         return;
     }
     QString why;
-    if (!placeFiles(&why)) {
+    QList<PlacementFile> files;
+    for (int i = 0; i < m_manifest->files.size(); ++i)
+        files << PlacementFile{QDir(m_staging).filePath(u"%1.part"_s.arg(i)), m_manifest->files.at(i).target};
+    switch (placeUpdateFiles(m_appFolder, files, &m_placed, &why)) {
+    case PlacementOutcome::Placed:
+        m_staging.clear(); // removed by the placement
+        break;
+    case PlacementOutcome::Refused:
         end(Result::Failed, u"Placing the files failed, nothing changed: %1"_s.arg(why));
+        return;
+    case PlacementOutcome::Stopped:
+        m_staging.clear(); // as after a kill: what is on disk stays for the recovery
+        end(Result::Failed, u"Placement stopped"_s);
         return;
     }
     end(Result::Completed, u"Update %1 complete: %2"_s.arg(m_manifest->version, m_placed.join(u", "_s)));
-}
-
-bool UpdateChecker::placeFiles(QString *why)
-{
-    struct Placed {
-        QString dest;
-        QString backup; // empty when there was no file before
-    };
-    QList<Placed> placed;
-    auto rollback = [&placed] {
-        for (auto it = placed.crbegin(); it != placed.crend(); ++it) {
-            QFile::remove(it->dest);
-            if (!it->backup.isEmpty())
-                QFile::rename(it->backup, it->dest);
-        }
-    };
-    const QDir app(m_appFolder);
-    const QString appRoot = QDir::cleanPath(app.absolutePath()) + u'/';
-    for (int i = 0; i < m_manifest->files.size(); ++i) {
-        const ManifestFile &f = m_manifest->files.at(i);
-        const QString dest = QDir::cleanPath(app.absoluteFilePath(f.target));
-        const QString staged = m_staging->filePath(u"%1.part"_s.arg(i));
-        const QFileInfo destInfo(dest);
-        if (!dest.startsWith(appRoot) || destInfo.isDir()) {
-            *why = u"%1 cannot be written"_s.arg(f.target);
-            rollback();
-            return false;
-        }
-        if (!app.mkpath(QFileInfo(f.target).path())) {
-            *why = u"cannot create the folder of %1"_s.arg(f.target);
-            rollback();
-            return false;
-        }
-        QString backup;
-        if (destInfo.exists() || destInfo.isSymLink()) {
-            backup = m_staging->filePath(u"%1.old"_s.arg(i));
-            const auto permissions = QFile::permissions(dest);
-            if (!QFile::rename(dest, backup)) {
-                *why = u"cannot move the old %1 aside"_s.arg(f.target);
-                rollback();
-                return false;
-            }
-            QFile::setPermissions(staged, permissions);
-        }
-        if (!QFile::rename(staged, dest)) {
-            *why = u"cannot rename into %1"_s.arg(f.target);
-            if (!backup.isEmpty())
-                QFile::rename(backup, dest);
-            rollback();
-            return false;
-        }
-        placed << Placed{dest, backup};
-    }
-    m_placed.clear();
-    for (const Placed &p : placed)
-        m_placed << p.dest;
-    return true;
 }
 
 void UpdateChecker::end(Result result, const QString &logText)
@@ -412,7 +391,11 @@ void UpdateChecker::end(Result result, const QString &logText)
     m_stage = Stage::None;
     m_part.reset();
     m_hash.reset();
-    m_staging.reset(); // removes the staging folder with every unverified or unplaced file
+    if (!m_staging.isEmpty()) {
+        m_part.reset();
+        discardStagingFolder(m_appFolder); // every unverified or unplaced file goes with it
+        m_staging.clear();
+    }
     appendUpdateLog(logText);
     if (downloadPhase) {
         m_newer = false; // a new download needs a new check

@@ -9,11 +9,11 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QFile;
 class QNetworkReply;
-class QTemporaryDir;
 
 namespace webupdate
 {
@@ -27,9 +27,11 @@ QString buildVersion();
 // the signature with the public key (setting UPDATE_PUBLIC_KEY unless set here), parses the
 // manifest and compares its version with the running one; only a newer version offers files.
 // download() fetches every offered file into a staging folder inside the application folder,
-// checking size and SHA-256 of each; only when all of them passed are they renamed into place
-// under their target names (a replaced file is restored if a later rename fails). A failure
-// or a cancel leaves nothing behind. Every step is logged to WUPDATE.LOG (updatelog.h).
+// checking size and SHA-256 of each; only when all of them passed are they placed under their
+// target names (placement.h: journaled, so a kill at any point leaves every file wholly old or
+// wholly new, and the next check or start finishes or rolls back). A failure or a cancel
+// leaves nothing behind. check() first recovers what an interrupted run left. Every step is
+// logged to WUPDATE.LOG (updatelog.h).
 //
 // Both operations return at once; the transfer runs on the event loop of the calling (GUI)
 // thread. For the GUI thread only.
@@ -45,7 +47,8 @@ public:
         NoFilesOnServer,  // the newer version lists no file, or a listed file is missing
         Failed,           // a signature, manifest, size or hash check failed, or a transfer broke
         Cancelled,
-        Completed // download: every file verified and in place
+        Completed, // download: every file verified and in place
+        Refused    // check: a newer version, but the target filter refuses every file it lists
     };
     Q_ENUM(Result)
 
@@ -62,6 +65,11 @@ public:
     // A transfer that makes no progress for this long is broken off (default 30 s).
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     QString runningVersion() const { return m_runningVersion; }
+    // Which files this installation takes: a file whose target the filter refuses is left out
+    // of the offer and of the download. Without a filter every file is taken.
+    void setTargetFilter(std::function<bool(const QString &target)> accept) { m_accept = std::move(accept); }
+    // The files of the last verified newer manifest that the target filter left out.
+    QList<ManifestFile> refusedFiles() const { return m_refused; }
 
     bool isBusy() const { return m_stage != Stage::None; }
     void check();
@@ -96,7 +104,6 @@ private:
     void signatureArrived(Fetch fetch, int httpStatus);
     void fileArrived(Fetch fetch, int httpStatus);
     void startFile(int index);
-    bool placeFiles(QString *why);
     void dropReply();
     void end(Result result, const QString &logText);
 
@@ -105,6 +112,8 @@ private:
     QString m_publicKey;
     QString m_appFolder;
     std::chrono::milliseconds m_timeout{30000};
+    std::function<bool(const QString &)> m_accept;
+    QList<ManifestFile> m_refused;
 
     QNetworkAccessManager m_nam;
     QPointer<QNetworkReply> m_reply;
@@ -115,7 +124,7 @@ private:
     std::optional<Manifest> m_manifest;
     bool m_newer = false;
 
-    std::unique_ptr<QTemporaryDir> m_staging;
+    QString m_staging; // the staging folder while a download runs
     std::unique_ptr<QFile> m_part;
     std::unique_ptr<HashState> m_hash;
     int m_fileIndex = -1;

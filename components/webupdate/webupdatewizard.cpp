@@ -252,6 +252,10 @@ void WebUpdateWizard::buildUi()
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
+
+    // Versions, file names and failures come from the manifest and the server: plain text.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
 }
 
 void WebUpdateWizard::attachNotepadMenu(QPlainTextEdit *edit, QAction *action)
@@ -321,6 +325,17 @@ QString WebUpdateWizard::statusText() const
     return m_status->text();
 }
 
+void WebUpdateWizard::setTargetFilter(std::function<bool(const QString &)> accept, const QString &refusalText)
+{
+    m_checker.setTargetFilter(std::move(accept));
+    m_refusalText = refusalText;
+}
+
+QString WebUpdateWizard::refusalNote() const
+{
+    return m_checker.refusedFiles().isEmpty() ? QString() : m_refusalText;
+}
+
 void WebUpdateWizard::setStatus(const QString &text)
 {
     m_status->setText(text);
@@ -378,7 +393,7 @@ void WebUpdateWizard::onCheckFinished(UpdateChecker::Result result)
     switch (result) {
     case R::NewVersion: {
         m_found = true;
-        setStatus(m_texts.newVersionFound);
+        setStatus(m_checker.refusedFiles().isEmpty() ? m_texts.newVersionFound : m_refusalText);
         m_newVersionAvailable->show();
         m_whatsNewText->setPlainText(manifest->whatsNew);
         m_termsText->setPlainText(manifest->terms);
@@ -387,7 +402,7 @@ void WebUpdateWizard::onCheckFinished(UpdateChecker::Result result)
         const QLocale polish(QLocale::Polish, QLocale::Poland);
         for (const ManifestFile &f : m_checker.offeredFiles()) {
             auto *item = new QTreeWidgetItem(m_components, {f.name, polish.formattedDataSize(f.size)});
-            item->setToolTip(0, f.target);
+            item->setToolTip(0, u"<p style='white-space:pre'>%1</p>"_s.arg(f.target.toHtmlEscaped()));
         }
         updateButtons();
         if (m_autoRun)
@@ -411,6 +426,9 @@ void WebUpdateWizard::onCheckFinished(UpdateChecker::Result result)
         break;
     case R::Failed:
         setStatus(m_texts.failedDownload);
+        break;
+    case R::Refused:
+        setStatus(m_refusalText);
         break;
     case R::Cancelled:
     case R::Completed:
@@ -488,7 +506,7 @@ void WebUpdateWizard::startDownload()
     m_fileProgress->setValue(0);
     m_totalProgress->setValue(0);
     m_currentFile->clear();
-    setStatus({});
+    setStatus(refusalNote());
     showPage(Page::Download);
     m_checker.download();
     updateButtons();

@@ -52,6 +52,9 @@ public:
     void setStartInApplicationFolder(bool on) { m_startInAppFolder = on; }
     void setAutoStart(bool on) { m_autoStart = on; }
     void setAutoRun(bool on) { m_autoRun = on; }
+    // Files whose target `accept` refuses are not fetched; while any file is left out, the
+    // status line says `refusalText`.
+    void setTargetFilter(std::function<bool(const QString &target)> accept, const QString &refusalText);
     void setTexts(const WebUpdateWizardPolish &texts);
     const WebUpdateWizardPolish &texts() const { return m_texts; }
 
@@ -84,9 +87,11 @@ private:
     void viewInNotepad(const QString &text);
     void attachNotepadMenu(QPlainTextEdit *edit, QAction *action);
     Page pageAfter(Page page) const;
+    QString refusalNote() const;
 
     UpdateChecker m_checker;
     WebUpdateWizardPolish m_texts;
+    QString m_refusalText;
     bool m_startInAppFolder = true;
     bool m_autoStart = true;
     bool m_autoRun = true;

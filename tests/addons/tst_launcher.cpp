@@ -9,6 +9,8 @@
 #include "tests/support/testmain.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -31,6 +33,24 @@ private slots:
 
     void init()
     {
+        // A desktop of the test's own: its text editor is the one below.
+        desktop = std::make_unique<QTemporaryDir>();
+        const QString entry = desktop->filePath(u"data/applications/pisarz.desktop"_s);
+        QDir().mkpath(QFileInfo(entry).path());
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nExec=/opt/pisarz/pisarz %F\nMimeType=text/plain;\nCategories=TextEditor;\n");
+        file.close();
+        qputenv("XDG_DATA_HOME", desktop->filePath(u"data"_s).toUtf8());
+        qputenv("XDG_DATA_DIRS", desktop->filePath(u"share"_s).toUtf8());
+        qputenv("XDG_CONFIG_HOME", desktop->filePath(u"config"_s).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", desktop->filePath(u"etc"_s).toUtf8());
+        started.clear();
+        platform::setDesktopHandler([this](const platform::DesktopRequest &r) {
+            started << QStringList{r.target} + r.arguments;
+            return true;
+        });
+
         folder = std::make_unique<testsupport::AppFolder>();
         recorder = std::make_unique<platform::MessageRecorder>();
         windows = std::make_unique<app::Windows>(u"Remvid KV"_s, folder->path());
@@ -45,6 +65,7 @@ private slots:
     void cleanup()
     {
         platform::setShellOpenHandler({});
+        platform::setDesktopHandler({});
         windows.reset();
         QVERIFY(recorder->messages.isEmpty());
         recorder.reset();
@@ -77,16 +98,14 @@ private slots:
             QCOMPARE(windows->gl->addonLauncher->requestedUrl(), QUrl(u"http://127.0.0.1:9/"_s + target.toLower()));
             QVERIFY(windows->gl->findChild<QWidget *>(u"WebBrowser1"_s));
             QVERIFY(opened.isEmpty());
+        } else if (target == u"notepad"_s) {
+            // the desktop's text editor, with no file: an empty document
+            QCOMPARE(windows->gl->contentPage(), int(app::ContentVehicles));
+            QVERIFY(opened.isEmpty());
+            QCOMPARE(started, QList<QStringList>{QStringList{u"/opt/pisarz/pisarz"_s}});
         } else {
             QCOMPARE(windows->gl->contentPage(), int(app::ContentVehicles));
-            QCOMPARE(opened.size(), 1);
-            const QString expected = target == u"notepad"_s
-                                         ? QString()
-                                         : addons::programPath(folder->path(), target, QString());
-            if (!expected.isEmpty())
-                QCOMPARE(opened.first(), expected);
-            else
-                QVERIFY(opened.first().endsWith(u".txt"_s) || opened.first().endsWith(u"notepad.exe"_s));
+            QCOMPARE(opened, QStringList{addons::programPath(folder->path(), target, QString())});
         }
     }
 
@@ -124,6 +143,33 @@ private slots:
 #endif
     }
 
+    // Another user plants an executable "Notatnik.txt" in the temporary folder: "Notatnik"
+    // neither runs it nor opens it, and writes nothing there.
+    void plantedNoteIsNotRun()
+    {
+        QTemporaryDir tmp;
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        const QString marker = tmp.filePath(u"ran"_s);
+        QFile planted(tmp.filePath(u"Notatnik.txt"_s));
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write("#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
+        planted.close();
+        QVERIFY(planted.setPermissions(planted.permissions() | QFile::ExeOwner | QFile::ExeUser | QFile::ExeOther));
+
+        platform::setShellOpenHandler({});
+        components::Ribbon *ribbon = windows->gl->AdvToolBarPager1;
+        QTest::mouseClick(ribbon->tabButton(app::PageDodatki), Qt::LeftButton);
+        QWidget *notepad = windows->gl->ribbonButton(u"AdvGlowButton37"_s);
+        QVERIFY(notepad->isVisible());
+        QTest::mouseClick(notepad, Qt::LeftButton);
+        QTest::qWait(300);
+        qputenv("TMPDIR", savedTmp);
+        QVERIFY(!QFile::exists(marker));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Notatnik.txt"_s});
+        QCOMPARE(started, QList<QStringList>{QStringList{u"/opt/pisarz/pisarz"_s}});
+    }
+
     void missingProgramLeavesApplicationUnchanged()
     {
         platform::setShellOpenHandler({}); // the real shell: the program is not installed
@@ -138,6 +184,8 @@ private:
     std::unique_ptr<testsupport::AppFolder> folder;
     std::unique_ptr<platform::MessageRecorder> recorder;
     std::unique_ptr<app::Windows> windows;
+    std::unique_ptr<QTemporaryDir> desktop;
+    QList<QStringList> started;
     QStringList opened;
 };
 

@@ -1,5 +1,6 @@
 #include "components/filecopy/filecopier.h"
 #include "components/filecopy/filecopydialog.h"
+#include "platform/filewrite.h"
 #include "platform/shell.h"
 #include "tests/support/gui.h"
 #include "tests/support/testmain.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +56,28 @@ QString labelText(QWidget *dialog, const QString &name)
     return label ? label->text() : QString();
 }
 
+// Answers of a server that does not frame its body the way HTTP/1.1 says.
+QByteArray malformedAnswer(const QString &kind)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    if (kind == u"length letters")
+        return head + "Content-Length: abc\r\n\r\nhello world";
+    if (kind == u"length negative")
+        return head + "Content-Length: -5\r\n\r\nhello world";
+    if (kind == u"length twice")
+        return head + "Content-Length: 5\r\nContent-Length: 11\r\n\r\nhello world";
+    if (kind == u"length and chunked")
+        return head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n";
+    if (kind == u"short")
+        return head + "Content-Length: 20\r\n\r\nhello world";
+    if (kind == u"chunked cut")
+        return head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6\r\n wor";
+    if (kind == u"html status")
+        return "HTTP/1.1 402 <font color=red size=7>ZAPLAC TERAZ</font>\r\nContent-Length: 0\r\n"
+               "Connection: close\r\n\r\n";
+    return {};
+}
+
 QPushButton *button(QWidget *dialog, const QString &name)
 {
     return testsupport::find<QPushButton>(dialog, name);
@@ -82,6 +106,7 @@ private slots:
 
     void cleanup()
     {
+        platform::setWriteFault(0);
         platform::setShellOpenHandler({});
         m_window.reset();
         m_server.reset();
@@ -185,6 +210,20 @@ private slots:
             << u"limit"_s << u"Błąd pobierania: przekroczono limit czasu pobierania (1 sek)"_s;
         QTest::newRow("target folder cannot be created")
             << u"unwritable"_s << u"Błąd zapisu: nie można utworzyć folderu"_s;
+        const QString badLength = u"Błąd pobierania: nieprawidłowy nagłówek Content-Length w odpowiedzi serwera"_s;
+        QTest::newRow("Content-Length of letters") << u"length letters"_s << badLength;
+        QTest::newRow("negative Content-Length") << u"length negative"_s << badLength;
+        QTest::newRow("two Content-Length headers") << u"length twice"_s << badLength;
+        QTest::newRow("Content-Length beside a chunked body")
+            << u"length and chunked"_s
+            << u"Błąd pobierania: odpowiedź serwera podaje zarazem Content-Length i Transfer-Encoding"_s;
+        QTest::newRow("body shorter than its Content-Length")
+            << u"short"_s << u"Błąd pobierania: serwer przerwał połączenie przed końcem pliku"_s;
+        QTest::newRow("chunked body cut off inside a chunk")
+            << u"chunked cut"_s << u"Błąd pobierania: serwer przerwał połączenie przed końcem pliku"_s;
+        QTest::newRow("disk full") << u"disk full"_s << u"Błąd zapisu pliku "_s;
+        QTest::newRow("status text holding HTML")
+            << u"html status"_s << u"Błąd pobierania: serwer odpowiedział 402 (<font color=red size=7>ZAPLAC TERAZ</font>)"_s;
     }
 
     // Whatever goes wrong, the earlier copy stays whole, no partial or temporary file is left,
@@ -219,6 +258,11 @@ private slots:
         } else if (failure == u"unwritable") {
             QVERIFY(writeFile(m_appFolder->filePath(u"Pobrane/plik"_s), "a file, not a folder"));
             folder = m_appFolder->filePath(u"Pobrane/plik/Umowy/"_s);
+        } else if (failure == u"disk full") {
+            platform::setWriteFault(ENOSPC);
+        } else {
+            QVERIFY(!malformedAnswer(failure).isEmpty());
+            m_server->setFault({.raw = malformedAnswer(failure)});
         }
 
         QSignalSpy jobs(&copier, &FileCopier::jobFinished);
@@ -231,6 +275,8 @@ private slots:
         QCOMPARE(jobs[0][1].value<Outcome>(), Outcome::Failed);
         const QString message = jobs[0][3].toString();
         QVERIFY2(message.startsWith(reason), qPrintable(message));
+        if (failure == u"disk full") // the path and the cause, in the user's words
+            QCOMPARE(message, reason + QDir::toNativeSeparators(folder + u"umowa.doc"_s) + u": Brak miejsca na dysku"_s);
         if (failure == u"unwritable") {
             QVERIFY(!QFileInfo::exists(folder));
         } else {
@@ -247,6 +293,9 @@ private slots:
         auto *status = testsupport::find<QLabel>(dialog, u"statusLabel"_s);
         QVERIFY(status->isVisible());
         QCOMPARE(status->text(), message);
+        // what the server sent is shown as it is, never rendered
+        QCOMPARE(status->textFormat(), Qt::PlainText);
+        QCOMPARE(testsupport::find<QLabel>(dialog, u"fileValue"_s)->textFormat(), Qt::PlainText);
         QCOMPARE(dialog->windowTitle(), u"Pobieranie ..."_s);
         auto *bar = testsupport::find<QProgressBar>(dialog, u"progressBar"_s);
         QVERIFY(bar->value() < bar->maximum());

@@ -1,6 +1,7 @@
 // The update checker without its wizard: manifest format, versions, signatures, downloads
 // verified before they are kept, and the update log.
 #include "components/webupdate/manifest.h"
+#include "components/webupdate/placement.h"
 #include "components/webupdate/signature.h"
 #include "components/webupdate/updatechecker.h"
 #include "components/webupdate/updatelog.h"
@@ -548,6 +549,112 @@ private slots:
         QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray("stary program"));
         QCOMPARE(listTree(m_app->path()), before);
         QVERIFY(c->placedFiles().isEmpty());
+    }
+
+    // A kill after each step of the placement, then the next start or check: every file is
+    // wholly old (rolled back) or, once the placement was recorded as done, wholly new; the
+    // staging folder is gone either way.
+    void killDuringPlacementThenRecovery_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<bool>("byCheck");
+        // 1 journal, 2 add-on folder made, 3 old program aside, 4 new program in, 5 new add-on
+        // in, 6 old readme aside, 7 new readme in, 8 journal marked done, 9 staging folder removed
+        for (int step = 1; step <= 9; ++step)
+            QTest::addRow("killed after step %d, recovered at start", step) << step << false;
+        QTest::newRow("killed after step 4, recovered by the next check") << 4 << true;
+        QTest::newRow("killed after step 8, recovered by the next check") << 8 << true;
+        QTest::newRow("not killed") << 0 << false;
+    }
+    void killDuringPlacementThenRecovery()
+    {
+        QFETCH(int, stopAt);
+        QFETCH(bool, byCheck);
+        const QList<FileSpec> files{{u"Program"_s, u"p.bin"_s, "nowy program", u"tarvik.bin"_s},
+                                    {u"Dodatek"_s, u"d.bin"_s, "nowy dodatek", u"dodatki/d.bin"_s},
+                                    {u"Opis"_s, u"r.txt"_s, "nowy opis", u"czytaj.txt"_s}};
+        publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.1"_s, files), m_key);
+        for (const FileSpec &f : files)
+            m_server->put(u"/upd/"_s + f.url, f.content);
+        writeFile(m_app->filePath(u"tarvik.bin"_s), "stary program");
+        writeFile(m_app->filePath(u"czytaj.txt"_s), "stary opis");
+        const QStringList oldTree = listTree(m_app->path());
+        const QStringList newTree{u"czytaj.txt"_s, u"dodatki"_s, u"dodatki/d.bin"_s, u"tarvik.bin"_s};
+
+        auto c = makeChecker();
+        QCOMPARE(runCheck(*c), Result::NewVersion);
+        int steps = 0;
+        webupdate::setPlacementStepHook([&steps, stopAt](int step) {
+            steps = step;
+            return step != stopAt;
+        });
+        runDownload(*c);
+        webupdate::setPlacementStepHook({});
+        c.reset(); // nothing of the interrupted run is tidied up by the one that ran it
+        QCOMPARE(steps, stopAt == 0 ? 9 : stopAt);
+
+        if (byCheck) {
+            publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.0.0"_s, files), m_key);
+            auto next = makeChecker();
+            QCOMPARE(runCheck(*next), Result::NoNewerVersion);
+        } else {
+            webupdate::recoverInterruptedUpdate(m_app->path());
+        }
+        const bool placed = stopAt == 0 || stopAt >= 8;
+        QCOMPARE(listTree(m_app->path()), placed ? newTree : oldTree);
+        QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray(placed ? "nowy program" : "stary program"));
+        QCOMPARE(readFile(m_app->filePath(u"czytaj.txt"_s)), QByteArray(placed ? "nowy opis" : "stary opis"));
+        // a second recovery finds nothing to do
+        QCOMPARE(webupdate::recoverInterruptedUpdate(m_app->path()), QString());
+    }
+
+    // What earlier runs left: unverified parts in staging folders, of this version and of
+    // older ones, go; a staging folder that is a link is removed as a link.
+    void leftoversOfEarlierRunsAreRemoved()
+    {
+        QTemporaryDir outside;
+        writeFile(outside.filePath(u"cudzy.txt"_s), "nie ruszać");
+        QVERIFY(QDir(m_app->path()).mkpath(u".wupdate"_s));
+        QVERIFY(QDir(m_app->path()).mkpath(u".wupdate-a1B2c3"_s));
+        writeFile(m_app->filePath(u".wupdate/0.part"_s), "niesprawdzony");
+        writeFile(m_app->filePath(u".wupdate-a1B2c3/1.part"_s), "niesprawdzony");
+        QVERIFY(QFile::link(outside.path(), m_app->filePath(u".wupdate/link"_s)));
+        writeFile(m_app->filePath(u"tarvik.bin"_s), "program");
+
+        publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.0.0"_s, {}), m_key);
+        auto c = makeChecker();
+        QCOMPARE(runCheck(*c), Result::NoNewerVersion);
+        QCOMPARE(listTree(m_app->path()), QStringList{u"tarvik.bin"_s});
+        QCOMPARE(listTree(outside.path()), QStringList{u"cudzy.txt"_s});
+
+        QVERIFY(QFile::link(outside.path(), m_app->filePath(u".wupdate"_s)));
+        webupdate::recoverInterruptedUpdate(m_app->path());
+        QCOMPARE(listTree(m_app->path()), QStringList{u"tarvik.bin"_s});
+        QCOMPARE(readFile(outside.filePath(u"cudzy.txt"_s)), QByteArray("nie ruszać"));
+    }
+
+    // A target below a folder that is a symbolic link would be written outside the
+    // application folder: the update is refused and nothing changes on either side.
+    void placementDoesNotFollowALinkOutOfTheApplicationFolder()
+    {
+        QTemporaryDir outside;
+        writeFile(outside.filePath(u"d.bin"_s), "cudzy plik");
+        QVERIFY(QFile::link(outside.path(), m_app->filePath(u"dodatki"_s)));
+        const QList<FileSpec> files{{u"Program"_s, u"p.bin"_s, "nowy program", u"tarvik.bin"_s},
+                                    {u"Dodatek"_s, u"d.bin"_s, "nowy dodatek", u"dodatki/d.bin"_s}};
+        publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.1"_s, files), m_key);
+        m_server->put(u"/upd/p.bin"_s, "nowy program");
+        m_server->put(u"/upd/d.bin"_s, "nowy dodatek");
+        writeFile(m_app->filePath(u"tarvik.bin"_s), "stary program");
+        const QStringList before = listTree(m_app->path());
+
+        auto c = makeChecker();
+        QCOMPARE(runCheck(*c), Result::NewVersion);
+        QCOMPARE(runDownload(*c), Result::Failed);
+        QCOMPARE(readFile(outside.filePath(u"d.bin"_s)), QByteArray("cudzy plik"));
+        QCOMPARE(listTree(outside.path()), QStringList{u"d.bin"_s});
+        QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray("stary program"));
+        QCOMPARE(listTree(m_app->path()), before);
     }
 
     void cancelDuringDownload()

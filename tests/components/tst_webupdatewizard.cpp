@@ -65,7 +65,9 @@ class TestWebUpdateWizard : public QObject
     QString m_oldCurrent;
 
     const QList<FileSpec> m_files{{u"Program główny"_s, u"p.bin"_s, "nowy program", u"tarvik.bin"_s},
-                                  {u"Kalkulator"_s, u"k.bin"_s, "nowy kalkulator", u"dodatki/k.bin"_s}};
+                                  // a name from the manifest holding markup: shown as written
+                                  {u"<font color=red size=7>ZAPŁAĆ TERAZ</font>"_s, u"k.bin"_s, "nowy kalkulator",
+                                   u"dodatki/k.bin"_s}};
 
     void serveFiles()
     {
@@ -193,6 +195,9 @@ private slots:
                  u"Program główny"_s);
         QCOMPARE(w->findChild<QProgressBar *>(u"TotalProgress"_s)->value(),
                  w->findChild<QProgressBar *>(u"TotalProgress"_s)->maximum());
+        auto *currentFile = w->findChild<QLabel *>(u"CurrentFileLabel"_s);
+        QCOMPARE(currentFile->text(), m_files.last().name);
+        QCOMPARE(currentFile->textFormat(), Qt::PlainText);
         QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray("nowy program"));
         QCOMPARE(readFile(m_app->filePath(u"dodatki/k.bin"_s)), QByteArray("nowy kalkulator"));
         // The application folder became the current directory when the window opened.

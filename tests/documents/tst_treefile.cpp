@@ -118,6 +118,15 @@ private slots:
         QTest::newRow("trailing blanks kept")
             << QByteArray("A \t\n\tB  \n") << QStringList{u"0:A \t"_s, u"1:B  "_s} << QString();
         QTest::newRow("empty file") << QByteArray() << QStringList{} << QString();
+        QTest::newRow("a line of 4096 characters is taken")
+            << QByteArray("A\n\t" + QByteArray(4095, 'x') + "\nB")
+            << QStringList{u"0:A"_s, u"1:"_s + QString(4095, u'x'), u"0:B"_s} << QString();
+        QTest::newRow("a line of 4097 characters stops the reading, the nodes before stay")
+            << QByteArray("A\n\tB\n" + QByteArray(4097, 'x') + "\nC") << QStringList{u"0:A"_s, u"1:B"_s}
+            << u"Plik \"tree.txt\": wiersz 3 jest dłuższy niż 4096 znaków; dalsza część pliku nie została wczytana"_s;
+        QTest::newRow("indentation counts toward the length")
+            << QByteArray("A\n" + QByteArray(5000, '\t')) << QStringList{u"0:A"_s}
+            << u"Plik \"tree.txt\": wiersz 2 jest dłuższy niż 4096 znaków; dalsza część pliku nie została wczytana"_s;
     }
 
     void parse()
@@ -169,6 +178,42 @@ private slots:
         QCOMPARE(message, u"Invalid level (2) for item \"OC\""_s);
         QCOMPARE(outline(tree), (QStringList{u"0:Kadry"_s, u"1:Umowy"_s, u"0:Pojazdy"_s}));
         QVERIFY(tree.updatesEnabled());
+    }
+
+    void loadOfAFileOver16MiBKeepsItsStartAndNamesIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("count"); // top-level nodes kept
+        const QByteArray line = "Kategoria " + QByteArray(1013, 'x') + '\n'; // 1024 bytes
+        QByteArray lines;
+        while (lines.size() <= documents::maxTreeFileBytes)
+            lines += line;
+        lines += "Ostatnia\n";
+        QTest::newRow("short lines beyond 16 MiB") << lines << QString::fromLatin1(line.chopped(1))
+                                                   << int(documents::maxTreeFileBytes / line.size());
+        QTest::newRow("one line of 50 MB") << QByteArray("Kadry\n" + QByteArray(50 * 1000 * 1000, 'x'))
+                                           << u"Kadry"_s << 1;
+    }
+
+    void loadOfAFileOver16MiBKeepsItsStartAndNamesIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, first);
+        QFETCH(int, count);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, bytes);
+        QTreeWidget tree;
+        QString message;
+        try {
+            documents::loadTreeFile(&tree, path);
+        } catch (const data::Error &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.startsWith(u"Plik \""_s + path + u'"'), qPrintable(message));
+        QCOMPARE(tree.topLevelItemCount(), count);
+        QCOMPARE(tree.topLevelItem(0)->text(0), first);
+        QCOMPARE(tree.topLevelItem(count - 1)->text(0), first);
     }
 
     void missingFileLeavesTheTreeAlone()

@@ -208,9 +208,10 @@ private slots:
         QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->messages.join(u"; ")));
         QCOMPARE(run.gl()->contentPage(), int(app::ContentVehicles));
         QCOMPARE(run.grid()->parentWidget(), run.gl()->TabSheet8);
+        // the seven columns of the register, then the nearest deadline of each vehicle
         QCOMPARE(run.grid()->visibleTitles(), (QStringList{u"MARKA"_s, u"ROK PROUKCJI"_s, u"NR REJESTRACYJNY"_s,
                                                             u"NR DOWODU"_s, u"POJEMNOSC"_s, u"NR SILNIKA"_s,
-                                                            u"PRZEBIEG"_s}));
+                                                            u"PRZEBIEG"_s, u"Najbliższy termin"_s}));
         QCOMPARE(run.grid()->model()->rowCount(), 2);
         QCOMPARE(run.gridRow(0).mid(0, 3), (QStringList{u"MAN"_s, u"2009"_s, u"WE 123"_s}));
         QVERIFY(run.grid()->confirmDelete());
@@ -403,7 +404,8 @@ private slots:
         QCOMPARE(d->pager->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i) {
             QCOMPARE(d->pager->tabText(i), captions[i]);
-            QCOMPARE(d->pager->isTabVisible(i), i == 0 || i == 1 || i == 7);
+            // "Eksploatacja" and "Ubezpieczenia/Winiety" are offered with the fleet's layout
+            QCOMPARE(d->pager->isTabVisible(i), i == 0 || i == 1 || i == 2 || i == 5 || i == 7);
         }
         QCOMPARE(d->AdvGlowButton25->text(), u"Ok"_s);
         QCOMPARE(d->AdvGlowButton26->text(), u"Anuluj"_s);
@@ -430,7 +432,10 @@ private slots:
             QWidget *w = d->control(c);
             QVERIFY2(w, qPrintable(c));
             QVERIFY(d->pager->widget(VehicleDialog::PageEksploatacja)->isAncestorOf(w));
-            QVERIFY(!qobject_cast<components::DBEdit *>(w) && !qobject_cast<components::DBDateEdit *>(w));
+            if (auto *date = qobject_cast<components::DBDateEdit *>(w))
+                QCOMPARE(date->dataSource(), run.fdb()->Dataauta);
+            else
+                QCOMPARE(qobject_cast<components::DBEdit *>(w)->dataSource(), run.fdb()->Dataauta);
         }
 
         inNextDialog([&](VehicleDialog *dlg) {
@@ -441,8 +446,8 @@ private slots:
                 QTest::keyClick(dlg->control(u"NRREJ"_s), Qt::Key_Tab, Qt::ControlModifier);
                 seen << dlg->pager->currentIndex();
             }
-            QCOMPARE(seen, (QList<int>{VehicleDialog::PageDaneTechniczne, VehicleDialog::PageUwagi,
-                                       VehicleDialog::PageOgolne, VehicleDialog::PageDaneTechniczne}));
+            QCOMPARE(seen, (QList<int>{VehicleDialog::PageDaneTechniczne, VehicleDialog::PageEksploatacja,
+                                       VehicleDialog::PageUbezpieczenia, VehicleDialog::PageUwagi}));
             // Esc and Enter in a field do not end the dialog; Enter on a focused button presses it.
             QTest::keyClick(dlg->control(u"DOPMASA"_s), Qt::Key_Return);
             QTest::keyClick(dlg->control(u"DOPMASA"_s), Qt::Key_Escape);

@@ -2,12 +2,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fcntl.h>
 
 using namespace Qt::StringLiterals;
 
@@ -151,6 +158,70 @@ private slots:
         QCOMPARE(statusOf(answer), 200);
         QCOMPARE(bodyOf(answer), QByteArray("aaaa"));
         QCOMPARE(m_server->requestCount(), 4);
+    }
+
+    // A client that connects and then says nothing, or stops halfway through its request, is
+    // disconnected once the idle timeout has passed.
+    void idleConnectionIsClosed_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing sent") << QByteArray();
+        QTest::newRow("half a request") << QByteArray("GET /ulvex/a.doc HTTP/1.1\r\nHost: 127.0");
+    }
+    void idleConnectionIsClosed()
+    {
+        QFETCH(QByteArray, sent);
+        m_server->setIdleTimeout(300);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(sent);
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
+        QVERIFY(clock.elapsed() >= 250);
+        // a client that goes on talking is served as before
+        QCOMPARE(statusOf(get(m_server->port(), "/ulvex/a.doc")), 200);
+    }
+
+    // With no file descriptor left the server cannot take a connection: it neither spins on
+    // the waiting connection nor gives up on it, and serves it once descriptors are free.
+    void outOfDescriptorsNeitherSpinsNorStops()
+    {
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit low = saved;
+        low.rlim_cur = qMin<rlim_t>(saved.rlim_cur, 512);
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+        QByteArray answer;
+        QTcpSocket client;
+        QObject handlers; // goes first at the end: no handler runs on a socket being destroyed
+        connect(&client, &QTcpSocket::connected, &handlers,
+                [&] { client.write("GET /ulvex/a.doc HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"); });
+        connect(&client, &QTcpSocket::readyRead, &handlers, [&] { answer += client.readAll(); });
+        // the sanitizers' type check needs a descriptor the first time it meets a type
+        client.abort();
+        QVERIFY(!client.isOpen());
+
+        QList<int> held;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            held << fd;
+        QCOMPARE(errno, EMFILE);
+        ::close(held.takeLast()); // room for the client's socket only
+        client.connectToHost(QHostAddress::LocalHost, m_server->port());
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        QTest::qWait(1000); // the kernel holds the connection; accepting it fails
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const auto cpuMs = [](const rusage &u) {
+            return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+        };
+        for (int fd : std::as_const(held))
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &saved);
+        QVERIFY2(cpuMs(after) - cpuMs(before) < 400, "the server spun while it could not accept");
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(answer), 200, 5000);
     }
 
 private:

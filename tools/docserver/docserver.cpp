@@ -24,6 +24,8 @@ constexpr qint64 maxHeaderBytes = 16 * 1024;
 constexpr qint64 chunkBytes = 256 * 1024;
 // Keep about this much queued in the socket; refill as it drains.
 constexpr qint64 highWater = 1024 * 1024;
+// After a failed accept (no file descriptor left), wait this long before accepting again.
+constexpr int acceptRetryMs = 250;
 
 QByteArray reasonPhrase(int status)
 {
@@ -67,6 +69,15 @@ public:
         connect(m_socket, &QTcpSocket::bytesWritten, this, &DocServerConnection::pump);
         connect(m_socket, &QTcpSocket::disconnected, this, &DocServerConnection::finish);
         connect(&m_trickleTimer, &QTimer::timeout, this, &DocServerConnection::trickle);
+        // Whatever moves on the connection keeps it; silence for the idle timeout ends it.
+        m_idleTimer.setSingleShot(true);
+        connect(&m_idleTimer, &QTimer::timeout, this, [this] {
+            m_socket->abort();
+            finish();
+        });
+        connect(m_socket, &QTcpSocket::readyRead, &m_idleTimer, qOverload<>(&QTimer::start));
+        connect(m_socket, &QTcpSocket::bytesWritten, &m_idleTimer, qOverload<>(&QTimer::start));
+        m_idleTimer.start(server->idleTimeout());
         readRequest();
     }
 
@@ -114,6 +125,13 @@ private:
     {
         if (m_socket->state() != QAbstractSocket::ConnectedState) {
             finish();
+            return;
+        }
+        if (!m_fault.raw.isEmpty()) {
+            m_answered = true;
+            m_socket->write(m_fault.raw);
+            emit m_server->requestAnswered(m_path, m_fault.raw.mid(9, 3).toInt());
+            m_socket->disconnectFromHost();
             return;
         }
         if (m_fault.status != 0) {
@@ -232,6 +250,7 @@ private:
             return;
         m_done = true;
         m_trickleTimer.stop();
+        m_idleTimer.stop();
         m_file.close();
         emit m_server->connectionDone();
         deleteLater();
@@ -246,6 +265,7 @@ private:
     QByteArray m_chunk;
     qint64 m_remaining = 0;
     QTimer m_trickleTimer;
+    QTimer m_idleTimer;
     bool m_answered = false;
     bool m_done = false;
 };
@@ -254,6 +274,7 @@ DocServer::DocServer(const QString &root, QObject *parent)
     : QObject(parent), m_root(QDir(root).absolutePath()), m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &DocServer::acceptConnections);
+    connect(m_server, &QTcpServer::acceptError, this, &DocServer::acceptFailed);
 }
 
 DocServer::~DocServer() = default;
@@ -295,18 +316,31 @@ void DocServer::acceptConnections()
         new DocServerConnection(this, socket);
 }
 
+// The pending connection stays queued in the kernel; accepting pauses (the toolkit would
+// otherwise either retry at once, round after round, or stop for good) and resumes shortly.
+void DocServer::acceptFailed()
+{
+    m_server->pauseAccepting();
+    QTimer::singleShot(acceptRetryMs, this, [this] {
+        if (m_server->isListening())
+            m_server->resumeAccepting();
+    });
+}
+
 int runDocServer(const QStringList &arguments)
 {
     QTextStream err(stderr);
     const auto usage = [&err] {
         err << "usage: docserver --root DIR [--port N] [--status CODE] [--delay MS] [--cut]\n"
-               "                 [--trickle BYTES:MS] [--fault-path PATH]... [--max-seconds N]\n"
+               "                 [--trickle BYTES:MS] [--fault-path PATH]... [--idle-seconds N]\n"
+               "                 [--max-seconds N]\n"
                "Serves DIR over HTTP on 127.0.0.1 (port 0: pick a free one); prints the address.\n";
         return 2;
     };
     QString root;
     int port = 8765;
     int maxSeconds = 0;
+    int idleSeconds = 30;
     DocServerFault fault;
     QStringList faultPaths;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -333,6 +367,9 @@ int runDocServer(const QStringList &arguments)
             ok = ok && ok2 && parts.size() == 2 && fault.trickleBytes > 0;
         } else if (a == u"--fault-path" && hasValue) {
             faultPaths << arguments[++i];
+        } else if (a == u"--idle-seconds" && hasValue) {
+            idleSeconds = arguments[++i].toInt(&ok);
+            ok = ok && idleSeconds > 0;
         } else if (a == u"--max-seconds" && hasValue) {
             maxSeconds = arguments[++i].toInt(&ok);
         } else {
@@ -347,6 +384,7 @@ int runDocServer(const QStringList &arguments)
     }
 
     DocServer server(root);
+    server.setIdleTimeout(idleSeconds * 1000);
     if (faultPaths.isEmpty()) {
         server.setFault(fault);
     } else {

@@ -16,14 +16,17 @@ struct DocServerFault {
     bool cutHalf = false;      // announce the full Content-Length, send half the body, close
     int trickleBytes = 0;      // send the body this many bytes at a time...
     int trickleIntervalMs = 0; // ...every this many milliseconds (0 bytes: at full speed)
+    QByteArray raw = {};       // send exactly these bytes (status line, headers, body), then close
 
-    bool isNone() const { return status == 0 && delayMs == 0 && !cutHalf && trickleBytes == 0; }
+    bool isNone() const { return status == 0 && delayMs == 0 && !cutHalf && trickleBytes == 0 && raw.isEmpty(); }
 };
 
 // A small HTTP/1.1 server over one folder, bound to 127.0.0.1 only. GET only; the request
 // path is percent-decoded and must stay inside the root (symbolic links are followed as long
 // as their target lies inside it too). Files are streamed in chunks as the socket drains, so
-// a large file is never held in memory. Every answer closes the connection.
+// a large file is never held in memory. Every answer closes the connection, and so does a
+// connection on which nothing has moved for the idle timeout (30 s unless set). When the process
+// runs out of file descriptors, accepting pauses for a moment instead of spinning, and goes on.
 // For the GUI thread (or any one thread with an event loop).
 class DocServer : public QObject
 {
@@ -47,6 +50,10 @@ public:
     void clearFaults();
     DocServerFault faultFor(const QString &path) const;
 
+    // A connection that neither sends nor receives for this long is closed.
+    void setIdleTimeout(int ms) { m_idleTimeoutMs = ms; }
+    int idleTimeout() const { return m_idleTimeoutMs; }
+
     int requestCount() const { return m_requests; }
     // The request line and headers of the last request read.
     QByteArray lastRequestHead() const { return m_lastRequestHead; }
@@ -59,6 +66,7 @@ signals:
 
 private:
     void acceptConnections();
+    void acceptFailed();
     friend class DocServerConnection;
 
     QString m_root;
@@ -66,11 +74,12 @@ private:
     DocServerFault m_fault;
     QHash<QString, DocServerFault> m_pathFaults;
     int m_requests = 0;
+    int m_idleTimeoutMs = 30000;
     QByteArray m_lastRequestHead;
 };
 
 // Parses "--root DIR --port N [--status CODE] [--delay MS] [--cut] [--trickle BYTES:MS]
-// [--fault-path PATH]... [--max-seconds N]" and runs the server; returns the exit code.
+// [--fault-path PATH]... [--idle-seconds N] [--max-seconds N]" and runs the server; returns the exit code.
 // Faults given apply to every request, or only to the --fault-path paths when any are given.
 int runDocServer(const QStringList &arguments);
 

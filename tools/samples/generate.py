@@ -65,9 +65,15 @@ def write_tree(name, categories):
 
 # --- SQL ------------------------------------------------------------------------------------
 
+class Expr(str):
+    """An SQL expression written into the script as it is (a date relative to the build day)."""
+
+
 def sql_value(v):
     if v is None:
         return "NULL"
+    if isinstance(v, Expr):
+        return str(v)
     if isinstance(v, bool):
         raise TypeError("no booleans in the samples")
     if isinstance(v, int):
@@ -158,16 +164,32 @@ def generate_sql(documents, tenders):
     write_sql("ulvex.sql", "Record identifier counter: one row, written at the first start.",
               create("id", [("id", "INTEGER")]))
 
-    auta_cols = [(c, "INTEGER" if c in AUTA_INTEGER else "TEXT") for c in records.VEHICLE_COLUMNS]
+    # The fleet layout: every vehicle has a key of its own (KLUCZ); insurance rows and periodic
+    # obligations name their vehicle by it (KLUCZAUTA). Deadlines lie relative to the day the
+    # database is built, so that a new user sees some overdue, some due soon, some far away.
+    vehicle_columns = records.VEHICLE_COLUMNS + ["KLUCZ"]
+    auta_cols = [(c, "INTEGER" if c in AUTA_INTEGER else "TEXT") for c in vehicle_columns]
     text = create("auta", auta_cols)
+    text += "CREATE UNIQUE INDEX auta_klucz ON auta (KLUCZ);\n"
     for table, (columns, _) in records.INSURANCE.items():
-        types = [(c, "NUMERIC" if c.startswith("WART") else "TEXT") for c in columns]
+        types = [(c, "NUMERIC" if c.startswith("WART") else "TEXT") for c in columns] + [("KLUCZAUTA", "TEXT")]
         text += "\n" + create(table, types)
-    text += "\n" + inserts("auta", records.VEHICLE_COLUMNS,
-                           [tuple(v[c] for c in records.VEHICLE_COLUMNS) for v in records.VEHICLES])
+    text += "\n" + create("przeglady", text_columns(records.PERIODIC_COLUMNS))
+    text += "\nPRAGMA user_version = 1;\n"
+
+    def day(offset):
+        return None if offset is None else Expr(f"date('now', 'localtime', '{offset:+d} days')")
+
+    text += "\n" + inserts("auta", vehicle_columns,
+                           [tuple(v[c] for c in records.VEHICLE_COLUMNS) + (records.vehicle_key(v),)
+                            for v in records.VEHICLES])
     for table, (columns, rows) in records.INSURANCE.items():
-        text += inserts(table, columns, rows)
-    write_sql("auta.sql", "Vehicle fleet: vehicles (ids may repeat) and insurance records.", text)
+        text += inserts(table, columns + ["KLUCZAUTA"],
+                        [(day(r[0]),) + tuple(r[1:-1]) + (r[-1],) for r in rows])
+    text += inserts("przeglady", records.PERIODIC_COLUMNS,
+                    [(key, kind, day(done), day(until), notes) for key, kind, done, until, notes in records.periodic()])
+    write_sql("auta.sql", "Vehicle fleet: vehicles (ids may repeat, keys do not), insurance records and\n"
+              "-- periodic obligations.", text)
 
 
 # --- documents ------------------------------------------------------------------------------

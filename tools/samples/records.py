@@ -400,26 +400,75 @@ VEHICLES = [
          DATAPREJ="2014-03-05"),
 ]
 
-# Insurance tables: rows in the column order of each table.
+# Every vehicle's key: fixed for the samples, derived from the registration number.
+def vehicle_key(v):
+    import hashlib
+    return hashlib.md5(v["NRREJ"].encode("utf-8")).hexdigest()
+
+
+def _key(nrrej):
+    return vehicle_key({"NRREJ": nrrej})
+
+
+# Insurance tables: rows in the column order of each table, the date as days from the day the
+# database is built, the vehicle's key last (None: a row of no vehicle, kept from before).
 INSURANCE = {
     "oc": (["WAZNADO", "UBEZPIECZYCIEL", "NRPOLISY", "WART"], [
-        ("2015-04-21", "PZU SA", "OC/1008/44127351", 4280.00),
-        ("2016-02-09", "TUiR Warta SA", "908031745221", 3915.00),
-        ("2015-06-01", "PZU SA", "OC/1008/44127388", 5120.00),
-        ("2015-11-07", "Ergo Hestia SA", "HK/7720184", 2460.00),
-        ("2016-03-04", "Allianz Polska SA", "AZ/OC/0219637", 1180.00),
+        (-213, "PZU SA", "OC/1008/41127351", 4150.00, _key("PSR 52KF")),
+        (152, "PZU SA", "OC/1008/44127351", 4280.00, _key("PSR 52KF")),
+        (12, "TUiR Warta SA", "908031745221", 3915.00, _key("PZ 4K215")),
+        (75, "PZU SA", "OC/1008/44127388", 1120.00, _key("PSR 7N31")),
+        (233, "Ergo Hestia SA", "HK/7720184", 5120.00, _key("PO 7MK41")),
+        (41, "Allianz Polska SA", "AZ/OC/0219637", 2460.00, _key("PZ 31870")),
+        (300, "Compensa TU SA", "CO/OC/7731902", 1480.00, _key("PO 5821S")),
+        (88, "Generali TU SA", "GN-OC-5518204", 1390.00, _key("PSR 4H27")),
+        (27, "Allianz Polska SA", "AZ/OC/0344810", 1180.00, _key("PZ 6RT18")),
+        (-402, "Link4 TU SA", "L4/OC/0098813", 980.00, None),
     ]),
     "ac": (["WAZNA", "UBEZP", "NR", "WART"], [
-        ("2015-04-21", "PZU SA", "AC/1008/44127352", 9850.00),
-        ("2016-02-09", "TUiR Warta SA", "908031745222", 7420.00),
-        ("2016-03-04", "Allianz Polska SA", "AZ/AC/0219638", 3240.00),
+        (152, "PZU SA", "AC/1008/44127352", 9850.00, _key("PSR 52KF")),
+        (12, "TUiR Warta SA", "908031745222", 7420.00, _key("PZ 4K215")),
+        (233, "Ergo Hestia SA", "HK/7720185", 8610.00, _key("PO 7MK41")),
+        (300, "Compensa TU SA", "CO/AC/7731903", 2950.00, _key("PO 5821S")),
+        (27, "Allianz Polska SA", "AZ/AC/0344811", 3240.00, _key("PZ 6RT18")),
     ]),
     "nw": (["WAZNA", "UBEZP", "NRPOLISY", "WARTOSC"], [
-        ("2015-04-21", "PZU SA", "NW/1008/44127353", 120.00),
-        ("2016-03-04", "Allianz Polska SA", "AZ/NW/0219639", 95.00),
+        (152, "PZU SA", "NW/1008/44127353", 120.00, _key("PSR 52KF")),
+        (27, "Allianz Polska SA", "AZ/NW/0344812", 95.00, _key("PZ 6RT18")),
     ]),
     "wineta": (["WAZNA", "UBEZP", "NRPOLISY", "WARTOSC"], [
-        ("2016-01-31", "Eurowinieta (NL, BE, LU, DK, SE)", "EV-2015-0048172", 5165.00),
-        ("2015-12-31", "Winieta roczna Czechy", "CZ-15-3318240", 230.00),
+        (47, "Eurowinieta (NL, BE, LU, DK, SE)", "EV-2015-0048172", 5165.00, _key("PSR 52KF")),
+        (-3, "Winieta roczna Czechy", "CZ-15-3318240", 230.00, _key("PSR 52KF")),
+        (290, "Eurowinieta (NL, BE, LU, DK, SE)", "EV-2015-0051906", 5165.00, _key("PZ 4K215")),
     ]),
 }
+
+PERIODIC_COLUMNS = ["KLUCZAUTA", "RODZAJ", "DATAWYK", "WAZNADO", "UWAGI"]
+
+# Periodic obligations: vehicle, kind, days from the build day to the date done and to the
+# end of validity, remarks.
+_PERIODIC = [
+    ("PSR 52KF", "Badanie techniczne", 9, "SKP Śrem, ul. Mickiewicza"),
+    ("PSR 52KF", "Legalizacja tachografu", 201, "Tachograf cyfrowy VDO"),
+    ("PZ 4K215", "Badanie techniczne", 118, None),
+    ("PZ 4K215", "Legalizacja tachografu", -12, "Umówić warsztat"),
+    ("PSR 7N31", "Badanie techniczne", 25, None),
+    ("PO 7MK41", "Badanie techniczne", 5, None),
+    ("PO 7MK41", "Legalizacja tachografu", 64, None),
+    ("PZ 31870", "Badanie techniczne", 166, None),
+    ("PZ 31870", "Legalizacja tachografu", 98, None),
+    ("PZ 31870", "Badanie UDT (HDS, podnośnik)", 19, "Żuraw HDS 8 tm"),
+    ("PO 5821S", "Badanie techniczne", 140, None),
+    ("PSR 4H27", "Badanie techniczne", 260, None),
+    ("PZ 6RT18", "Badanie techniczne", 355, "Pierwsze badanie po 3 latach"),
+]
+
+
+def periodic():
+    rows = []
+    for nrrej, kind, until, notes in _PERIODIC:
+        years = 2 if kind == "Legalizacja tachografu" else 1
+        rows.append((_key(nrrej), kind, until - 365 * years, until, notes))
+    # an inspection renewed: the earlier one no longer counts
+    rows.append((_key("PZ 4K215"), "Badanie techniczne", 118 - 730, 118 - 365, None))
+    return rows

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QFileDevice;
+
+namespace platform {
+
+// Writes n bytes to the file. On failure returns false and sets *reason to what the user is
+// told: "Brak miejsca na dysku" when the disk (or the user's quota) is full, otherwise the
+// system's own description of the error.
+bool writeToFile(QFileDevice &file, const char *data, qint64 n, QString *reason);
+
+// The reason for a failed operation on the file (a write, a flush, a commit), as above.
+QString fileErrorReason(const QFileDevice &file, int errorNumber = 0);
+
+// Test seam: while errorNumber is not 0, writeToFile writes nothing and fails as the system
+// would with that error number (ENOSPC: a full disk). 0 restores.
+void setWriteFault(int errorNumber);
+
+} // namespace platform

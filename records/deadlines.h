@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace records
+{
+
+// One obligation of a vehicle that has a date: an insurance policy's or vignette's "Ważna do",
+// a periodic obligation's "valid until".
+struct Deadline {
+    QString vehicleKey;
+    QString vehicle; // how the user knows the vehicle: its registration number, or make and type
+    QString what;    // "OC", "AC", "NW", "Winieta (...)", or the kind of the periodic obligation
+    QDate date;
+    bool insurance = true; // kept on the insurance page; else with the periodic obligations
+};
+
+// How near a date is, seen from a day.
+enum class Urgency { Later, Soon, Overdue };
+// Overdue: before `today`; Soon: from today up to `soonDays` days ahead; Later otherwise.
+Urgency urgencyOf(const QDate &date, const QDate &today, int soonDays = 30);
+// "dziś", "1 dzień", "14 dni", "po terminie 3 dni"
+QString daysLeftText(const QDate &date, const QDate &today);
+
+// The deadlines of every vehicle of a fleet file, read at once. Of the rows of one kind of one
+// vehicle only the one valid longest counts: a renewed policy or a repeated inspection
+// supersedes the earlier rows of its kind. Rows without a valid date, and rows tied to no
+// vehicle of the register, count for nothing. Insurance kinds are the four tables (vignettes
+// also by their issuer: a vignette of one country does not renew another's); periodic
+// obligations are of the kind their row names. Independent of the day: the day is given to
+// the questions. GUI thread only.
+class FleetDeadlines
+{
+public:
+    // Reads the tables of the fleet file's current layout. Raises data::Error with SQLite's
+    // message.
+    static FleetDeadlines read(sqlite3 *db);
+
+    bool isEmpty() const { return m_vehicles.empty(); }
+    // The vehicle's earliest current deadline; an invalid date when it has none.
+    Deadline nearest(const QString &vehicleKey) const;
+    // The vehicle's current deadlines, earliest first.
+    QList<Deadline> of(const QString &vehicleKey) const;
+    // Every current deadline that is overdue on `today` or falls within `days` days after it,
+    // earliest first.
+    QList<Deadline> dueWithin(const QDate &today, int days) const;
+
+private:
+    struct Entry {
+        int kind;
+        qint64 day; // Julian day
+    };
+    struct Vehicle {
+        std::string key;
+        QString label;
+        std::vector<Entry> entries;
+        int nearest = -1; // index into entries
+    };
+    struct Kind {
+        QString what;
+        bool insurance;
+    };
+    Deadline deadline(const Vehicle &v, const Entry &e) const;
+
+    std::vector<Vehicle> m_vehicles;
+    std::vector<Kind> m_kinds;
+    QHash<QString, int> m_index; // key -> vehicle
+};
+
+} // namespace records

@@ -1,0 +1,136 @@
+#include "records/fleet.h"
+
+#include "data/connection.h"
+#include "data/datamodule.h"
+#include "data/dataset.h"
+#include "data/datasource.h"
+#include "data/error.h"
+#include "data/filter.h"
+#include "data/schemaupgrade.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace records
+{
+
+const QString Fleet::KeyColumn = u"KLUCZ"_s;
+const QString Fleet::LinkColumn = u"KLUCZAUTA"_s;
+
+Fleet::Fleet(data::DataModule *fdb, QObject *parent) : QObject(parent), m_fdb(fdb)
+{
+    setObjectName(u"fleet"_s);
+    adprzeg = new data::Dataset(u"adprzeg"_s, fdb->aDConnection4, u"przeglady"_s, true, this);
+    Dataprzeg = new data::DataSource(u"Dataprzeg"_s, adprzeg, this);
+}
+
+Fleet::~Fleet()
+{
+    delete Dataprzeg;
+    delete adprzeg;
+}
+
+data::SchemaUpgrade Fleet::upgrade()
+{
+    data::SchemaUpgrade u(LayoutVersion);
+    // the key of every vehicle, given to the rows there are
+    u.addColumn(u"auta"_s, KeyColumn, u"TEXT"_s);
+    u.execute(u"update auta set KLUCZ = lower(hex(randomblob(16))) where KLUCZ is null or KLUCZ = ''"_s);
+    u.execute(u"create unique index if not exists auta_klucz on auta (KLUCZ)"_s);
+    // columns of "Eksploatacja" that a file of an earlier layout may lack
+    const QList<std::pair<QString, QString>> exploitation = {
+        {u"PRZEBIEG"_s, u"INTEGER"_s}, {u"PRZEBIEGWF"_s, u"INTEGER"_s}, {u"LICZNIK"_s, u"INTEGER"_s},
+        {u"PALIWO"_s, u"TEXT"_s},      {u"COILEKM"_s, u"INTEGER"_s},    {u"DATAPREJ"_s, u"TEXT"_s}};
+    for (const auto &[column, type] : exploitation)
+        u.addColumn(u"auta"_s, column, type);
+    // insurance rows name their vehicle; the rows there are belong to none yet
+    for (const QString &table : {u"oc"_s, u"ac"_s, u"nw"_s, u"wineta"_s})
+        u.addColumn(table, LinkColumn, u"TEXT"_s);
+    u.execute(u"create table if not exists przeglady (KLUCZAUTA TEXT, RODZAJ TEXT, DATAWYK TEXT, "
+              "WAZNADO TEXT, UWAGI TEXT)"_s);
+    return u;
+}
+
+QString Fleet::newKey()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+void Fleet::prepareFile()
+{
+    m_available = false;
+    const data::SchemaUpgrade::Result r = upgrade().run(m_fdb->aDConnection4, platform::now());
+    if (r.outcome == data::SchemaUpgrade::Outcome::Failed) {
+        platform::showMessage(u"Nie można uaktualnić pliku auta.db: %1\nUbezpieczenia, przeglądy i terminy "
+                              "pojazdów są niedostępne; spis pojazdów działa jak dotąd."_s.arg(r.error));
+        return;
+    }
+    m_available = true;
+}
+
+void Fleet::openDatasets()
+{
+    if (!m_available)
+        return;
+    try {
+        adprzeg->open();
+        refreshDeadlines();
+    } catch (const data::Error &e) {
+        m_available = false;
+        platform::showMessage(e.message());
+    }
+}
+
+QList<data::Dataset *> Fleet::childDatasets() const
+{
+    return {m_fdb->adoc, m_fdb->adac, m_fdb->adnw, m_fdb->adwin, adprzeg};
+}
+
+void Fleet::showVehicle(const QString &key)
+{
+    const QString filter = LinkColumn + u" = "_s + data::quoteLiteral(key);
+    for (data::Dataset *ds : childDatasets())
+        if (ds->isOpen() && ds->filter() != filter)
+            ds->refilter(filter);
+}
+
+void Fleet::discardChildChanges()
+{
+    for (data::Dataset *ds : childDatasets()) {
+        if (ds->isOpen() && ds->pendingChangeCount() > 0) {
+            ds->close();
+            ds->open();
+        }
+    }
+}
+
+int Fleet::applyWithVehicle()
+{
+    return data::Dataset::applyUpdatesTogether(QList<data::Dataset *>{m_fdb->adauta} + childDatasets());
+}
+
+QStringList Fleet::vehicleKeys() const
+{
+    QStringList keys;
+    data::Dataset *ds = m_fdb->adauta;
+    const int column = ds->fieldIndex(KeyColumn);
+    if (column < 0)
+        return keys;
+    const int rows = ds->recordCount();
+    for (int r = 0; r < rows; ++r)
+        keys << ds->value(r, column).toString();
+    return keys;
+}
+
+void Fleet::refreshDeadlines()
+{
+    if (!m_available || !m_fdb->aDConnection4->isOpen())
+        return;
+    m_deadlines = FleetDeadlines::read(m_fdb->aDConnection4->handle());
+    emit deadlinesChanged();
+}
+
+} // namespace records

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "records/deadlines.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace data
+{
+class DataModule;
+class Dataset;
+class DataSource;
+class SchemaUpgrade;
+} // namespace data
+
+namespace records
+{
+
+// The fleet file's own layout beyond the vehicle register: every vehicle has a key of its
+// own (`KLUCZ`, which nothing repeats, unlike `id`), and every row of a child table (the four
+// insurance tables, the periodic obligations `przeglady`) names its vehicle by that key in
+// `KLUCZAUTA`. A child table's changes are cached in its dataset while the vehicle dialog is
+// open and written with the vehicle's in one transaction at "Ok"; "Anuluj" drops them.
+// Also the deadlines of the whole fleet, read from the file. GUI thread only.
+class Fleet : public QObject
+{
+    Q_OBJECT
+public:
+    // The layout of the file this program works with (its user_version).
+    static constexpr int LayoutVersion = 1;
+    static const QString KeyColumn;  // "KLUCZ" in auta
+    static const QString LinkColumn; // "KLUCZAUTA" in every child table
+
+    Fleet(data::DataModule *fdb, QObject *parent = nullptr);
+    ~Fleet() override;
+
+    // The changes that bring an earlier auta.db to LayoutVersion.
+    static data::SchemaUpgrade upgrade();
+    // A new vehicle key: 32 hexadecimal digits, random.
+    static QString newKey();
+
+    // Start-up, after auta.db is connected and before the datasets open: upgrades a file of an
+    // earlier layout. A file that cannot be upgraded is left as it is and the user is told why;
+    // the vehicle register works on it as before, without the fleet's own pages.
+    void prepareFile();
+    // Start-up, after the datasets opened: opens the periodic obligations and reads the deadlines.
+    void openDatasets();
+    bool available() const { return m_available; }
+
+    // The periodic obligations: kind (RODZAJ), date done (DATAWYK), valid until (WAZNADO),
+    // remarks (UWAGI).
+    data::Dataset *adprzeg;
+    data::DataSource *Dataprzeg;
+    // The child datasets whose cached changes are written with the vehicle.
+    QList<data::Dataset *> childDatasets() const;
+
+    // Every child dataset shows the rows of the vehicle with `key`.
+    void showVehicle(const QString &key);
+    // Drops the cached changes of every child dataset (read again from the file).
+    void discardChildChanges();
+    // Writes the changes of the register and of every child table in one transaction, all or
+    // nothing; the number of failed changes (they stay pending, with their errors).
+    int applyWithVehicle();
+
+    // The keys of the vehicles in the register (pending changes included).
+    QStringList vehicleKeys() const;
+
+    // Reads the deadlines from the file again and tells about it.
+    void refreshDeadlines();
+    const FleetDeadlines &deadlines() const { return m_deadlines; }
+
+signals:
+    void deadlinesChanged();
+
+private:
+    data::DataModule *m_fdb;
+    bool m_available = false;
+    FleetDeadlines m_deadlines;
+};
+
+} // namespace records

@@ -1,0 +1,168 @@
+#include "records/rowdialog.h"
+
+#include "platform/messages.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace records
+{
+
+RowDialog::RowDialog(const QString &caption, const QList<RowField> &fields, const QVariantMap &values,
+                     const QDate &today, QWidget *parent)
+    : QDialog(parent), m_fields(fields)
+{
+    setObjectName(u"RowDialog"_s);
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+    auto *outer = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    int row = 0;
+    for (const RowField &f : fields) {
+        auto *label = new QLabel(f.label, this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QWidget *editor = nullptr;
+        const QVariant value = values.value(f.column);
+        switch (f.kind) {
+        case RowField::Date: {
+            auto *d = new QDateEdit(this);
+            d->setDisplayFormat(u"dd.MM.yyyy"_s);
+            d->setCalendarPopup(true);
+            const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
+            d->setDate(date.isValid() ? date : today);
+            editor = d;
+            break;
+        }
+        case RowField::Money: {
+            auto *e = new QLineEdit(formatMoney(value), this);
+            e->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(u"[0-9 \u00A0]{0,15}([,.][0-9]{0,2})?"_s), e));
+            e->setAlignment(Qt::AlignRight);
+            editor = e;
+            break;
+        }
+        case RowField::Choice: {
+            auto *c = new QComboBox(this);
+            c->setEditable(true);
+            c->addItems(f.choices);
+            c->setCurrentText(value.toString());
+            c->setInsertPolicy(QComboBox::NoInsert);
+            editor = c;
+            break;
+        }
+        case RowField::Text:
+            editor = new QLineEdit(value.toString(), this);
+            break;
+        }
+        editor->setObjectName(u"Field"_s + f.column);
+        editor->setAccessibleName(f.label);
+        editor->setMinimumWidth(220);
+        label->setBuddy(editor);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(editor, row, 1);
+        m_editors << editor;
+        ++row;
+    }
+    outer->addLayout(grid);
+    auto *bar = new QHBoxLayout;
+    bar->addStretch(1);
+    ButtonOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"Ok"_s, this);
+    ButtonOk->setObjectName(u"ButtonOk"_s);
+    ButtonOk->setAccessibleName(u"Ok"_s);
+    ButtonOk->setDefault(true);
+    ButtonAnuluj = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"Anuluj"_s, this);
+    ButtonAnuluj->setObjectName(u"ButtonAnuluj"_s);
+    ButtonAnuluj->setAccessibleName(u"Anuluj"_s);
+    bar->addWidget(ButtonOk);
+    bar->addWidget(ButtonAnuluj);
+    outer->addLayout(bar);
+    connect(ButtonOk, &QPushButton::clicked, this, &RowDialog::accept);
+    connect(ButtonAnuluj, &QPushButton::clicked, this, &RowDialog::reject);
+    if (!m_editors.isEmpty())
+        m_editors.first()->setFocus();
+}
+
+QVariant RowDialog::parseMoney(const QString &text, bool *ok)
+{
+    QString t = text;
+    t.remove(u' ').remove(u'\u00A0').replace(u',', u'.');
+    if (ok)
+        *ok = true;
+    if (t.isEmpty())
+        return QVariant(QMetaType(QMetaType::Double));
+    bool good = false;
+    const double value = t.toDouble(&good);
+    if (!good) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    return qRound64(value * 100) / 100.0;
+}
+
+QString RowDialog::formatMoney(const QVariant &value)
+{
+    if (value.isNull() || value.toString().isEmpty())
+        return {};
+    bool ok = false;
+    const double v = value.toString().replace(u',', u'.').toDouble(&ok);
+    if (!ok)
+        return value.toString();
+    return QString::number(v, 'f', 2).replace(u'.', u',');
+}
+
+void RowDialog::accept()
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].kind != RowField::Money)
+            continue;
+        bool ok = false;
+        parseMoney(static_cast<QLineEdit *>(m_editors[i])->text(), &ok);
+        if (!ok) {
+            platform::showMessage(u"Wpisz kwotę, np. 1234,50"_s);
+            m_editors[i]->setFocus();
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
+QVariantMap RowDialog::values() const
+{
+    QVariantMap out;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const RowField &f = m_fields[i];
+        QWidget *w = m_editors[i];
+        switch (f.kind) {
+        case RowField::Date:
+            out.insert(f.column, static_cast<QDateEdit *>(w)->date().toString(Qt::ISODate));
+            break;
+        case RowField::Money:
+            out.insert(f.column, parseMoney(static_cast<QLineEdit *>(w)->text()));
+            break;
+        case RowField::Choice:
+            out.insert(f.column, static_cast<QComboBox *>(w)->currentText().trimmed());
+            break;
+        case RowField::Text:
+            out.insert(f.column, static_cast<QLineEdit *>(w)->text());
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace records

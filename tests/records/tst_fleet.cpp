@@ -1,0 +1,717 @@
+#include "app/mainwindow.h"
+#include "app/windows.h"
+#include "components/dbgrid/dbgrid.h"
+#include "data/connection.h"
+#include "data/datamodule.h"
+#include "data/dataset.h"
+#include "data/datasource.h"
+#include "data/schemaupgrade.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "records/fleet.h"
+#include "records/rowdialog.h"
+#include "records/vehicledialog.h"
+#include "records/vehiclespage.h"
+#include "tests/support/appfolder.h"
+#include "tests/support/gui.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using records::VehicleDialog;
+using testsupport::AppFolder;
+
+namespace
+{
+
+const QString kAuta = u"auta.db"_s;
+// The day the tests live on.
+const QDate kToday(2026, 3, 15);
+const QDateTime kNow(kToday, QTime(9, 30, 0));
+
+// auta.db as installations had it before vehicles had keys: the register and the four
+// insurance tables, two vehicles sharing their id, a row in each insurance table.
+void writeEarlierLayout(const AppFolder &folder)
+{
+    QFile::remove(folder.file(kAuta));
+    folder.exec(
+        kAuta,
+        u"create table auta (id INTEGER, NRREJ TEXT, NRREJWEW TEXT, MARKA TEXT, TYP TEXT, "
+        "PRZEZNACZENIE TEXT, NRSIL TEXT, NRNAD TEXT, NRINW TEXT, NRDOW TEXT, NRKARTY TEXT, ROKPR TEXT, "
+        "DATAREJ TEXT, KOLOR TEXT, DOPMASA TEXT, MASAWL TEXT, LADOWNOSC TEXT, UDZWIG TEXT, "
+        "RODZAJOPP TEXT, RODZOPT TEXT, POJEMNOSC TEXT, LICZPAS TEXT, RODZPAL TEXT, SPALANIE TEXT, "
+        "UWAGI TEXT, PRZEBIEG INTEGER);"
+        "create table oc (WAZNADO TEXT, UBEZPIECZYCIEL TEXT, NRPOLISY TEXT, WART NUMERIC);"
+        "create table ac (WAZNA TEXT, UBEZP TEXT, NR TEXT, WART NUMERIC);"
+        "create table nw (WAZNA TEXT, UBEZP TEXT, NRPOLISY TEXT, WARTOSC NUMERIC);"
+        "create table wineta (WAZNA TEXT, UBEZP TEXT, NRPOLISY TEXT, WARTOSC NUMERIC);"
+        "insert into auta (id, NRREJ, MARKA, UWAGI, PRZEBIEG) values (7, 'WE 100', 'MAN', 'Łódź', 1500);"
+        "insert into auta (id, NRREJ, MARKA, UWAGI, PRZEBIEG) values (7, 'WE 200', 'Scania', NULL, 2500);"
+        "insert into auta (id, NRREJ, MARKA) values (8, 'WE 300', 'Volvo');"
+        "insert into oc values ('2026-04-01', 'PZU SA', 'OC/1', 1200.5);"
+        "insert into ac values ('2026-05-01', 'Warta', 'AC/1', 900);"
+        "insert into nw values ('2026-06-01', 'NW SA', 'NW/1', 100);"
+        "insert into wineta values ('2026-07-01', 'Winieta CZ', 'W/1', 50);"_s);
+}
+
+// Everything a file holds, for comparisons: every row of every table, in rowid order.
+QStringList contents(const AppFolder &folder)
+{
+    QStringList all =
+        folder.query(kAuta, u"select quote(id) || '|' || quote(NRREJ) || '|' || quote(MARKA) || "
+                            "'|' || quote(UWAGI) || '|' || quote(PRZEBIEG) from auta order by rowid"_s);
+    all << folder.query(kAuta, u"select WAZNADO || UBEZPIECZYCIEL || NRPOLISY || WART from oc"_s)
+        << folder.query(kAuta, u"select WAZNA || UBEZP || NR || WART from ac"_s);
+    for (const QString &table : {u"nw"_s, u"wineta"_s})
+        all << folder.query(kAuta, u"select WAZNA || UBEZP || NRPOLISY || WARTOSC from %1"_s.arg(table));
+    return all;
+}
+
+QStringList columnsOf(const AppFolder &folder, const QString &table)
+{
+    return folder.query(kAuta, u"select name from pragma_table_info('%1')"_s.arg(table));
+}
+
+QByteArray digestOf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString iso(int daysFromToday)
+{
+    return kToday.addDays(daysFromToday).toString(Qt::ISODate);
+}
+
+// The folder's auta.db (of the current layout) with the vehicles A ("WA 1") and B ("WB 2"),
+// keys "ka" and "kb", and no other rows.
+void prepareFleet(const AppFolder &folder)
+{
+    folder.exec(u"ulvex.db"_s, u"delete from id; insert into id (id) values (5)"_s);
+    folder.exec(kAuta,
+                u"delete from auta; delete from oc; delete from ac; delete from nw; delete from wineta; "
+                "delete from przeglady;"
+                "insert into auta (id, NRREJ, MARKA, KLUCZ) values (1, 'WA 1', 'MAN', 'ka');"
+                "insert into auta (id, NRREJ, MARKA, KLUCZ) values (1, 'WB 2', 'Volvo', 'kb');"_s);
+}
+
+// The application running over a folder; destroying it ends the run.
+struct Running {
+    explicit Running(const AppFolder &folder)
+    {
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        windows = std::make_unique<app::Windows>(u"TARVIK 2015 - TRANSPORT"_s, folder.path());
+        windows->gl->resize(1200, 800);
+        windows->gl->show();
+    }
+    ~Running()
+    {
+        windows.reset();
+        QDir::setCurrent(previousDir);
+    }
+    data::DataModule *fdb() const { return windows->fdb; }
+    VehicleDialog *dauta() const { return windows->dauta; }
+    records::VehiclesPage *page() const { return windows->vehiclesPage; }
+    components::DBGrid *grid() const { return page()->DBGrid6; }
+    int nearestColumn() const { return fdb()->Dataauta->columnIndex(u"Najbliższy termin"_s); }
+
+    // Clicks the vehicle in row `row` of the list, then "Edytuj"; `inDialog` runs in the dialog,
+    // which it must close.
+    void editVehicle(int row, const std::function<void(VehicleDialog *)> &inDialog)
+    {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(row, 0).center());
+        bool seen = false;
+        testsupport::onNextModal([&](QWidget *w) {
+            seen = true;
+            inDialog(qobject_cast<VehicleDialog *>(w));
+        });
+        QTest::mouseClick(page()->AdvGlowButton42, Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY(!dauta()->isVisible());
+    }
+
+    QString previousDir;
+    std::unique_ptr<app::Windows> windows;
+};
+
+void clickTab(VehicleDialog *d, int page)
+{
+    QTabBar *bar = d->pager->tabBar();
+    QVERIFY(bar->isTabVisible(page));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    QCOMPARE(d->pager->currentIndex(), page);
+}
+
+// Types text as key presses (Polish letters included).
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// In the row dialog that opens next: each (field, text) typed over the field's content (a date
+// as its digits, day first), then "Ok".
+void fillNextRowDialog(const QList<std::pair<QString, QString>> &values, bool *seen)
+{
+    testsupport::onNextModal([values, seen](QWidget *w) {
+        auto *dialog = qobject_cast<records::RowDialog *>(w);
+        if (!dialog) {
+            qWarning("not a row dialog");
+            return;
+        }
+        *seen = true;
+        for (const auto &[column, text] : values) {
+            QWidget *field = dialog->findChild<QWidget *>(u"Field"_s + column);
+            if (!field) {
+                qWarning("no field %s", qPrintable(column));
+                continue;
+            }
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(6, field->height() / 2));
+            if (auto *date = qobject_cast<QDateEdit *>(field)) {
+                QTest::keyClicks(date, text);
+            } else {
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(field, Qt::Key_Backspace);
+                typeText(field, text);
+            }
+        }
+        QTest::mouseClick(dialog->ButtonOk, Qt::LeftButton);
+    });
+}
+
+QToolButton *smallButton(VehicleDialog *d, const QString &name)
+{
+    return d->findChild<QToolButton *>(name);
+}
+
+int rowsOf(components::DBGrid *grid)
+{
+    return grid->model()->rowCount();
+}
+
+// The text of a grid cell, by the column's title.
+QString cellText(components::DBGrid *grid, int row, const QString &title)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (!grid->isColumnHidden(logical) &&
+            grid->model()->headerData(logical, Qt::Horizontal).toString() == title)
+            return grid->model()->index(row, logical).data().toString();
+    }
+    return u"<no column %1>"_s.arg(title);
+}
+
+} // namespace
+
+class TestFleet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        recorder = std::make_unique<platform::MessageRecorder>();
+        platform::setNow(kNow);
+    }
+    void cleanup()
+    {
+        platform::setNow({});
+        QVERIFY2(recorder->unanswered.isEmpty(), qPrintable(recorder->unanswered.join(u", ")));
+        recorder.reset();
+    }
+
+    // A file of the earlier layout is upgraded at start: a copy of it first, then the new
+    // columns and table, every row kept, each vehicle with a key of its own, the layout number
+    // recorded. A second start finds nothing to do.
+    void earlierLayoutIsUpgradedWithoutLoss()
+    {
+        AppFolder folder;
+        writeEarlierLayout(folder);
+        const QStringList before = contents(folder);
+        const QByteArray digest = digestOf(folder.file(kAuta));
+        {
+            Running run(folder);
+            QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->messages.join(u"; ")));
+            QCOMPARE(run.fdb()->adauta->recordCount(), 3);
+        }
+        const QString backup = folder.file(u"auta.db.bak-20260315-093000"_s);
+        QVERIFY(QFile::exists(backup));
+        QCOMPARE(digestOf(backup), digest);
+        QCOMPARE(contents(folder), before);
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"1"_s});
+        const QStringList keys = folder.query(kAuta, u"select KLUCZ from auta"_s);
+        QCOMPARE(keys.size(), 3);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 3);
+        for (const QString &k : keys)
+            QVERIFY2(QRegularExpression(u"^[0-9a-f]{32}$"_s).match(k).hasMatch(), qPrintable(k));
+        for (const QString &c : {u"PRZEBIEGWF"_s, u"LICZNIK"_s, u"PALIWO"_s, u"COILEKM"_s, u"DATAPREJ"_s})
+            QVERIFY2(columnsOf(folder, u"auta"_s).contains(c), qPrintable(c));
+        for (const QString &t : {u"oc"_s, u"ac"_s, u"nw"_s, u"wineta"_s}) {
+            QVERIFY2(columnsOf(folder, t).contains(u"KLUCZAUTA"_s), qPrintable(t));
+            QCOMPARE(folder.query(kAuta, u"select quote(KLUCZAUTA) from %1"_s.arg(t)),
+                     QStringList{u"NULL"_s});
+        }
+        QCOMPARE(columnsOf(folder, u"przeglady"_s),
+                 (QStringList{u"KLUCZAUTA"_s, u"RODZAJ"_s, u"DATAWYK"_s, u"WAZNADO"_s, u"UWAGI"_s}));
+
+        // the next start: up to date, no second copy, keys as they were
+        platform::setNow(kNow.addSecs(60));
+        {
+            Running run(folder);
+        }
+        QVERIFY(!QFile::exists(folder.file(u"auta.db.bak-20260315-093100"_s)));
+        QCOMPARE(folder.query(kAuta, u"select KLUCZ from auta"_s), keys);
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // The process ends in the middle of the upgrade: the file is wholly the earlier one.
+    void interruptedUpgradeLeavesTheOldFile()
+    {
+        AppFolder folder;
+        writeEarlierLayout(folder);
+        const QStringList before = contents(folder);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {u"--upgrade-and-stop"_s, folder.file(kAuta)});
+        QVERIFY(child.waitForStarted());
+        QByteArray said;
+        while (!said.contains("middle") && child.waitForReadyRead(30000))
+            said += child.readAllStandardOutput();
+        QVERIFY2(said.contains("middle"), said.constData());
+        // the upgrade has written part of its changes, uncommitted
+        QVERIFY(QFile::exists(folder.file(u"auta.db-journal"_s)));
+        child.kill();
+        QVERIFY(child.waitForFinished());
+
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"0"_s});
+        QVERIFY(!columnsOf(folder, u"auta"_s).contains(u"KLUCZ"_s));
+        QVERIFY(!columnsOf(folder, u"oc"_s).contains(u"KLUCZAUTA"_s));
+        QCOMPARE(folder.query(kAuta, u"select count(*) from sqlite_master where name = 'przeglady'"_s),
+                 QStringList{u"0"_s});
+        QCOMPARE(contents(folder), before);
+
+        // and the next start upgrades it whole
+        {
+            Running run(folder);
+        }
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"1"_s});
+        QCOMPARE(contents(folder), before);
+    }
+
+    // A file marked read-only is left alone: no copy, no change, the fleet's pages and column
+    // hidden and the user told why; the register still opens its vehicles.
+    void readOnlyFileIsLeftAlone()
+    {
+        AppFolder folder;
+        writeEarlierLayout(folder);
+        const QString path = folder.file(kAuta);
+        const QByteArray digest = digestOf(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        {
+            Running run(folder);
+            QCOMPARE(recorder->messages.size(), 1);
+            QVERIFY2(recorder->messages[0].contains(u"tylko do odczytu"_s),
+                     qPrintable(recorder->messages[0]));
+            QVERIFY(run.grid()->isColumnHidden(run.nearestColumn()));
+            QVERIFY(!run.page()->DeadlinesBar->isVisible());
+            run.editVehicle(1, [](VehicleDialog *d) {
+                for (int page = 0; page < VehicleDialog::PageCount; ++page)
+                    QCOMPARE(d->pager->isTabVisible(page), page == VehicleDialog::PageOgolne ||
+                                                               page == VehicleDialog::PageDaneTechniczne ||
+                                                               page == VehicleDialog::PageUwagi);
+                QCOMPARE(qobject_cast<QLineEdit *>(d->control(u"NRREJ"_s))->text(), u"WE 200"_s);
+                QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+            });
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(digestOf(path), digest);
+        QCOMPARE(QDir(folder.path()).entryList({u"auta.db.bak-*"_s}), QStringList());
+    }
+
+    // Each grid of the dialog shows the open vehicle's rows only; rows of no vehicle are listed
+    // under "Nieprzypisane" for any vehicle.
+    void gridsShowTheOpenVehiclesRows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("first vehicle") << 0 << u"A"_s;
+        QTest::newRow("second vehicle") << 1 << u"B"_s;
+    }
+    void gridsShowTheOpenVehiclesRows()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, tag);
+        AppFolder folder;
+        prepareFleet(folder);
+        for (const QString &k : {u"ka"_s, u"kb"_s}) {
+            const QString t = k == u"ka"_s ? u"A"_s : u"B"_s;
+            folder.exec(
+                kAuta,
+                u"insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, KLUCZAUTA) values ('2027-01-01', 'U', "
+                u"'OC-%1', '%2');"
+                "insert into ac (WAZNA, UBEZP, NR, KLUCZAUTA) values ('2027-01-01', 'U', 'AC-%1', '%2');"
+                "insert into nw (WAZNA, UBEZP, NRPOLISY, KLUCZAUTA) values ('2027-01-01', 'U', 'NW-%1', "
+                "'%2');"
+                "insert into wineta (WAZNA, UBEZP, NRPOLISY, KLUCZAUTA) values ('2027-01-01', 'U', 'W-%1', "
+                "'%2');"
+                "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie %1', '2027-01-01', '%2');"_s
+                    .arg(t, k));
+        }
+        folder.exec(
+            kAuta,
+            u"insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY) values ('2025-01-01', 'Stary', 'OC-0');"
+            "insert into ac (WAZNA, UBEZP, NR, KLUCZAUTA) values ('2025-01-01', 'Stary', 'AC-0', 'usunięty');"_s);
+        Running run(folder);
+        run.editVehicle(row, [&](VehicleDialog *d) {
+            clickTab(d, VehicleDialog::PageUbezpieczenia);
+            const QList<std::pair<components::DBGrid *, QString>> grids = {{d->GridOC, u"OC-"_s},
+                                                                           {d->GridAC, u"AC-"_s},
+                                                                           {d->GridNW, u"NW-"_s},
+                                                                           {d->GridWineta, u"W-"_s}};
+            for (const auto &[grid, prefix] : grids) {
+                QCOMPARE(rowsOf(grid), 1);
+                QCOMPARE(cellText(grid, 0, u"Nr polisy"_s), prefix + tag);
+            }
+            // the old OC row, and the AC row of a vehicle no longer in the register
+            QVERIFY(d->GroupNieprzypisane->isVisible());
+            QCOMPARE(d->ListNieprzypisane->topLevelItemCount(), 2);
+            QCOMPARE(d->ListNieprzypisane->topLevelItem(0)->text(3), u"OC-0"_s);
+            QCOMPARE(d->ListNieprzypisane->topLevelItem(1)->text(3), u"AC-0"_s);
+            for (int i = 0; i < 3; ++i) {
+                QToolButton *b =
+                    smallButton(d, u"GridOC"_s + QStringList{u"Add"_s, u"Edit"_s, u"Delete"_s}[i]);
+                QCOMPARE(b->accessibleName(), (QStringList{u"Dodaj"_s, u"Edytuj"_s, u"Usuń"_s}[i]));
+                QCOMPARE(b->toolTip(), b->accessibleName());
+            }
+            clickTab(d, VehicleDialog::PageEksploatacja);
+            QCOMPARE(rowsOf(d->ListPrzegladyOkresowe), 1);
+            QCOMPARE(cellText(d->ListPrzegladyOkresowe, 0, u"Rodzaj"_s), u"Badanie "_s + tag);
+            QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+        });
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // Changes of the child rows belong to the vehicle dialog: "Ok" writes them with the
+    // vehicle's own, "Anuluj" drops them with the vehicle's own.
+    void childRowsFollowOkAndAnuluj_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Ok") << true;
+        QTest::newRow("Anuluj") << false;
+    }
+    void childRowsFollowOkAndAnuluj()
+    {
+        QFETCH(bool, ok);
+        AppFolder folder;
+        prepareFleet(folder);
+        folder.exec(
+            kAuta,
+            u"insert into ac (WAZNA, UBEZP, NR, KLUCZAUTA) values ('2026-09-01', 'Warta', 'AC-1', 'ka');"
+            "insert into nw (WAZNA, UBEZP, NRPOLISY, KLUCZAUTA) values ('2026-09-01', 'NW SA', 'NW-1', 'ka');"
+            "insert into wineta (WAZNA, UBEZP, NRPOLISY) values ('2026-01-01', 'Winieta CZ', 'W-0');"_s);
+        auto snapshot = [&folder] {
+            QStringList all;
+            for (const QString &sql : {u"select count(*) from oc"_s, u"select group_concat(quote(UBEZP)) from ac"_s,
+                                       u"select count(*) from nw"_s, u"select quote(KLUCZAUTA) from wineta"_s,
+                                       u"select count(*) from przeglady"_s,
+                                       u"select PRZEBIEG from auta where KLUCZ = 'ka'"_s})
+                all << folder.query(kAuta, sql);
+            return all;
+        };
+        const QStringList before = snapshot();
+        {
+            Running run(folder);
+            run.editVehicle(0, [&](VehicleDialog *d) {
+                // "Eksploatacja": the mileage, and a periodic inspection
+                clickTab(d, VehicleDialog::PageEksploatacja);
+                QWidget *mileage = d->control(u"PRZEBIEG"_s);
+                QVERIFY(mileage->isVisible());
+                mileage->setFocus();
+                typeText(mileage, u"123456"_s);
+                bool seen = false;
+                fillNextRowDialog({{u"RODZAJ"_s, u"Legalizacja tachografu"_s}, {u"WAZNADO"_s, u"01042027"_s}},
+                                  &seen);
+                QTest::mouseClick(smallButton(d, u"ListPrzegladyOkresoweAdd"_s), Qt::LeftButton);
+                QVERIFY(seen);
+                QCOMPARE(rowsOf(d->ListPrzegladyOkresowe), 1);
+
+                clickTab(d, VehicleDialog::PageUbezpieczenia);
+                // a new OC policy
+                seen = false;
+                fillNextRowDialog({{u"WAZNADO"_s, u"31122026"_s},
+                                   {u"UBEZPIECZYCIEL"_s, u"PZU SA"_s},
+                                   {u"NRPOLISY"_s, u"OC/2026"_s},
+                                   {u"WART"_s, u"1234,5"_s}},
+                                  &seen);
+                QTest::mouseClick(smallButton(d, u"GridOCAdd"_s), Qt::LeftButton);
+                QVERIFY(seen);
+                QCOMPARE(rowsOf(d->GridOC), 1);
+                QCOMPARE(cellText(d->GridOC, 0, u"Ważna do"_s), u"31.12.2026"_s);
+                // the AC policy edited
+                QTest::mouseClick(d->GridAC->viewport(), Qt::LeftButton, {},
+                                  d->GridAC->cellRect(0, 0).center());
+                seen = false;
+                fillNextRowDialog({{u"UBEZP"_s, u"Ergo Hestia"_s}}, &seen);
+                QTest::mouseClick(smallButton(d, u"GridACEdit"_s), Qt::LeftButton);
+                QVERIFY(seen);
+                QCOMPARE(cellText(d->GridAC, 0, u"Ubezpieczyciel"_s), u"Ergo Hestia"_s);
+                // the NW policy deleted
+                QTest::mouseClick(smallButton(d, u"GridNWDelete"_s), Qt::LeftButton);
+                QCOMPARE(rowsOf(d->GridNW), 0);
+                // the vignette of no vehicle given to this one
+                QVERIFY(d->GroupNieprzypisane->isVisible());
+                QTest::mouseClick(
+                    d->ListNieprzypisane->viewport(), Qt::LeftButton, {},
+                    d->ListNieprzypisane->visualItemRect(d->ListNieprzypisane->topLevelItem(0)).center());
+                QTest::mouseClick(d->ButtonPrzypisz, Qt::LeftButton);
+                QCOMPARE(rowsOf(d->GridWineta), 1);
+                QVERIFY(!d->GroupNieprzypisane->isVisible());
+
+                QTest::mouseClick(ok ? d->AdvGlowButton25 : d->AdvGlowButton26, Qt::LeftButton);
+            });
+            QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->messages.join(u"; ")));
+
+            // opened again, the dialog shows what the file holds
+            run.editVehicle(0, [&](VehicleDialog *d) {
+                QCOMPARE(rowsOf(d->GridOC), ok ? 1 : 0);
+                QCOMPARE(rowsOf(d->GridNW), ok ? 0 : 1);
+                QCOMPARE(rowsOf(d->GridWineta), ok ? 1 : 0);
+                QCOMPARE(rowsOf(d->ListPrzegladyOkresowe), ok ? 1 : 0);
+                QCOMPARE(cellText(d->GridAC, 0, u"Ubezpieczyciel"_s), ok ? u"Ergo Hestia"_s : u"Warta"_s);
+                QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+            });
+        }
+        if (!ok) {
+            QCOMPARE(snapshot(), before);
+            return;
+        }
+        QCOMPARE(folder.query(kAuta, u"select WAZNADO || '|' || UBEZPIECZYCIEL || '|' || NRPOLISY || '|' || "
+                                     "typeof(WART) || ':' || WART || '|' || KLUCZAUTA from oc"_s),
+                 QStringList{u"2026-12-31|PZU SA|OC/2026|real:1234.5|ka"_s});
+        QCOMPARE(folder.query(kAuta, u"select UBEZP from ac"_s), QStringList{u"Ergo Hestia"_s});
+        QCOMPARE(folder.query(kAuta, u"select count(*) from nw"_s), QStringList{u"0"_s});
+        QCOMPARE(folder.query(kAuta, u"select KLUCZAUTA from wineta"_s), QStringList{u"ka"_s});
+        QCOMPARE(folder.query(kAuta, u"select RODZAJ || '|' || WAZNADO || '|' || KLUCZAUTA from przeglady"_s),
+                 QStringList{u"Legalizacja tachografu|2027-04-01|ka"_s});
+        QCOMPARE(folder.query(kAuta, u"select PRZEBIEG from auta where KLUCZ = 'ka'"_s),
+                 QStringList{u"123456"_s});
+    }
+
+    // A change the file refuses: the error is shown and nothing of the vehicle or its rows is
+    // written.
+    void failedWriteLeavesNothingHalfWritten()
+    {
+        AppFolder folder;
+        prepareFleet(folder);
+        folder.exec(kAuta, u"create trigger refuse before insert on oc when new.NRPOLISY = 'ZŁA' "
+                           "begin select raise(abort, 'polisa odrzucona'); end;"_s);
+        {
+            Running run(folder);
+            run.editVehicle(0, [&](VehicleDialog *d) {
+                QWidget *nr = d->control(u"NRREJ"_s);
+                nr->setFocus();
+                typeText(nr, u"X"_s);
+                clickTab(d, VehicleDialog::PageUbezpieczenia);
+                bool seen = false;
+                fillNextRowDialog({{u"NRPOLISY"_s, u"ZŁA"_s}}, &seen);
+                QTest::mouseClick(smallButton(d, u"GridOCAdd"_s), Qt::LeftButton);
+                QVERIFY(seen);
+                QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton);
+            });
+            QCOMPARE(recorder->messages, QStringList{u"polisa odrzucona"_s});
+        }
+        QCOMPARE(folder.query(kAuta, u"select NRREJ from auta order by rowid"_s),
+                 (QStringList{u"WA 1"_s, u"WB 2"_s}));
+        QCOMPARE(folder.query(kAuta, u"select count(*) from oc"_s), QStringList{u"0"_s});
+    }
+
+    // The nearest deadline of a vehicle, seen on the fixed day: its text and colour in the
+    // list, and whether the bar lists it.
+    void nearestDeadline_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("colour"); // "red", "amber" or ""
+        QTest::addColumn<bool>("inBar");
+        auto oc = [](int days) {
+            return u"insert into oc (WAZNADO, KLUCZAUTA) values ('%1', 'ka');"_s.arg(iso(days));
+        };
+        auto row = [](int days) { return kToday.addDays(days).toString(u"dd.MM.yyyy"_s); };
+        QTest::newRow("nothing dated") << QString() << QString() << QString() << false;
+        QTest::newRow("overdue") << oc(-1) << row(-1) + u" \u2013 OC"_s << u"red"_s << true;
+        QTest::newRow("today") << oc(0) << row(0) + u" \u2013 OC"_s << u"amber"_s << true;
+        QTest::newRow("in 14 days") << oc(14) << row(14) + u" \u2013 OC"_s << u"amber"_s << true;
+        QTest::newRow("in 15 days") << oc(15) << row(15) + u" \u2013 OC"_s << u"amber"_s << false;
+        QTest::newRow("in 30 days") << oc(30) << row(30) + u" \u2013 OC"_s << u"amber"_s << false;
+        QTest::newRow("in 31 days") << oc(31) << row(31) + u" \u2013 OC"_s << QString() << false;
+        QTest::newRow("renewed policy")
+            << oc(-20) + oc(200) << row(200) + u" \u2013 OC"_s << QString() << false;
+        QTest::newRow("missing date")
+            << u"insert into oc (WAZNADO, KLUCZAUTA) values (NULL, 'ka');"
+               "insert into ac (WAZNA, KLUCZAUTA) values ('nie wiem', 'ka');"
+               "insert into nw (WAZNA, KLUCZAUTA) values ('%1', 'ka');"_s.arg(iso(100))
+            << row(100) + u" \u2013 NW"_s << QString() << false;
+        QTest::newRow("earliest of the kinds")
+            << oc(90) +
+                   u"insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Legalizacja tachografu', '%1', 'ka');"_s
+                       .arg(iso(40))
+            << row(40) + u" \u2013 Legalizacja tachografu"_s << QString() << false;
+        QTest::newRow("inspection renewed")
+            << u"insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie techniczne', '%1', "
+               u"'ka');"
+               "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie techniczne', '%2', 'ka');"_s
+                   .arg(iso(-3), iso(362))
+            << row(362) + u" \u2013 Badanie techniczne"_s << QString() << false;
+        QTest::newRow("vignettes of two countries")
+            << u"insert into wineta (WAZNA, UBEZP, KLUCZAUTA) values ('%1', 'Czechy', 'ka');"
+               "insert into wineta (WAZNA, UBEZP, KLUCZAUTA) values ('%2', 'Winieta Słowacja', 'ka');"_s
+                   .arg(iso(-5), iso(100))
+            << row(-5) + u" \u2013 Winieta (Czechy)"_s << u"red"_s << true;
+        QTest::newRow("vignette renewed")
+            << u"insert into wineta (WAZNA, UBEZP, KLUCZAUTA) values ('%1', 'Winieta Słowacja', 'ka');"
+               "insert into wineta (WAZNA, UBEZP, KLUCZAUTA) values ('%2', 'Winieta Słowacja', 'ka');"_s
+                   .arg(iso(-5), iso(100))
+            << row(100) + u" \u2013 Winieta Słowacja"_s << QString() << false;
+        QTest::newRow("row of another vehicle")
+            << u"insert into oc (WAZNADO, KLUCZAUTA) values ('%1', 'kb');"_s.arg(iso(-5)) << QString()
+            << QString() << false;
+    }
+    void nearestDeadline()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, shown);
+        QFETCH(QString, colour);
+        QFETCH(bool, inBar);
+        AppFolder folder;
+        prepareFleet(folder);
+        folder.exec(kAuta, u"delete from auta where KLUCZ = 'kb';"_s + sql);
+        Running run(folder);
+        QVERIFY(!run.grid()->isColumnHidden(run.nearestColumn()));
+        QCOMPARE(run.grid()->visibleTitles().last(), u"Najbliższy termin"_s);
+        QCOMPARE(run.grid()->visibleTitles().size(), 8);
+        const QModelIndex cell = run.grid()->model()->index(0, run.nearestColumn());
+        QCOMPARE(cell.data().toString(), shown);
+        const QColor ink = cell.data(Qt::ForegroundRole).value<QColor>();
+        const QString seen = !ink.isValid()                        ? QString()
+                             : ink.red() > 150 && ink.green() < 80 ? u"red"_s
+                                                                   : u"amber"_s;
+        QCOMPARE(seen, colour);
+        QCOMPARE(run.page()->DeadlinesBar->isVisible(), inBar);
+        QCOMPARE(run.page()->DeadlinesList->topLevelItemCount(), inBar ? 1 : 0);
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // The bar lists what is overdue or due within 14 days; a click on one (or Enter) opens its
+    // vehicle on the page of the obligation. Closed, it stays closed for the run.
+    void barOpensTheVehicleOnThePage()
+    {
+        AppFolder folder;
+        prepareFleet(folder);
+        folder.exec(
+            kAuta,
+            u"insert into oc (WAZNADO, NRPOLISY, KLUCZAUTA) values ('%1', 'OC-A', 'ka');"
+            "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Badanie techniczne', '%2', 'kb');"
+            "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Legalizacja tachografu', '%3', 'kb');"_s
+                .arg(iso(-2), iso(5), iso(60)));
+        Running run(folder);
+        records::VehiclesPage *page = run.page();
+        QVERIFY(page->DeadlinesBar->isVisible());
+        QVERIFY(page->DeadlinesBar->geometry().bottom() < run.grid()->geometry().top());
+        QVERIFY2(page->DeadlinesTitle->text().contains(u": 2"_s), qPrintable(page->DeadlinesTitle->text()));
+        QTreeWidget *list = page->DeadlinesList;
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(0), u"WA 1"_s);
+        QCOMPARE(list->topLevelItem(0)->text(1), u"OC"_s);
+        QCOMPARE(list->topLevelItem(0)->text(2), kToday.addDays(-2).toString(u"dd.MM.yyyy"_s));
+        QCOMPARE(list->topLevelItem(0)->text(3), u"po terminie 2 dni"_s);
+        QCOMPARE(list->topLevelItem(1)->text(0), u"WB 2"_s);
+        QCOMPARE(list->topLevelItem(1)->text(3), u"5 dni"_s);
+
+        const QList<std::tuple<int, QString, int>> clicks = {
+            {1, u"WB 2"_s, VehicleDialog::PageEksploatacja},
+            {0, u"WA 1"_s, VehicleDialog::PageUbezpieczenia}};
+        for (const auto &[item, nrrej, pageIndex] : clicks) {
+            bool seen = false;
+            testsupport::onNextModal([&, nrrej = nrrej, pageIndex = pageIndex](QWidget *w) {
+                seen = true;
+                auto *d = qobject_cast<VehicleDialog *>(w);
+                QCOMPARE(d->pager->currentIndex(), pageIndex);
+                QCOMPARE(qobject_cast<QLineEdit *>(d->control(u"NRREJ"_s))->text(), nrrej);
+                QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+            });
+            if (item == 1) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->topLevelItem(item)).center());
+            } else {
+                // from the keyboard: up to the first deadline, then Enter
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_Up);
+                QTest::keyClick(list, Qt::Key_Return);
+            }
+            QTRY_VERIFY(seen);
+            QVERIFY(!run.dauta()->isVisible());
+        }
+
+        QTest::mouseClick(page->DeadlinesClose, Qt::LeftButton);
+        QVERIFY(!page->DeadlinesBar->isVisible());
+        // an Ok reads the deadlines again: the bar stays closed
+        run.editVehicle(0, [](VehicleDialog *d) { QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton); });
+        QVERIFY(!page->DeadlinesBar->isVisible());
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+private:
+    std::unique_ptr<platform::MessageRecorder> recorder;
+};
+
+// The test program, or with "--upgrade-and-stop <file>" the child that upgrades the file and
+// stops in the middle, telling so, until it is killed.
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--upgrade-and-stop") == 0) {
+        QCoreApplication app(argc, argv);
+        data::Connection connection(u"child"_s);
+        connection.setDatabase(QString::fromLocal8Bit(argv[2]));
+        connection.open();
+        data::SchemaUpgrade upgrade = records::Fleet::upgrade();
+        upgrade.afterChange = [](int change) {
+            if (change < 3)
+                return;
+            std::fputs("middle\n", stdout);
+            std::fflush(stdout);
+            QThread::sleep(60);
+        };
+        upgrade.run(&connection, QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+        return 1;
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestFleet tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_fleet.moc"
