@@ -14,6 +14,7 @@
 #include "components/widgets/icons.h"
 #include "components/widgets/toggleslider.h"
 #include "components/widgets/windowframe.h"
+#include "data/cataloguecheck.h"
 #include "data/connection.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
@@ -28,6 +29,7 @@
 #include "documents/foldertree.h"
 #include "documents/searchdialog.h"
 #include "documents/treefile.h"
+#include "components/widgets/pagecontrol.h"
 #include "records/fleet.h"
 
 #include <QDir>
@@ -48,6 +50,7 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 
@@ -94,6 +97,20 @@ void swapInPending(const QString &pending, const QString &target)
                                           QString::fromLocal8Bit(std::strerror(err)))
                                      .toStdString());
     }
+}
+
+// Renames a damaged pending declarations file to "<name>.bad" (replacing an older one) and
+// tells the user which file it was and where it went.
+void setAsideDamaged(const QString &pending, const QString &reason)
+{
+    const QString aside = pending + u".bad"_s;
+    QFile::remove(aside);
+    const bool moved = QFile::rename(pending, aside);
+    QString text = u"Plik %1 nie jest poprawną bazą deklaracji (%2), więc nie zastąpił bieżącej bazy deklaracji."_s.arg(
+        QDir::toNativeSeparators(pending), reason);
+    text += moved ? u" Odłożono go jako %1."_s.arg(QDir::toNativeSeparators(aside))
+                  : u" Nie udało się go odłożyć jako %1."_s.arg(QDir::toNativeSeparators(aside));
+    platform::showMessage(text);
 }
 
 } // namespace
@@ -193,8 +210,8 @@ void MainWindow::buildHiddenPanels()
 
     WebCopy1 = new components::FileCopier(this, this);
     WebCopy1->setObjectName(u"WebCopy1"_s);
+    // Button3 has no action of its own: the update is run by Button1 only.
     connect(Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &MainWindow::Button1Click);
 
     connect(AdvSmoothSlider1, &QAbstractButton::clicked, this, &MainWindow::AdvSmoothSlider2Click);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &MainWindow::AdvGlowButton2Click);
@@ -370,8 +387,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::buildContentPages()
 {
-    PageControl1 = new QTabWidget(Panel1);
-    PageControl1->setObjectName(u"PageControl1"_s);
+    PageControl1 = new components::PageControl(u"PageControl1"_s, Panel1);
     PageControl1->setAccessibleName(u"Strony"_s);
     PageControl1->setDocumentMode(true);
     auto page = [this](const QString &name) {
@@ -512,8 +528,11 @@ void MainWindow::bindWindows()
     DBGrid2->setEmptyHint(u"Brak dokumentów do pokazania. Wybierz kategorię w drzewie po lewej."_s);
     DBGrid4->setEmptyHint(u"Brak deklaracji do pokazania. Wybierz kategorię deklaracji na wstążce."_s);
 
-    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, &MainWindow::DBGrid2DblClick);
-    connect(DBGrid4, &QAbstractItemView::doubleClicked, this, &MainWindow::DBGrid4DblClick);
+    // anywhere in the grid, also beside and below the rows; Enter does the same
+    connect(DBGrid2, &components::DBGrid::dblClicked, this, &MainWindow::DBGrid2DblClick);
+    connect(DBGrid2, &components::DBGrid::enterPressed, this, &MainWindow::DBGrid2DblClick);
+    connect(DBGrid4, &components::DBGrid::dblClicked, this, &MainWindow::DBGrid4DblClick);
+    connect(DBGrid4, &components::DBGrid::enterPressed, this, &MainWindow::DBGrid4DblClick);
 
     addonLauncher = new addons::Launcher(TabSheet6, [this](int page) { selectContentPage(page); }, m_folder, this);
     addonLauncher->connectButtons(AdvToolBarPager1);
@@ -554,8 +573,14 @@ bool MainWindow::runStartupSequence()
         }
         // 3. a pending declarations database replaces the old one
         const QString pending = QDir(m_folder).filePath(u"deklaracje.db.NEW"_s);
-        if (QFile::exists(pending))
-            swapInPending(pending, QDir(m_folder).filePath(u"deklaracje.db"_s));
+        if (QFile::exists(pending)) {
+            // a damaged pending file is set aside: the working file stays, start-up goes on
+            QString reason;
+            if (data::isCatalogueDatabase(pending, &reason))
+                swapInPending(pending, QDir(m_folder).filePath(u"deklaracje.db"_s));
+            else
+                setAsideDamaged(pending, reason);
+        }
         // 4. the splitter of the documents page
         addSplitter();
         // 5. the catalogue
@@ -633,6 +658,7 @@ void MainWindow::buildDownloadsPage()
 
     TreeView1->viewport()->installEventFilter(this);
     connect(FileListBoxEx2, &QListWidget::itemDoubleClicked, this, &MainWindow::FileListBoxEx2DblClick);
+    connect(FileListBoxEx2, &components::FileListBox::enterPressed, this, &MainWindow::FileListBoxEx2DblClick);
     connect(Button5, &QPushButton::clicked, this, &MainWindow::Button5Click);
 }
 
@@ -643,11 +669,27 @@ QString MainWindow::downloadFolder() const
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == TreeView2->viewport())
-            TreeView2Click();
-        else if (watched == TreeView1->viewport())
-            TreeView1Click();
+    const QEvent::Type type = event->type();
+    const bool mouseButton = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                             type == QEvent::MouseButtonDblClick;
+    if (mouseButton && watched == TreeView2->viewport()) {
+        // Only the left button on a row selects and filters: a right click, or a click beside
+        // the rows, leaves the selected category selected and the list as it is.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return true;
+        const bool onRow = TreeView2->indexAt(mouse->position().toPoint()).isValid();
+        if (type == QEvent::MouseButtonRelease) {
+            const bool pressed = std::exchange(m_categoryPressed, false);
+            if (pressed)
+                TreeView2Click();
+        } else if (!onRow) {
+            return true;
+        } else {
+            m_categoryPressed = true;
+        }
+    } else if (type == QEvent::MouseButtonRelease && watched == TreeView1->viewport()) {
+        TreeView1Click();
     }
     return QMainWindow::eventFilter(watched, event);
 }

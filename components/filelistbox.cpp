@@ -6,6 +6,8 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QPainter>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +93,18 @@ QString FileListBox::selectedFileName() const
 {
     const QList<QListWidgetItem *> selected = selectedItems();
     return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void FileListBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) &&
+        isSignalConnected(QMetaMethod::fromSignal(&FileListBox::enterPressed))) {
+        event->accept();
+        emit enterPressed();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 } // namespace components

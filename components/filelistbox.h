@@ -32,7 +32,13 @@ public:
     // The bare name of the selected file; empty when none is selected.
     QString selectedFileName() const;
 
+signals:
+    // Enter or Return: keyboard users open the selected file with it as with a double click.
+    // While nothing is connected the key goes on to the window.
+    void enterPressed();
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     // An empty list says so in grey inside the box (the hint is not an entry).
     void paintEvent(QPaintEvent *event) override;
 

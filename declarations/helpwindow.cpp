@@ -3,6 +3,7 @@
 #include "components/widgets/icons.h"
 #include "declarations/helptexts.h"
 #include "platform/shell.h"
+#include "components/widgets/pagecontrol.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -78,8 +79,7 @@ DeclarationsHelpWindow::DeclarationsHelpWindow(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
+    PageControl1 = new components::PageControl(u"PageControl1"_s, this);
     PageControl1->setAccessibleName(u"Instrukcje"_s);
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(u"TabSheet1"_s);

@@ -1,6 +1,7 @@
 #include "documents/searchdialog.h"
 
 #include "data/filter.h"
+#include "components/widgets/pagecontrol.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,8 +48,7 @@ SearchDialog::SearchDialog(QWidget *parent)
     setFixedSize(kClientWidth, kClientHeight);
     setWindowOpacity(235.0 / 255.0);
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(u"searchTabs"_s);
+    m_tabs = new components::PageControl(u"searchTabs"_s, this);
     m_tabs->setAccessibleName(u"Wyszukiwarka dokumentów"_s);
     m_tabs->setGeometry(0, 0, kClientWidth, kClientHeight - kStripHeight);
 

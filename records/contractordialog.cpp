@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "records/formparts.h"
 #include "records/recordbook.h"
+#include "components/widgets/pagecontrol.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +23,7 @@ ContractorDialog::ContractorDialog(data::DataModule *fdb, QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
+    PageControl1 = new components::PageControl(u"PageControl1"_s, this);
     TabSheet1 = addPage(PageControl1, u"TabSheet1"_s, u"Dane kontrahenta"_s);
     TabSheet2 = addPage(PageControl1, u"TabSheet2"_s, u"Notatki"_s);
     v->addWidget(PageControl1, 1);

@@ -13,6 +13,7 @@
 #include "records/latearrivaldialog.h"
 #include "records/recordbook.h"
 #include "records/sickleavedialog.h"
+#include "components/widgets/pagecontrol.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,8 +59,7 @@ EmployeesPage::EmployeesPage(QWidget *page, data::DataModule *fdb, platform::Laz
     fitColumnsOnceFilled(DBGrid1);
     h->addWidget(DBGrid1, 1);
 
-    PageControl2 = new QTabWidget(top);
-    PageControl2->setObjectName(u"PageControl2"_s);
+    PageControl2 = new components::PageControl(u"PageControl2"_s, top);
     PageControl2->setAccessibleName(u"Nieobecności"_s);
     PageControl2->setFixedWidth(427);
 

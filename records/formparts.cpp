@@ -5,43 +5,15 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace records {
-
-namespace {
-class DoubleClickFilter : public QObject
-{
-public:
-    DoubleClickFilter(std::function<void()> handler, QObject *parent) : QObject(parent), m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            m_handler();
-            // Consumed: the view would otherwise take it as a fresh press once the dialog it
-            // opened has closed, and move the cursor of a list re-read meanwhile.
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_handler;
-};
-} // namespace
 
 QPushButton *glowButton(const QString &name, const QString &caption, QWidget *parent, const QIcon &icon)
 {
@@ -136,7 +108,7 @@ QFrame *pageButtonBar(const QString &name, const QString &rightPanelName, QWidge
 
 void onDoubleClick(components::DBGrid *grid, std::function<void()> handler)
 {
-    grid->viewport()->installEventFilter(new DoubleClickFilter(std::move(handler), grid));
+    QObject::connect(grid, &components::DBGrid::dblClicked, grid, std::move(handler));
 }
 
 void fitColumnsOnceFilled(components::DBGrid *grid)

@@ -45,8 +45,7 @@ QFrame *dialogButtonBar(QWidget *dialog, int height, QPushButton *ok, QPushButto
 QFrame *pageButtonBar(const QString &name, const QString &rightPanelName, QWidget *page,
                       const QList<QPushButton *> &left, const QList<QPushButton *> &right);
 
-// Runs `handler` on a double click anywhere in the grid's cell area, also on an empty list
-// (the view's own doubleClicked signal needs a cell under the mouse).
+// Runs `handler` on a double click anywhere in the grid's cell area, also on an empty list.
 void onDoubleClick(components::DBGrid *grid, std::function<void()> handler);
 
 // Sizes the grid's columns to their titles and contents (at most 300 pixels each) the first

@@ -9,6 +9,7 @@
 #include "records/employmentdialog.h"
 #include "records/formparts.h"
 #include "records/recordbook.h"
+#include "components/widgets/pagecontrol.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,8 +62,7 @@ PersonnelFileDialog::PersonnelFileDialog(data::DataModule *fdb, std::function<vo
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
+    PageControl1 = new components::PageControl(u"PageControl1"_s, this);
     TabSheet1 = addPage(PageControl1, u"TabSheet1"_s, u"Dane podstawowe"_s);
     TabSheet2 = addPage(PageControl1, u"TabSheet2"_s, u"Zatrudnienie"_s);
     TabSheet3 = addPage(PageControl1, u"TabSheet3"_s, u"Edukacja"_s);
@@ -141,8 +141,7 @@ void PersonnelFileDialog::buildEducationPage()
 {
     auto *v = new QVBoxLayout(TabSheet3);
     v->setContentsMargins(0, 0, 0, 0);
-    PageControl2 = new QTabWidget(TabSheet3);
-    PageControl2->setObjectName(u"PageControl2"_s);
+    PageControl2 = new components::PageControl(u"PageControl2"_s, TabSheet3);
     PageControl2->setAccessibleName(u"Edukacja"_s);
     TabSheet7 = addPage(PageControl2, u"TabSheet7"_s, u"Wykształcenie"_s);
     TabSheet8 = addPage(PageControl2, u"TabSheet8"_s, u"Wykształcenie uzupełniające"_s);

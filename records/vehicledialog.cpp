@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 #include "platform/application.h"
+#include "components/widgets/pagecontrol.h"
 #include "platform/clock.h"
 #include "records/fleet.h"
 #include "platform/messages.h"
@@ -59,8 +60,7 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *paren
     outer->setContentsMargins(8, 8, 8, 8);
     outer->setSpacing(8);
 
-    pager = new QTabWidget(this);
-    pager->setObjectName(u"Pager"_s);
+    pager = new components::PageControl(u"Pager"_s, this);
     pager->setAccessibleName(u"Samochody"_s);
     const QList<std::pair<QWidget *, QString>> pages = {
         {buildOgolne(), u"Ogólne"_s},
@@ -80,11 +80,9 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *paren
         pages[i].first->setAccessibleName(pages[i].second);
         pager->addTab(pages[i].first, pages[i].second);
     }
-    // Hidden and disabled: Ctrl+Tab and the tab bar's arrow keys skip disabled tabs only.
-    for (int i : {PageEksploatacja, PageUzytkowanie, PageWyposazenie, PageUbezpieczenia, PageKolizje}) {
+    // hidden from the tab row and from the keyboard alike
+    for (int i : {PageEksploatacja, PageUzytkowanie, PageWyposazenie, PageUbezpieczenia, PageKolizje})
         pager->setTabVisible(i, false);
-        pager->setTabEnabled(i, false);
-    }
     pager->setCurrentIndex(PageOgolne);
     m_firstFields = {{PageOgolne, control(u"NRREJ"_s)},
                      {PageDaneTechniczne, control(u"DOPMASA"_s)},
@@ -447,14 +445,14 @@ void VehicleDialog::AdvGlowButton25Click()
             // refuses raises here, before the dialog closes.
             if (m_fleet->applyWithVehicle() > 0)
                 for (data::Dataset *d : QList<data::Dataset *>{ds} + m_fleet->childDatasets())
-                    reportPendingErrors(d);
+                    components::reportPendingErrors(d);
             accept();
             m_fleet->refreshDeadlines();
             return;
         }
         // A post the table refuses raises here, before the dialog closes.
         if (ds->applyUpdates(-1) > 0)
-            reportPendingErrors(ds);
+            components::reportPendingErrors(ds);
         accept();
     });
 }
@@ -641,16 +639,6 @@ void VehicleDialog::ButtonPrzypiszClick()
         ds->refilter(filter);
         refreshUnassigned();
     });
-}
-
-void reportPendingErrors(data::Dataset *dataset)
-{
-    QStringList errors;
-    for (const QString &e : dataset->pendingErrors())
-        if (!e.isEmpty() && !errors.contains(e))
-            errors << e;
-    if (!errors.isEmpty())
-        platform::showMessage(errors.join(u'\n'));
 }
 
 } // namespace records

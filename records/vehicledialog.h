@@ -134,8 +134,4 @@ private:
     QHash<int, QWidget *> m_firstFields;  // page -> the field the cursor starts in
 };
 
-// Tells the user, with the database's own words, which logged changes of `dataset` the last
-// apply could not write; they stay pending for the next apply.
-void reportPendingErrors(data::Dataset *dataset);
-
 } // namespace records

@@ -289,7 +289,7 @@ void VehiclesPage::AdvGlowButton41Click()
         }
         ds->deleteRecord();
         if (ds->applyUpdates(-1) > 0)
-            reportPendingErrors(ds);
+            components::reportPendingErrors(ds);
         m_fleet->refreshDeadlines();
     });
 }

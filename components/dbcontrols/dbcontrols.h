@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QDateEdit>
+#include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+class QCalendarWidget;
+class QFrame;
 
 namespace data {
 class DataSource;
@@ -39,7 +42,13 @@ private:
 };
 
 // Date only, shown as dd.MM.yyyy; stored as ISO text (YYYY-MM-DD). An empty field shows blank.
-class DBDateEdit : public QDateEdit
+// The user types a date as dd.MM.yyyy, with the dots typed or left to the picker (it puts one
+// in when a day or month of two digits is followed by another digit), or picks it from the
+// calendar opened by the button at the right end (or Alt+Down, F4). A typed text goes into
+// the field as soon as it is a whole, real date; a picker emptied by the user empties the
+// field (NULL). Leaving the picker (Tab, a click elsewhere, Enter) with a text that is no real
+// date (31.02.2015, 15.03) puts the field's value back and tells the user why.
+class DBDateEdit : public QLineEdit
 {
     Q_OBJECT
 public:
@@ -47,22 +56,41 @@ public:
     data::DataSource *dataSource() const { return m_source; }
     QString field() const { return m_field; }
     void refresh();
+    static QString displayFormat() { return QStringLiteral("dd.MM.yyyy"); }
+    // The date shown; while the user is half-way through typing one, the field's date. Invalid
+    // when there is none.
+    QDate date() const;
+    // Shows `date` and puts it into the field: like a date the user picks, it is a change.
+    void setDate(const QDate &date);
     // Whether the control shows no date (the field is empty).
     bool isBlank() const;
     // Shows no date; like setDate(), this is a change of the field.
     void clearDate();
+    // The calendar of the pop-up, made on first use.
+    QCalendarWidget *calendarWidget();
+    // Opens the calendar below the picker, on the date shown or, when blank, on this month.
+    void showCalendar();
+
+    // A date as the user types it: day, month and a four-digit year separated by dots (or
+    // '-', '/', ','), or the eight digits ddMMyyyy. Invalid for anything else, and for a day
+    // the month does not have.
+    static QDate parseTyped(const QString &text);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void edited(const QString &text);
+    void commit();
+    void picked(const QDate &date);
+    QDate fieldDate() const;
+
     data::DataSource *m_source;
     QString m_field;
-    bool m_refreshing = false;
     bool m_writing = false;
-    void hookCalendar();
-    bool m_calendarHooked = false;
+    QFrame *m_popup = nullptr;
+    QCalendarWidget *m_calendar = nullptr;
 };
 
 class DBMemo : public QPlainTextEdit

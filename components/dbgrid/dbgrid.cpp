@@ -3,6 +3,7 @@
 #include "components/dbgrid/gridaccessible.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
+#include "platform/application.h"
 #include "platform/messages.h"
 
 #include <QAccessible>
@@ -14,6 +15,8 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QtMath>
 
 using namespace Qt::StringLiterals;
@@ -622,10 +625,44 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
             return;
         if (m_confirmDelete && !platform::askOkCancel(u"Delete record?"_s))
             return;
-        ds->deleteRecord();
+        platform::runReported([ds] {
+            ds->deleteRecord();
+            // A row that leaves the list is gone from the file too: held back for a later
+            // apply, it would come back at the next start.
+            if (ds->cachedUpdates() && ds->applyUpdates(-1) > 0)
+                reportPendingErrors(ds);
+        });
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && isSignalConnected(QMetaMethod::fromSignal(&DBGrid::enterPressed))) {
+        event->accept();
+        emit enterPressed();
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !isSignalConnected(QMetaMethod::fromSignal(&DBGrid::dblClicked))) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    // Consumed: the view would otherwise take it as a fresh press once a dialog the handler
+    // opened has closed, and move the cursor of a list re-read meanwhile.
+    event->accept();
+    emit dblClicked();
+}
+
+void reportPendingErrors(data::Dataset *dataset)
+{
+    QStringList errors;
+    for (const QString &e : dataset->pendingErrors())
+        if (!e.isEmpty() && !errors.contains(e))
+            errors << e;
+    if (!errors.isEmpty())
+        platform::showMessage(errors.join(u'\n'));
 }
 
 } // namespace components

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 namespace data {
+class Dataset;
 class DataSource;
 }
 
@@ -22,7 +23,10 @@ struct GridColumn
 // The data-aware grid: shows a data source's rows, whole-row selection, resizable columns,
 // no cell editing. The selected row follows the dataset's cursor and moves it. Ctrl+Delete
 // deletes the current row of the dataset, after the question "Delete record?" (OK, Cancel)
-// when the grid asks first. Mouse clicks on a cell emit cellClicked; keyboard moves do not.
+// when the grid asks first, and writes the deletion to the database file at once (also for a
+// dataset with cached updates). Mouse clicks on a cell emit cellClicked; keyboard moves do not.
+// A double click anywhere in the cell area emits dblClicked, and Enter emits enterPressed, so
+// that a page gives keyboard users its double-click action by connecting both to one handler.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -68,9 +72,17 @@ public:
 
 signals:
     void cellClicked(int row);
+    // A double click with the left button anywhere in the cell area: on a row, right of the
+    // last column, below the last row, or in an empty list. While something is connected the
+    // click goes no further.
+    void dblClicked();
+    // Enter or Return. While nothing is connected the key goes on to the window (a dialog's
+    // default button).
+    void enterPressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // Assistive tools hear of the current and selected cell by the grid's own table of shown
     // columns, not by the model's numbering of every field.
@@ -102,5 +114,9 @@ private:
     QSet<int> m_userSized;          // logical columns the user has dragged since the rows changed
     QString m_emptyHint = QStringLiteral("Lista jest pusta.");
 };
+
+// Tells the user, with the database's own words, which logged changes of `dataset` the last
+// apply could not write; they stay pending for the next apply.
+void reportPendingErrors(data::Dataset *dataset);
 
 } // namespace components

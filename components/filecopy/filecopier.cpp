@@ -5,6 +5,7 @@
 #include "platform/filewrite.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkProxyFactory>
 #include <QSaveFile>
 #include <QThread>
@@ -29,6 +30,21 @@ QString downloadFailure(const QString &reason)
 QString writeFailure(const QString &path, const QString &reason)
 {
     return u"Błąd zapisu pliku %1: %2"_s.arg(QDir::toNativeSeparators(path), reason);
+}
+
+// The folders of `folder` and its parents that do not exist yet, deepest first.
+QStringList missingFolders(const QString &folder)
+{
+    QStringList missing;
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(path)) {
+        missing << path;
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return missing;
 }
 } // namespace
 
@@ -169,6 +185,7 @@ void FileCopier::startNextJob()
     const FileCopyJob &job = m_jobs.at(m_current);
     const QString fileName = fileNameOf(job.url);
     m_filePath = fileName.isEmpty() ? QString() : QDir(job.targetFolder).filePath(fileName);
+    m_createdFolders.clear();
     m_written = 0;
     m_writeError.clear();
     m_timedOut = false;
@@ -184,6 +201,7 @@ void FileCopier::startNextJob()
         endJob(Outcome::Failed, downloadFailure(u"nieobsługiwany adres %1"_s.arg(job.url.toString())));
         return;
     }
+    m_createdFolders = missingFolders(job.targetFolder);
     if (!QDir().mkpath(job.targetFolder)) {
         endJob(Outcome::Failed, u"Błąd zapisu: nie można utworzyć folderu %1"_s.arg(
                                     QDir::toNativeSeparators(job.targetFolder)));
@@ -339,8 +357,16 @@ void FileCopier::closeFile(bool keep, Outcome outcome, const QString &message)
 
 void FileCopier::endJob(Outcome outcome, const QString &message)
 {
-    if (outcome == Outcome::Succeeded)
+    if (outcome == Outcome::Succeeded) {
         m_lastStored = m_filePath;
+    } else {
+        // No trace of a job that stored nothing; a folder that has something in it by now
+        // (put there meanwhile) is not empty and stays, and so do its parents.
+        for (const QString &folder : std::as_const(m_createdFolders))
+            if (!QDir().rmdir(folder))
+                break;
+    }
+    m_createdFolders.clear();
     if (outcome == Outcome::Failed) {
         m_anyFailure = true;
         if (m_dialog)

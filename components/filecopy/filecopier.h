@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -32,7 +33,8 @@ struct FileCopyJob {
 // straight from the server (no cache, the system's proxy settings), streamed chunk by chunk
 // into a QSaveFile below the target folder (missing folders are created), and committed only
 // when complete: status 200, no network error and every byte that Content-Length announced.
-// A failed or cancelled job leaves no file behind and an earlier copy whole. The progress
+// A failed or cancelled job leaves no file behind and an earlier copy whole, and takes away
+// the folders it created for its file (those that were there before stay). The progress
 // dialog shows the transfer and, at the end, the outcome.
 //
 // While a run is in progress the job list cannot be changed and start() refuses: a caller
@@ -124,6 +126,7 @@ private:
     HttpDownload *m_reply = nullptr;
     std::unique_ptr<QSaveFile> m_file;
     QString m_filePath;
+    QStringList m_createdFolders; // made for the job's file, deepest first
     QByteArray m_buffer;
     qint64 m_written = 0;
     QString m_writeError;

@@ -29,6 +29,7 @@
 #include <QToolTip>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -209,6 +210,96 @@ private slots:
         QVERIFY(!QFile::exists(s.folder.file(u"deklaracje.db.NEW"_s)));
         QCOMPARE(s.fdb()->addekl->recordCount(), 1);
         QCOMPARE(s.fdb()->addekl->field(u"nazwa"_s).toString(), u"NOWA.pdf"_s);
+    }
+
+    // A pending file that is no sound catalogue is set aside as deklaracje.db.NEW.bad (an
+    // older one replaced); the working file stays and start-up goes on.
+    // With the tabs of the content pages hidden, the page keys do not switch pages: from the
+    // vehicles page of the delivered edition no other page is reached.
+    void hiddenContentPagesOutOfKeyboardReach_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier);
+    }
+    void hiddenContentPagesOutOfKeyboardReach()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Started s(kTransport);
+        QVERIFY(s.gl()->startupCompleted());
+        QCOMPARE(s.gl()->contentPage(), int(app::ContentVehicles));
+        auto *button = s.gl()->TabSheet8->findChild<QPushButton *>();
+        QVERIFY(button);
+        button->setFocus();
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(s.gl()->contentPage(), int(app::ContentVehicles));
+        }
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    void damagedPendingDeclarationsSetAside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << u"garbage"_s;
+        QTest::newRow("empty file") << u"empty"_s;
+        QTest::newRow("no table dokumenty") << u"drop table dokumenty; create table inne (nazwa text, patch text)"_s;
+        QTest::newRow("no column patch") << u"drop table dokumenty; create table dokumenty (nazwa text)"_s;
+        QTest::newRow("cut off") << u"truncate"_s;
+    }
+    void damagedPendingDeclarationsSetAside()
+    {
+        QFETCH(QString, damage);
+        QByteArray damagedBytes;
+        Started s(kTransport, true, [&](AppFolder &f) {
+            const QString pending = f.file(u"deklaracje.db.NEW"_s);
+            if (damage == u"garbage"_s || damage == u"empty"_s) {
+                QFile out(pending);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                if (damage == u"garbage"_s)
+                    out.write(QByteArray(8192, 'x'));
+            } else {
+                QVERIFY(QFile::copy(f.file(u"deklaracje.db"_s), pending));
+                QFile::setPermissions(pending, QFile::ReadOwner | QFile::WriteOwner);
+                if (damage == u"truncate"_s) {
+                    // many rows, so that the table spans pages beyond the cut
+                    f.exec(u"deklaracje.db.NEW"_s, u"with recursive n(i) as (select 1 union all select i + 1 from n "
+                                                   u"where i < 2000) insert into dokumenty select 'x' || i || '.pdf', "
+                                                   u"'VAT\\' from n"_s);
+                    QFile out(pending);
+                    QVERIFY(out.open(QIODevice::ReadWrite));
+                    QVERIFY(out.resize(out.size() / 2));
+                } else {
+                    f.exec(u"deklaracje.db.NEW"_s, damage);
+                }
+            }
+            QFile old(f.file(u"deklaracje.db.NEW.bad"_s));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an older one");
+            old.close();
+            QFile in(pending);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            damagedBytes = in.readAll();
+        });
+        QVERIFY(s.gl()->startupCompleted());
+        QCOMPARE(recorder->messages.size(), 1);
+        const QString message = recorder->messages.first();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(s.folder.file(u"deklaracje.db.NEW"_s))), qPrintable(message));
+        QVERIFY2(message.contains(u"Odłożono go jako "_s + QDir::toNativeSeparators(s.folder.file(u"deklaracje.db.NEW.bad"_s))),
+                 qPrintable(message));
+        QVERIFY(!QFile::exists(s.folder.file(u"deklaracje.db.NEW"_s)));
+        QFile aside(s.folder.file(u"deklaracje.db.NEW.bad"_s));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), damagedBytes);
+        // the working file is the installed one, open and whole
+        QVERIFY(s.fdb()->addekl->isOpen());
+        QCOMPARE(s.fdb()->addekl->recordCount(),
+                 s.folder.query(u"deklaracje.db"_s, u"select count(*) from dokumenty"_s).first().toInt());
+        QVERIFY(s.fdb()->addekl->recordCount() > 0);
     }
 
     void failedSwapLeavesBothFilesAndStops()

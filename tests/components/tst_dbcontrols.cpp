@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -75,6 +76,20 @@ struct Fixture
     DBDateEdit *date;
     DBMemo *memo;
 };
+
+// The first column of the first row a query returns, read straight from the file.
+QString readColumn(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    QString value = u"<no row>"_s;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
 
 // Types text as key presses; unlike QTest::keyClicks it takes letters beyond Latin-1 (ł, Ć).
 void typeText(QWidget *w, const QString &text)
@@ -264,8 +279,8 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::newRow("ISO date") << u"'2003-07-09'"_s << u"09.07.2003"_s << QDate(2003, 7, 9);
         QTest::newRow("date and time") << u"'2003-07-09 13:45:00'"_s << u"09.07.2003"_s << QDate(2003, 7, 9);
-        QTest::newRow("NULL") << u"NULL"_s << u" "_s << QDate();
-        QTest::newRow("not a date") << u"'wczoraj'"_s << u" "_s << QDate();
+        QTest::newRow("NULL") << u"NULL"_s << QString() << QDate();
+        QTest::newRow("not a date") << u"'wczoraj'"_s << QString() << QDate();
     }
     void dateShownAsDayMonthYear()
     {
@@ -288,7 +303,10 @@ private slots:
         f.dataset->setCurrentRow(1);
         // the user opens it with the arrow at the right end of the picker
         f.date->show();
-        QTest::mouseClick(f.date, Qt::LeftButton, {}, QPoint(f.date->width() - 5, f.date->height() / 2));
+        auto *arrow = f.date->findChild<QToolButton *>();
+        QVERIFY(arrow && arrow->isVisible());
+        QVERIFY(arrow->geometry().left() > f.date->width() / 2);
+        QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
         QCalendarWidget *calendar = f.date->calendarWidget();
         QTRY_VERIFY(calendar->isVisible());
         QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
@@ -296,6 +314,99 @@ private slots:
         calendar->window()->hide();
         QVERIFY(f.date->isBlank());
         QCOMPARE(f.dataset->state(), DatasetState::Browse);
+    }
+
+    // A date typed with the keyboard: the dots typed or put in by the picker, Tab moves on,
+    // and the stored value is read back from the file. An emptied picker stores NULL; a text
+    // that is no real date is not stored, the field's value comes back and the user is told.
+    void typedDateIsStored_data()
+    {
+        QTest::addColumn<int>("row");         // 0: 2014-12-31, 1: NULL
+        QTest::addColumn<bool>("selectAll");  // Ctrl+A first, as over a filled picker
+        QTest::addColumn<QString>("keys");    // typed; "<BS>" is a Backspace
+        QTest::addColumn<QString>("stored");  // read back from the file; "<null>" for NULL
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("told");
+
+        QTest::newRow("empty, with dots") << 1 << false << u"15.03.1986"_s << u"1986-03-15"_s << u"15.03.1986"_s << false;
+        QTest::newRow("empty, digits only") << 1 << false << u"15031986"_s << u"1986-03-15"_s << u"15.03.1986"_s << false;
+        QTest::newRow("empty, one-digit day and month") << 1 << false << u"1.3.1986"_s << u"1986-03-01"_s << u"01.03.1986"_s << false;
+        QTest::newRow("empty, dashes") << 1 << false << u"1-3-1986"_s << u"1986-03-01"_s << u"01.03.1986"_s << false;
+        QTest::newRow("empty, letters ignored") << 1 << false << u"1a5.x03.1986"_s << u"1986-03-15"_s << u"15.03.1986"_s << false;
+        QTest::newRow("empty, extra digits and dots ignored") << 1 << false << u"15..03.198677"_s << u"1986-03-15"_s << u"15.03.1986"_s << false;
+        QTest::newRow("filled, replaced") << 0 << true << u"02.01.2015"_s << u"2015-01-02"_s << u"02.01.2015"_s << false;
+        QTest::newRow("filled, last digit changed") << 0 << false << u"<BS>3"_s << u"2013-12-31"_s << u"31.12.2013"_s << false;
+        QTest::newRow("filled, emptied") << 0 << true << u"<BS>"_s << u"<null>"_s << QString() << false;
+        QTest::newRow("leap day") << 1 << false << u"29.02.2016"_s << u"2016-02-29"_s << u"29.02.2016"_s << false;
+        QTest::newRow("filled, impossible date") << 0 << true << u"31.02.2015"_s << u"2014-12-31"_s << u"31.12.2014"_s << true;
+        QTest::newRow("empty, impossible date") << 1 << false << u"29.02.2015"_s << u"<null>"_s << QString() << true;
+        QTest::newRow("filled, half a date") << 0 << true << u"15.03"_s << u"2014-12-31"_s << u"31.12.2014"_s << true;
+        QTest::newRow("empty, month 13") << 1 << false << u"01.13.2015"_s << u"<null>"_s << QString() << true;
+    }
+    void typedDateIsStored()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, keys);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(bool, told);
+        Fixture f;
+        f.dataset->setCurrentRow(row);
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.date->setFocus(Qt::TabFocusReason);
+        QVERIFY(f.date->hasFocus());
+        f.date->end(false);
+        if (selectAll)
+            QTest::keyClick(f.date, Qt::Key_A, Qt::ControlModifier);
+        const QStringList pieces = keys.split(u"<BS>"_s);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(f.date, Qt::Key_Backspace);
+            QTest::keyClicks(f.date, pieces.at(i));
+        }
+        QTest::keyClick(f.date, Qt::Key_Tab);
+        QVERIFY(!f.date->hasFocus()); // Tab moved on
+        QCOMPARE(f.date->text(), shown);
+        if (told) {
+            QTRY_COMPARE(recorder->messages.size(), 1);
+            QVERIFY2(recorder->messages.first().contains(u"dd.mm.rrrr"_s), qPrintable(recorder->messages.first()));
+        } else {
+            QTest::qWait(20);
+            QVERIFY(recorder->messages.isEmpty());
+        }
+        // "Ok": the record posted and applied, then the file read
+        if (f.dataset->state() != DatasetState::Browse)
+            f.dataset->post();
+        QCOMPARE(f.dataset->applyUpdates(-1), 0);
+        const QString path = f.connection->databasePath();
+        f.window.reset();
+        f.dataset->close();
+        f.connection->close();
+        QCOMPARE(readColumn(path, u"select coalesce(DATAREJ, '<null>') from t where id = %1"_s.arg(row + 1)), stored);
+        recorder->messages.clear();
+    }
+
+    // The calendar still sets the date: a day clicked goes into the field.
+    void calendarPickIsStored()
+    {
+        Fixture f;
+        f.dataset->setCurrentRow(1);
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.date->setFocus();
+        QTest::keyClick(f.date, Qt::Key_Down, Qt::AltModifier);
+        QCalendarWidget *calendar = f.date->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        calendar->setCurrentPage(2015, 3);
+        QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
+        QTRY_VERIFY(!calendar->isVisible());
+        const QDate picked = calendar->selectedDate();
+        QVERIFY(picked.isValid());
+        QCOMPARE(f.date->date(), picked);
+        QCOMPARE(f.dataset->field(u"DATAREJ"_s), QVariant(picked.toString(Qt::ISODate)));
+        QCOMPARE(f.dataset->state(), DatasetState::Edit);
     }
 
     // A write the dataset refuses is shown by the error handler and the control goes back

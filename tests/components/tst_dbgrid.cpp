@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,43 @@ class TestDbGrid : public QObject
 {
     Q_OBJECT
 private slots:
+    // A left double click anywhere in the cell area is the grid's double click: on a cell,
+    // right of the last column, below the last row; the current row stays. Enter is told
+    // apart for the page to act on.
+    void doubleClickAnywhereAndEnter_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("emitted");
+        QTest::addColumn<int>("row"); // the current row afterwards
+        QTest::newRow("on a cell") << QPoint(40, 5) << int(Qt::LeftButton) << 1 << 0;
+        QTest::newRow("right of the last column") << QPoint(400, 5) << int(Qt::LeftButton) << 1 << 1;
+        QTest::newRow("below the last row") << QPoint(40, 150) << int(Qt::LeftButton) << 1 << 1;
+        QTest::newRow("right button") << QPoint(40, 5) << int(Qt::RightButton) << 0 << 0;
+    }
+    void doubleClickAnywhereAndEnter()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(int, button);
+        QFETCH(int, emitted);
+        QFETCH(int, row);
+        Fixture f;
+        f.dataset->setCurrentRow(1);
+        QVERIFY(f.grid->viewport()->rect().contains(at));
+        QSignalSpy dbl(f.grid.get(), &components::DBGrid::dblClicked);
+        QSignalSpy enter(f.grid.get(), &components::DBGrid::enterPressed);
+        // as the mouse makes it: a click, then the second press that makes it a double click
+        QTest::mouseClick(f.grid->viewport(), Qt::MouseButton(button), {}, at);
+        QTest::mouseDClick(f.grid->viewport(), Qt::MouseButton(button), {}, at);
+        QTest::mouseRelease(f.grid->viewport(), Qt::MouseButton(button), {}, at);
+        QCOMPARE(dbl.size(), emitted);
+        QCOMPARE(f.dataset->currentRow(), row);
+        QTest::keyClick(f.grid.get(), Qt::Key_Return);
+        QTest::keyClick(f.grid.get(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(enter.size(), 2);
+        QCOMPARE(dbl.size(), emitted);
+    }
+
     void longTextStaysInItsColumn()
     {
         Fixture f;

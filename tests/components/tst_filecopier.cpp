@@ -479,6 +479,27 @@ private slots:
         QVERIFY(!dialog->windowTitle().contains(u"Zakończono"_s));
     }
 
+    // A cancelled download takes away the folders it made for its file; folders that were
+    // there before it stay.
+    void cancelRemovesTheFoldersItMade()
+    {
+        QVERIFY(writeFile(m_serverRoot->filePath(u"ulvex/a.doc"_s), randomBytes(256 * 1024)));
+        m_server->setFault({.trickleBytes = 1024, .trickleIntervalMs = 20});
+        QVERIFY(QDir(m_appFolder->path()).mkpath(u"Pobrane"_s));
+        FileCopier copier(m_window.get());
+        QSignalSpy progress(&copier, &FileCopier::jobProgress);
+        QSignalSpy finished(&copier, &FileCopier::finished);
+        QVERIFY(copier.addJob(url(u"ulvex/a.doc"_s), m_appFolder->filePath(u"Pobrane/Kadry/Umowy"_s)));
+        QVERIFY(copier.start());
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last()[0].toLongLong() > 0, finishMs);
+        QVERIFY(QFileInfo(m_appFolder->filePath(u"Pobrane/Kadry/Umowy"_s)).isDir());
+        QVERIFY(testsupport::clickButton(copier.dialog(), u"cancelButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, finishMs);
+        QVERIFY(QFileInfo(m_appFolder->filePath(u"Pobrane"_s)).isDir());
+        QCOMPARE(QDir(m_appFolder->filePath(u"Pobrane"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
     // A second request while a transfer runs changes nothing: the caller sees isRunning(),
     // brings the dialog forward, and the running download completes untouched.
     void secondRequestDuringATransferIsRefused()

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -114,6 +115,43 @@ private slots:
         QTest::mouseClick(gl()->TreeView2->viewport(), Qt::LeftButton, {}, QPoint(5, 200));
         QCOMPARE(windows->fdb->addok->recordCount(), all);
         QVERIFY(!windows->fdb->addok->isFiltered());
+    }
+
+    // A click beside the rows keeps the selected category selected and its list shown; a
+    // right click on another category neither selects nor filters.
+    void clickBesideTheRowsAndRightClickKeepTheCategory_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("onOtherRow");
+        QTest::newRow("left, below the last row") << Qt::LeftButton << false;
+        QTest::newRow("right, on another category") << Qt::RightButton << true;
+        QTest::newRow("right, below the last row") << Qt::RightButton << false;
+        QTest::newRow("middle, on another category") << Qt::MiddleButton << true;
+    }
+    void clickBesideTheRowsAndRightClickKeepTheCategory()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, onOtherRow);
+        writeTree(u"Budowa\r\nTransport\r\n"_s);
+        setDocuments({{u"a.rtf"_s, u"Budowa\\"_s}, {u"b.rtf"_s, u"Transport\\"_s}});
+        start(u"Remvid KV"_s);
+        QTreeWidget *tree = gl()->TreeView2;
+        QTreeWidgetItem *budowa = tree->topLevelItem(0);
+        QTreeWidgetItem *transport = tree->topLevelItem(1);
+        clickItem(tree, budowa);
+        QCOMPARE(names(), QStringList{u"a.rtf"_s});
+
+        const QPoint at = onOtherRow ? tree->visualItemRect(transport).center()
+                                     : QPoint(20, tree->visualItemRect(transport).bottom() + 40);
+        QTest::mouseClick(tree->viewport(), button, {}, at);
+        QTest::mouseDClick(tree->viewport(), button, {}, at);
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{budowa});
+        QCOMPARE(tree->currentItem(), budowa);
+        QCOMPARE(names(), QStringList{u"a.rtf"_s});
+
+        // the left button on a row still filters
+        clickItem(tree, transport);
+        QCOMPARE(names(), QStringList{u"b.rtf"_s});
     }
 
     void invalidLevelKeepsEarlierNodesAndReports()
@@ -244,6 +282,32 @@ private slots:
         gl()->FileListBoxEx2DblClick();
         QCOMPARE(QFileInfo(opened).canonicalFilePath(),
                  QFileInfo(pobrane.filePath(u"Budowa/Umowy/umowa.rtf"_s)).canonicalFilePath());
+    }
+
+    // Enter on the file list opens the selected file, as a double click does; the keyboard
+    // reaches every file.
+    void enterOpensTheSelectedFile()
+    {
+        const QDir pobrane(folder->file(u"Pobrane"_s));
+        QVERIFY(pobrane.mkpath(u"."_s));
+        touch(pobrane.filePath(u"a.rtf"_s));
+        touch(pobrane.filePath(u"b.rtf"_s));
+        start(u"Remvid KV"_s);
+        QStringList opened;
+        platform::setShellOpenHandler([&](const QString &t) {
+            opened << t;
+            return true;
+        });
+        QVERIFY(testsupport::clickButton(gl(), u"AdvToolBarButton15"_s));
+        QListWidget *list = gl()->FileListBoxEx2;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(opened, (QStringList{pobrane.filePath(u"b.rtf"_s), pobrane.filePath(u"a.rtf"_s)}));
+        QCOMPARE(QDir::current().canonicalPath(), QDir(pobrane).canonicalPath());
+        QCOMPARE(gl()->contentPage(), int(app::ContentDownloads));
     }
 
     void secondOpenRebuildsTreeButNotList()

@@ -12,6 +12,7 @@
 #include "tools/docserver/docserver.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,6 +103,57 @@ private slots:
         QCOMPARE(server->requestCount(), 0);
     }
 
+    // A double click anywhere in the documents or the declarations grid acts on the current
+    // record, also right of the last column and below the last row; so does Enter. Here the
+    // record's file lies in Pobrane and is opened.
+    void doubleClickAnywhereAndEnterActOnTheCurrentRecord_data()
+    {
+        QTest::addColumn<bool>("declarations");
+        QTest::addColumn<QString>("how");
+        for (const bool d : {false, true}) {
+            const char *grid = d ? "DBGrid4" : "DBGrid2";
+            for (const char *how : {"on a cell", "right of the last column", "below the last row", "Enter",
+                                    "keypad Enter"})
+                QTest::addRow("%s, %s", grid, how) << d << QString::fromLatin1(how);
+        }
+    }
+    void doubleClickAnywhereAndEnterActOnTheCurrentRecord()
+    {
+        QFETCH(bool, declarations);
+        QFETCH(QString, how);
+        QDir(folder->path()).mkpath(u"Pobrane"_s);
+        for (const QString &name : {u"Druk.txt"_s, u"VAT-7.pdf"_s}) {
+            QFile f(folder->file(u"Pobrane/"_s + name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        setDocuments(u"('Druk.txt', 'Kadry\\')"_s);
+        folder->exec(u"deklaracje.db"_s, u"delete from dokumenty; insert into dokumenty values ('VAT-7.pdf', 'VAT\\')"_s);
+        start(declarations ? u"TARVIK 2015-DEKLARACJE"_s : u"TARVIK 2015 - CENTRUM DOKUMENTACJI"_s);
+        gl()->resize(1600, 1000);
+        components::DBGrid *grid = declarations ? gl()->DBGrid4 : gl()->DBGrid2;
+        QTRY_VERIFY(grid->isVisible());
+        QCOMPARE(grid->model()->rowCount(), 1);
+        const QRect first = grid->cellRect(0, 0);
+        const QRect last = grid->cellRect(0, 1);
+        if (how.contains(u"Enter"_s)) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+            QVERIFY(opened.isEmpty());
+            QTest::keyClick(grid, how == u"Enter"_s ? Qt::Key_Return : Qt::Key_Enter,
+                            how == u"Enter"_s ? Qt::NoModifier : Qt::KeypadModifier);
+        } else {
+            const QPoint at = how == u"on a cell"_s                  ? first.center()
+                              : how == u"right of the last column"_s ? QPoint(last.right() + 20, last.center().y())
+                                                                     : QPoint(first.center().x(), first.bottom() + 30);
+            QVERIFY(grid->viewport()->rect().contains(at));
+            QVERIFY(!grid->indexAt(at).isValid() || how == u"on a cell"_s);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(opened, QStringList{folder->file(declarations ? u"Pobrane/VAT-7.pdf"_s : u"Pobrane/Druk.txt"_s)});
+        QCOMPARE(server->requestCount(), 0);
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
     void pathLeavingPobraneIsRefused_data()
     {
         QTest::addColumn<QString>("row");
@@ -127,16 +179,35 @@ private slots:
         QCOMPARE(QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 
-    void failedDownloadLeavesNoFile()
+    // A download that fails leaves no file and none of the folders it created below Pobrane;
+    // folders that were there before stay.
+    void failedDownloadLeavesNoTrace_data()
     {
-        setDocuments(u"('Brak.rtf', 'Kadry\\')"_s);
-        start(u"TARVIK 2015 - TRANSPORT"_s);
+        QTest::addColumn<QString>("existing"); // folder below the application folder made before
+        QTest::addColumn<QStringList>("after"); // every folder below the application folder afterwards
+        QTest::newRow("no Pobrane yet") << QString() << QStringList();
+        QTest::newRow("Pobrane there") << u"Pobrane"_s << QStringList{u"Pobrane"_s};
+        QTest::newRow("first category there")
+            << u"Pobrane/Kadry"_s << QStringList{u"Pobrane"_s, u"Pobrane/Kadry"_s};
+    }
+    void failedDownloadLeavesNoTrace()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QStringList, after);
+        if (!existing.isEmpty())
+            QVERIFY(QDir(folder->path()).mkpath(existing));
+        setDocuments(u"('Brak.rtf', 'Kadry\\Umowy\\')"_s);
+        start(u"TARVIK 2015 - CENTRUM DOKUMENTACJI"_s);
         QSignalSpy done(gl()->WebCopy1, &FileCopier::jobFinished);
         QSignalSpy ended(gl()->WebCopy1, &FileCopier::finished);
-        gl()->DBGrid2DblClick(); // the server has no such file: 404
-        QVERIFY(ended.wait(10000));
+        components::DBGrid *grid = gl()->DBGrid2;
+        QTRY_VERIFY(grid->isVisible());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 0).center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 0).center());
+        QVERIFY(ended.wait(10000)); // the server has no such file: 404
         QCOMPARE(done.first().at(1).value<FileCopier::Outcome>(), FileCopier::Outcome::Failed);
-        QVERIFY(!QFile::exists(folder->file(u"Pobrane/Kadry/Brak.rtf"_s)));
+        QCOMPARE(server->requestCount(), 1);
+        QCOMPARE(folders(), after);
     }
 
     void secondRequestDuringTransferStartsNothing()
@@ -195,6 +266,20 @@ private:
         windows = std::make_unique<app::Windows>(edition, folder->path());
         windows->gl->show();
         QVERIFY(windows->gl->startupCompleted());
+    }
+
+    // Pobrane and every folder below it, relative to the application folder, sorted.
+    QStringList folders() const
+    {
+        QStringList result;
+        QDirIterator it(folder->path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = QDir(folder->path()).relativeFilePath(it.next());
+            if (relative == u"Pobrane"_s || relative.startsWith(u"Pobrane/"_s))
+                result << relative;
+        }
+        result.sort();
+        return result;
     }
 
     static QByteArray readAll(const QString &path)

@@ -4,6 +4,7 @@
 #include "records/personnelfiledialog.h"
 #include "records/personnelfilespage.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -83,6 +84,50 @@ private slots:
         QCOMPARE(akta->AdvGlowButton16->text(), u"Usuń "_s);
         QCOMPARE(b.windows->zatrud->windowTitle(), u"Zatrudnienie"_s);
         QCOMPARE(b.windows->zatrud->size(), QSize(487, 235));
+    }
+
+    // The keyboard walks the pages whose tabs show and never reaches the hidden "Dzieci":
+    // Ctrl+Tab / Ctrl+PgDn forwards, Ctrl+Shift+Tab / Ctrl+PgUp backwards, round past the
+    // ends; the arrows of the tab row stop at the ends.
+    void keyboardSkipsTheHiddenPage_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QList<int>>("pages");
+        const QList<int> forward{1, 2, 4, 5, 0, 1};
+        const QList<int> backward{5, 4, 2, 1, 0, 5};
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << forward;
+        QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << forward;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                        << backward;
+        QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << backward;
+        QTest::newRow("right arrow on the tab row") << int(Qt::Key_Right) << 0 << QList<int>{1, 2, 4, 5, 5, 5};
+    }
+    void keyboardSkipsTheHiddenPage()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QList<int>, pages);
+        Books b(sampleFiles);
+        b.showPage(app::ContentPersonnelFiles);
+        records::PersonnelFileDialog *akta = b.windows->akta;
+        records::PersonnelFilesPage *p = b.windows->personnelFilesPage;
+        QList<int> seen;
+        bookfixture::whenShown([&](QDialog *d) {
+            QTabBar *tabs = akta->PageControl1->tabBar();
+            QCOMPARE(akta->PageControl1->currentIndex(), 0);
+            // the user takes the focus to the tab row (a field of the first page for the page keys)
+            QWidget *from = key == Qt::Key_Right ? static_cast<QWidget *>(tabs) : akta->TabSheet1->findChild<QLineEdit *>();
+            QVERIFY(from);
+            for (int i = 0; i < pages.size(); ++i) {
+                QWidget *target = key == Qt::Key_Right ? tabs : akta->PageControl1->currentWidget();
+                QTest::keyClick(i == 0 ? from : target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                seen << akta->PageControl1->currentIndex();
+            }
+            QVERIFY(bookfixture::press(d, u"AdvGlowButton2"_s));
+        });
+        bookfixture::doubleClickAt(p->DBGrid5, p->DBGrid5->cellRect(0, 0).center());
+        QCOMPARE(seen, pages);
     }
 
     void employmentOfNewFileStoredBeforeTheFile_data()

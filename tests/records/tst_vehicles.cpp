@@ -564,22 +564,70 @@ private slots:
         QVERIFY(recorder->messages.isEmpty());
     }
 
-    // Ctrl+Delete in the list asks "Delete record?"; OK takes the vehicle off the list but the
-    // file keeps it until the next apply: a run ended before that finds it again at the next
-    // start. The next apply (here: "Ok" of a new vehicle) writes the deletion.
-    void ctrlDeleteWaitsForTheNextApply_data()
+    // "Data rejestracji" typed with the keyboard, Tab, "Ok": the file holds the date typed;
+    // an emptied picker stores NULL; an impossible date keeps the stored one and is explained.
+    void typedRegistrationDateIsStored_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("keys"); // typed over the whole text; empty: the text deleted
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("empty picker") << u"NULL"_s << u"15.03.1986"_s << u"'1986-03-15'"_s << 0;
+        QTest::newRow("filled picker, digits only") << u"'2009-05-06'"_s << u"01022010"_s << u"'2010-02-01'"_s << 0;
+        QTest::newRow("filled picker emptied") << u"'2009-05-06'"_s << QString() << u"NULL"_s << 0;
+        QTest::newRow("impossible date") << u"'2009-05-06'"_s << u"31.02.2015"_s << u"'2009-05-06'"_s << 1;
+    }
+    void typedRegistrationDateIsStored()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        QFETCH(QString, stored);
+        QFETCH(int, messages);
+        AppFolder folder;
+        prepareVehicles(folder, {{u"MAN"_s, u"WE 123"_s, u"2009"_s}});
+        folder.exec(u"auta.db"_s, u"update auta set DATAREJ = "_s + before);
+        {
+            Running run(folder);
+            QTest::mouseClick(run.grid()->viewport(), Qt::LeftButton, {}, run.grid()->cellRect(0, 0).center());
+            inNextDialog([&](VehicleDialog *d) {
+                clickTab(d, VehicleDialog::PageOgolne);
+                auto *picker = qobject_cast<components::DBDateEdit *>(d->control(u"DATAREJ"_s));
+                QVERIFY(picker);
+                d->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                picker->setFocus(Qt::MouseFocusReason);
+                QVERIFY(picker->hasFocus());
+                QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+                if (keys.isEmpty())
+                    QTest::keyClick(picker, Qt::Key_Delete);
+                QTest::keyClicks(picker, keys);
+                QTest::keyClick(picker, Qt::Key_Tab);
+                QVERIFY(!picker->hasFocus());
+                QTRY_COMPARE(recorder->messages.size(), messages);
+            }, kOk);
+            QVERIFY(testsupport::clickButton(run.gl(), kEdytuj));
+            QVERIFY(dialogSeen);
+            QVERIFY(!stayedOpen);
+        }
+        QCOMPARE(folder.query(u"auta.db"_s, u"select quote(DATAREJ) from auta"_s), QStringList{stored});
+        QCOMPARE(recorder->messages.size(), messages);
+        if (messages > 0)
+            QVERIFY(recorder->messages.first().contains(u"31.02.2015"_s));
+        recorder->messages.clear();
+    }
+
+    // Ctrl+Delete in the list asks "Delete record?"; OK takes the vehicle off the list and out
+    // of the file at once: a run ended right after does not find it again at the next start.
+    void ctrlDeleteWritesAtOnce_data()
     {
         QTest::addColumn<bool>("answer");
-        QTest::addColumn<bool>("applyAfterwards");
         QTest::addColumn<QStringList>("inFile");
-        QTest::newRow("OK, run ends") << true << false << QStringList{u"MAN"_s, u"Scania"_s};
-        QTest::newRow("Cancel") << false << false << QStringList{u"MAN"_s, u"Scania"_s};
-        QTest::newRow("OK, then a new vehicle") << true << true << QStringList{u"<null>"_s, u"MAN"_s};
+        QTest::newRow("OK") << true << QStringList{u"MAN"_s};
+        QTest::newRow("Cancel") << false << QStringList{u"MAN"_s, u"Scania"_s};
     }
-    void ctrlDeleteWaitsForTheNextApply()
+    void ctrlDeleteWritesAtOnce()
     {
         QFETCH(bool, answer);
-        QFETCH(bool, applyAfterwards);
         QFETCH(QStringList, inFile);
         AppFolder folder;
         prepareVehicles(folder, {{u"MAN"_s, u"WE 123"_s, u"2009"_s}, {u"Scania"_s, u"KR 9"_s, u"2015"_s}});
@@ -591,11 +639,7 @@ private slots:
             QCOMPARE(recorder->questions, QStringList{u"Delete record?"_s});
             QCOMPARE(run.grid()->model()->rowCount(), answer ? 1 : 2);
             QCOMPARE(run.gridRow(0).value(0), u"MAN"_s);
-            if (applyAfterwards) {
-                inNextDialog([](VehicleDialog *) {}, kOk);
-                QVERIFY(testsupport::clickButton(run.gl(), kDodaj));
-                QCOMPARE(run.adauta()->pendingChangeCount(), 0);
-            }
+            QCOMPARE(run.adauta()->pendingChangeCount(), 0);
         }
         QCOMPARE(folder.query(u"auta.db"_s, u"select MARKA from auta order by MARKA"_s), inFile);
         {

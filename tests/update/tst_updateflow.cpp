@@ -11,7 +11,9 @@
 #include "tests/support/gui.h"
 #include "tests/support/testmain.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,6 +96,35 @@ private slots:
         QCOMPARE(ending.size(), 1);
         QVERIFY(!windows.gl->isVisible());
         QVERIFY(windows.fdb->adConnection2->isOpen()); // no connection is closed on this path
+        QVERIFY(recorder.messages.isEmpty());
+    }
+
+    // The hidden Button3 has no action: no wizard, no updater, the application goes on.
+    void button3DoesNothing()
+    {
+        testsupport::AppFolder folder;
+        platform::MessageRecorder recorder;
+        app::Windows windows(u"TARVIK 2015 - TRANSPORT"_s, folder.path());
+        windows.gl->show();
+        QStringList opened;
+        platform::setShellOpenHandler([&](const QString &t) {
+            opened << t;
+            return true;
+        });
+        QSignalSpy ending(windows.gl, &app::MainWindow::applicationEnding);
+        bool wizardShown = false;
+        testsupport::onNextModal(
+            [&](QWidget *dialog) {
+                wizardShown = true;
+                static_cast<QDialog *>(dialog)->reject();
+            },
+            500);
+        windows.gl->Button3->click();
+        QTest::qWait(600);
+        QVERIFY(!wizardShown);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(ending.size(), 0);
+        QVERIFY(windows.gl->isVisible());
         QVERIFY(recorder.messages.isEmpty());
     }
 
