@@ -39,7 +39,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -791,12 +793,26 @@ void MainWindow::focusContentPage()
     QWidget *page = PageControl1->currentWidget();
     if (!page)
         return;
-    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    // a page that names its main list (the vehicles page, whose deadlines bar comes first)
+    if (QWidget *proxy = page->focusProxy(); proxy && proxy->isVisible() && proxy->isEnabled()) {
+        proxy->setFocus(Qt::OtherFocusReason);
+        return;
     }
+    // otherwise the first field or list in Tab order, or else the first control that takes Tab
+    QWidget *first = nullptr;
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractItemView *>(w) ||
+            qobject_cast<QPlainTextEdit *>(w)) {
+            first = w;
+            break;
+        }
+        if (!first)
+            first = w;
+    }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 int MainWindow::contentPage() const

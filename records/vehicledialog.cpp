@@ -116,7 +116,6 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *paren
                                                             {u"Delete"_s, &VehicleDialog::childDelete}};
         for (const auto &button : buttons) {
             auto *b = findChild<QToolButton *>(prefix + button.first);
-            b->setToolTip(b->accessibleName());
             connect(b, &QToolButton::clicked, this, [this, i, handler = button.second] { (this->*handler)(i); });
         }
     }
@@ -237,8 +236,9 @@ QWidget *VehicleDialog::buildDaneTechniczne()
     return buildColumnsPage({{GroupMasy, GroupPaliwo}, {GroupInne}});
 }
 
-// Three small picture buttons without action; the middle one carries the hint "Edytuj".
-QWidget *VehicleDialog::smallButtons(const QString &prefix, QWidget *parent)
+// Three small picture buttons beside the list `list`, hinted "Dodaj", "Edytuj" and "Usuń"; a
+// screen reader hears which list each one belongs to, as a sighted user sees it.
+QWidget *VehicleDialog::smallButtons(const QString &prefix, const QString &list, QWidget *parent)
 {
     auto *strip = new QWidget(parent);
     strip->setObjectName(prefix + u"Buttons"_s);
@@ -252,13 +252,12 @@ QWidget *VehicleDialog::smallButtons(const QString &prefix, QWidget *parent)
     for (const auto &[suffix, description, icon] : buttons) {
         auto *b = new QToolButton(strip);
         b->setObjectName(prefix + suffix);
-        b->setAccessibleName(description);
+        b->setAccessibleName(description + u" \u2013 "_s + list);
+        b->setToolTip(description);
         b->setIcon(icon);
         b->setIconSize(QSize(16, 16));
         b->setFixedSize(26, 26);
         b->setAutoRaise(true);
-        if (suffix == u"Edit"_s)
-            b->setToolTip(u"Edytuj"_s);
         v->addWidget(b);
     }
     v->addStretch(1);
@@ -292,7 +291,7 @@ QWidget *VehicleDialog::buildEksploatacja()
         label->setBuddy(list);
         auto *row = new QHBoxLayout;
         row->addWidget(list, 1);
-        row->addWidget(smallButtons(name, page));
+        row->addWidget(smallButtons(name, caption, page));
         lists->addWidget(label);
         // the periodic obligations, the only list with rows so far, get the most room
         lists->addLayout(row, name == u"ListPrzegladyOkresowe"_s ? 3 : 1);
@@ -366,7 +365,7 @@ QWidget *VehicleDialog::buildUbezpieczenia()
         m_children.append({g, ins.source->dataset(), ins.caption, fields, true});
         auto *row = new QHBoxLayout;
         row->addWidget(g, 1);
-        row->addWidget(smallButtons(ins.name, page));
+        row->addWidget(smallButtons(ins.name, ins.caption, page));
         cell->addWidget(label);
         cell->addLayout(row, 1);
         grid->addLayout(cell, i / 2, i % 2);
@@ -417,7 +416,7 @@ QWidget *VehicleDialog::buildKolizje()
     label->setBuddy(GridKolizje);
     auto *row = new QHBoxLayout;
     row->addWidget(GridKolizje, 1);
-    row->addWidget(smallButtons(u"GridKolizje"_s, page));
+    row->addWidget(smallButtons(u"GridKolizje"_s, u"Kolizje"_s, page));
     v->addWidget(label);
     v->addLayout(row, 1);
     return page;

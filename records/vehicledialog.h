@@ -104,7 +104,7 @@ private:
     QWidget *buildUbezpieczenia();
     QWidget *buildKolizje();
     QWidget *buildUwagi();
-    QWidget *smallButtons(const QString &prefix, QWidget *parent);
+    QWidget *smallButtons(const QString &prefix, const QString &list, QWidget *parent);
     void offerFleetPages();
     void prepareFleetPages();
     void refreshUnassigned();

@@ -71,7 +71,7 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     DeadlinesClose = new QToolButton(DeadlinesBar);
     DeadlinesClose->setObjectName(u"DeadlinesClose"_s);
     DeadlinesClose->setText(u"\u2715"_s);
-    DeadlinesClose->setAccessibleName(u"Zamknij"_s);
+    DeadlinesClose->setAccessibleName(u"Zamknij listę terminów"_s);
     DeadlinesClose->setToolTip(u"Zamknij (do następnego uruchomienia)"_s);
     DeadlinesClose->setAutoRaise(true);
     titleRow->addWidget(DeadlinesTitle, 1);
@@ -106,6 +106,8 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
                          {u"PRZEBIEG"_s, QString()},
                          {kNearest, QString()}});
     v->addWidget(DBGrid6, 1);
+    // the page shown takes the keyboard in its list, not in the deadlines bar above it
+    page->setFocusProxy(DBGrid6);
     // without the fleet's layout there are no deadlines to show
     connect(fdb->Dataauta, &QAbstractItemModel::modelReset, DBGrid6, [this, grid = DBGrid6] {
         if (const int nearest = m_fdb->Dataauta->columnIndex(kNearest); nearest >= 0)
@@ -152,6 +154,10 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     connect(AdvGlowButton41, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton41Click);
 
     connect(fleet, &Fleet::deadlinesChanged, this, &VehiclesPage::refreshDeadlines);
+    // A vehicle gone, by "Usuń " or by Ctrl+Delete in the list, takes its deadlines along; they
+    // are read again from the file once the deletion has been written there.
+    connect(fdb->Dataauta, &QAbstractItemModel::rowsRemoved, fleet, &Fleet::refreshDeadlines,
+            Qt::QueuedConnection);
     connect(DeadlinesClose, &QToolButton::clicked, this, [this] {
         m_barClosed = true;
         DeadlinesBar->hide();
@@ -290,7 +296,6 @@ void VehiclesPage::AdvGlowButton41Click()
         ds->deleteRecord();
         if (ds->applyUpdates(-1) > 0)
             components::reportPendingErrors(ds);
-        m_fleet->refreshDeadlines();
     });
 }
 

@@ -130,8 +130,13 @@ DBDateEdit::DBDateEdit(const QString &name, data::DataSource *source, const QStr
     open->setToolTip(u"Kalendarz (Alt+Strzałka w dół)"_s);
     connect(open, &QAction::triggered, this, &DBDateEdit::showCalendar);
     follow(this, source);
-    // textEdited comes from the user only; setText in refresh() does not emit it.
-    connect(this, &QLineEdit::textEdited, this, &DBDateEdit::edited);
+    // Every change of the text that the picker did not make itself is the user's: typed,
+    // pasted, or put in by an assistive tool through the accessibility interface (which sets
+    // the text without a key).
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_refreshing)
+            edited(text);
+    });
     refresh();
 }
 
@@ -179,7 +184,9 @@ bool DBDateEdit::isBlank() const
 
 void DBDateEdit::setDate(const QDate &date)
 {
+    m_refreshing = true;
     setText(date.isValid() ? date.toString(displayFormat()) : QString());
+    m_refreshing = false;
     writeField(this, m_writing, m_source, m_field, date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant());
 }
 
@@ -196,7 +203,9 @@ void DBDateEdit::refresh()
     // a date the user typed in a form of his own (1.3.1986) stays as typed while it is the field's
     if (d.isValid() && parseTyped(text()) == d)
         return;
+    m_refreshing = true;
     setText(d.isValid() ? d.toString(displayFormat()) : QString());
+    m_refreshing = false;
 }
 
 // Every text the user makes that is a whole date, or nothing, goes into the field at once;

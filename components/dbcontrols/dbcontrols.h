@@ -89,6 +89,7 @@ private:
     data::DataSource *m_source;
     QString m_field;
     bool m_writing = false;
+    bool m_refreshing = false; // the text is being set by the picker itself
     QFrame *m_popup = nullptr;
     QCalendarWidget *m_calendar = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/style.h"
 #include "app/windows.h"
+#include "components/dbcontrols/dbcontrols.h"
 #include "components/dbgrid/dbgrid.h"
 #include "components/filecopy/filecopier.h"
 #include "components/ribbon/ribbon.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,7 +274,6 @@ private slots:
         // Tab to "Dodaj " and press it; the dialog opens with the keyboard in its first field
         QVERIFY(tabTo(u"AdvGlowButton40"_s));
         bool dialogDone = false;
-        bool typedDateTaken = false;
         QString dialogProblem;
         testsupport::onNextModal([&](QWidget *dialog) {
             auto fail = [&](const QString &why) {
@@ -291,25 +290,11 @@ private slots:
             if (!tabTo(u"DBDateEditDATAREJ"_s))
                 return fail(u"Tab never reached the registration date"_s);
             type(u"15.03.1986"_s);
-            auto *picker = qobject_cast<QDateEdit *>(focused());
+            auto *picker = qobject_cast<components::DBDateEdit *>(focused());
             if (!picker)
                 return fail(u"the date picker lost the keyboard"_s);
-            typedDateTaken = picker->date() == QDate(1986, 3, 15);
-            if (!typedDateTaken) {
-                // the arrow keys instead: Up shows the earliest date, 15.09.1752; PageUp steps
-                // ten years, Right moves to the month
-                press(Qt::Key_Up);
-                press(Qt::Key_End);
-                for (int i = 0; i < 23; ++i)
-                    press(Qt::Key_PageUp);
-                for (int i = 0; i < 4; ++i)
-                    press(Qt::Key_Up);
-                press(Qt::Key_Home);
-                for (int i = 0; i < 3; ++i)
-                    press(Qt::Key_Right);
-                for (int i = 0; i < 6; ++i)
-                    press(Qt::Key_Down);
-            }
+            if (picker->date() != QDate(1986, 3, 15))
+                return fail(u"the typed date was not taken"_s);
             if (picker->text() != u"15.03.1986"_s)
                 return fail(u"the picker shows "_s + picker->text());
             if (!tabTo(u"AdvGlowButton25"_s))
@@ -322,8 +307,6 @@ private slots:
         QVERIFY2(dialogProblem.isEmpty(), qPrintable(dialogProblem));
         QTRY_VERIFY(!run.windows->dauta->isVisible());
         windowManagerReactivates(run.gl());
-        QEXPECT_FAIL("", "a date typed into an empty date picker is not taken yet (the arrow keys set it)", Continue);
-        QVERIFY(typedDateTaken);
 
         // found in the list: back in the list, the keys move its cursor onto the new row
         components::DBGrid *grid = run.windows->vehiclesPage->DBGrid6;
@@ -415,7 +398,6 @@ private slots:
         QCOMPARE(addok->field(u"nazwa"_s).toString(), u"Umowa zlecenie.rtf"_s);
         QSignalSpy ended(run.gl()->WebCopy1, &components::FileCopier::finished);
         press(Qt::Key_Return);
-        QEXPECT_FAIL("", "Enter on the documents list does not start the download yet", Abort);
         QVERIFY(ended.wait(10000));
         QVERIFY(QFile::exists(run.folder.file(u"Pobrane/Kadry/Umowa zlecenie.rtf"_s)));
     }

@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
+#include <QHeaderView>
 #include <QTest>
 
 #include <memory>
@@ -134,6 +135,15 @@ private slots:
         QTRY_VERIFY(grid->isVisible());
         QCOMPARE(grid->model()->rowCount(), 1);
         const QRect first = grid->cellRect(0, 0);
+        if (how == u"right of the last column"_s) {
+            // the columns fill the grid: the user drags the last one narrower to make room
+            QHeaderView *header = grid->horizontalHeader();
+            const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 2;
+            const int y = header->height() / 2;
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+            QTest::mouseMove(header->viewport(), QPoint(edge - 120, y));
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge - 120, y));
+        }
         const QRect last = grid->cellRect(0, 1);
         if (how.contains(u"Enter"_s)) {
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());

@@ -402,8 +402,10 @@ private slots:
             for (int i = 0; i < 3; ++i) {
                 QToolButton *b =
                     smallButton(d, u"GridOC"_s + QStringList{u"Add"_s, u"Edit"_s, u"Delete"_s}[i]);
-                QCOMPARE(b->accessibleName(), (QStringList{u"Dodaj"_s, u"Edytuj"_s, u"Usuń"_s}[i]));
-                QCOMPARE(b->toolTip(), b->accessibleName());
+                const QString hint = QStringList{u"Dodaj"_s, u"Edytuj"_s, u"Usuń"_s}[i];
+                QCOMPARE(b->toolTip(), hint);
+                QCOMPARE(b->accessibleName(), hint + u" \u2013 OC"_s); // which list, for the ear
+                QVERIFY(b->isEnabled());
             }
             clickTab(d, VehicleDialog::PageEksploatacja);
             QCOMPARE(rowsOf(d->ListPrzegladyOkresowe), 1);
@@ -679,6 +681,41 @@ private slots:
         // an Ok reads the deadlines again: the bar stays closed
         run.editVehicle(0, [](VehicleDialog *d) { QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton); });
         QVERIFY(!page->DeadlinesBar->isVisible());
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // A vehicle deleted with Ctrl+Delete in the list takes its deadlines out of the bar and
+    // the column at once, as "Usuń " does.
+    void deletedVehicleLeavesTheBar_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("Ctrl+Delete") << true;
+        QTest::newRow("Usuń ") << false;
+    }
+    void deletedVehicleLeavesTheBar()
+    {
+        QFETCH(bool, byKeys);
+        AppFolder folder;
+        prepareFleet(folder);
+        folder.exec(kAuta, u"insert into oc (WAZNADO, KLUCZAUTA) values ('%1', 'ka');"
+                           "insert into oc (WAZNADO, KLUCZAUTA) values ('%2', 'kb');"_s.arg(iso(-2), iso(3)));
+        {
+            Running run(folder);
+            QTreeWidget *list = run.page()->DeadlinesList;
+            QCOMPARE(list->topLevelItemCount(), 2);
+            QTest::mouseClick(run.grid()->viewport(), Qt::LeftButton, {}, run.grid()->cellRect(0, 0).center());
+            QCOMPARE(run.fdb()->adauta->field(u"NRREJ"_s).toString(), u"WA 1"_s);
+            if (byKeys) {
+                recorder->answers = {true};
+                QTest::keyClick(run.grid(), Qt::Key_Delete, Qt::ControlModifier);
+            } else {
+                QTest::mouseClick(run.page()->AdvGlowButton41, Qt::LeftButton);
+            }
+            QCOMPARE(run.grid()->model()->rowCount(), 1);
+            QTRY_COMPARE(list->topLevelItemCount(), 1);
+            QCOMPARE(list->topLevelItem(0)->text(0), u"WB 2"_s);
+        }
+        QCOMPARE(folder.query(kAuta, u"select NRREJ from auta"_s), QStringList{u"WB 2"_s});
         QVERIFY(recorder->messages.isEmpty());
     }
 
