@@ -300,6 +300,7 @@ QWidget *VehicleDialog::buildEksploatacja()
     addList(ListPrzegladySerwisowe, u"ListPrzegladySerwisowe"_s, u"Spis przeglądów serwisowych"_s);
     addList(ListPrzegladyOkresowe, u"ListPrzegladyOkresowe"_s, u"Spis przeglądów okresowych"_s);
     ListPrzegladyOkresowe->setDataSource(m_fleet->Dataprzeg);
+    ListPrzegladyOkresowe->setFitColumnsToRows(true);
     ListPrzegladyOkresowe->setColumns({{u"RODZAJ"_s, u"Rodzaj"_s},
                                        {u"DATAWYK"_s, u"Data wykonania"_s},
                                        {u"WAZNADO"_s, u"Ważne do"_s},
@@ -352,6 +353,7 @@ QWidget *VehicleDialog::buildUbezpieczenia()
         for (int c = 0; c < 4; ++c)
             columns.append({ins.columns[c], titles[c]});
         g->setColumns(columns);
+        g->setFitColumnsToRows(true);
         g->horizontalHeader()->setFont(bold);
         g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
         ins.grid = g;
