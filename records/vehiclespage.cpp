@@ -206,13 +206,8 @@ QVariant VehiclesPage::nearestDeadline(int row, int role) const
 
 void VehiclesPage::refreshDeadlines()
 {
+    // the grid fits its columns to the deadlines once they are there
     m_fdb->Dataauta->computedColumnsChanged();
-    // the deadlines come after the rows: their column is sized once they are there
-    if (const int nearest = m_fdb->Dataauta->columnIndex(kNearest); nearest >= 0 && !DBGrid6->isColumnHidden(nearest)) {
-        DBGrid6->resizeColumnToContents(nearest);
-        DBGrid6->horizontalHeader()->resizeSection(
-            nearest, qBound(90, DBGrid6->horizontalHeader()->sectionSize(nearest) + 12, 340));
-    }
     DeadlinesList->clear();
     const QDate today = platform::today();
     const QList<Deadline> due = m_fleet->deadlines().dueWithin(today, BarDays);

@@ -273,6 +273,9 @@ void DBGrid::setDataSource(data::DataSource *source)
         m_userSized.clear();
         fitToRows();
     });
+    // values changed in place (a computed column filled in later): the widths follow them,
+    // the user's own widths stay
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this, [this] { fitToRows(); });
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first) {
         // rows read later come after the current one: the view stays where the user put it
         const int current = m_source->dataset()->currentRow();
