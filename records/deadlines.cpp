@@ -5,7 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -52,11 +55,6 @@ QString trimmed(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed();
 }
 
-struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-};
-
 // A dated table: its date column, and the column whose text tells kinds apart (empty: one
 // kind for the whole table).
 struct Source {
@@ -98,81 +96,124 @@ QString daysLeftText(const QDate &date, const QDate &today)
 
 FleetDeadlines FleetDeadlines::read(sqlite3 *db)
 {
-    FleetDeadlines result;
-    {
-        data::detail::Statement st(db,
-                                   u"select KLUCZ, NRREJ, MARKA, TYP from auta where KLUCZ is not null"_s);
-        while (st.step()) {
-            Vehicle v;
-            v.key = std::string(textOf(st.get(), 0));
-            QString label = trimmed(textOf(st.get(), 1));
-            if (label.isEmpty())
-                label = (trimmed(textOf(st.get(), 2)) + u' ' + trimmed(textOf(st.get(), 3))).trimmed();
-            v.label = label;
-            result.m_vehicles.push_back(std::move(v));
-        }
-    }
-    // the keys stay where they are from here on: the map can look at them
-    std::unordered_map<std::string_view, int, Hash, std::equal_to<>> byKey;
-    byKey.reserve(result.m_vehicles.size());
-    for (std::size_t i = 0; i < result.m_vehicles.size(); ++i)
-        byKey.emplace(result.m_vehicles[i].key, int(i));
+    Reader reader(db);
+    reader.read(std::numeric_limits<std::size_t>::max());
+    return reader.take();
+}
 
-    for (const Source &source : kSources) {
-        std::unordered_map<std::string, int, Hash, std::equal_to<>> kindsByName;
-        const int tableKind = int(result.m_kinds.size());
-        result.m_kinds.push_back({QString::fromUtf8(source.what), source.insurance});
-        QString sql = u"select KLUCZAUTA, %1, %2 from %3"_s.arg(
-            QLatin1StringView(source.dateColumn),
-            QLatin1StringView(source.kindColumn ? source.kindColumn : "null"),
+FleetDeadlines::Reader::Reader(sqlite3 *db) : m_db(db), m_result(std::make_unique<FleetDeadlines>())
+{
+    m_statement = std::make_unique<data::detail::Statement>(
+        db, u"select KLUCZ, NRREJ, MARKA, TYP from auta where KLUCZ is not null"_s);
+}
+
+FleetDeadlines::Reader::~Reader() = default;
+
+bool FleetDeadlines::Reader::read(std::size_t rows, const QElapsedTimer *clock, qint64 millis)
+{
+    // the clock is looked at every so many rows: a row takes about a microsecond
+    constexpr std::size_t ClockCheckRows = 256;
+    for (std::size_t n = 0; !m_done; ++n) {
+        if (n == rows || (clock && n != 0 && n % ClockCheckRows == 0 && clock->elapsed() >= millis))
+            return false;
+        if (m_statement->step())
+            takeRow();
+        else if (!prepareNext())
+            finish();
+    }
+    return true;
+}
+
+FleetDeadlines FleetDeadlines::Reader::take()
+{
+    return std::move(*m_result);
+}
+
+// The statement of the next dated table; false when there is none left. A table of the file
+// that lacks a column has no deadlines to give and is passed over.
+bool FleetDeadlines::Reader::prepareNext()
+{
+    m_statement.reset();
+    if (m_source < 0) {
+        // the keys stay where they are from here on: the map can look at them
+        m_byKey.reserve(m_result->m_vehicles.size());
+        for (std::size_t i = 0; i < m_result->m_vehicles.size(); ++i)
+            m_byKey.emplace(m_result->m_vehicles[i].key, int(i));
+    }
+    while (++m_source < int(std::size(kSources))) {
+        const Source &source = kSources[m_source];
+        m_kindsByName.clear();
+        m_tableKind = int(m_result->m_kinds.size());
+        m_result->m_kinds.push_back({QString::fromUtf8(source.what), source.insurance});
+        const QString sql = u"select KLUCZAUTA, %1, %2 from %3"_s.arg(
+            QLatin1StringView(source.dateColumn), QLatin1StringView(source.kindColumn ? source.kindColumn : "null"),
             QLatin1StringView(source.table));
-        std::unique_ptr<data::detail::Statement> st;
         try {
-            st = std::make_unique<data::detail::Statement>(db, sql);
+            m_statement = std::make_unique<data::detail::Statement>(m_db, sql);
+            return true;
         } catch (const data::Error &) {
-            continue; // a table of the file lacks the column: it has no deadlines to give
-        }
-        while (st->step()) {
-            const auto vehicle = byKey.find(textOf(st->get(), 0));
-            if (vehicle == byKey.end())
-                continue;
-            const qint64 day = julianDay(textOf(st->get(), 1));
-            if (day == 0)
-                continue;
-            int kind = tableKind;
-            if (source.kindColumn) {
-                const std::string_view name = textOf(st->get(), 2);
-                if (!name.empty()) {
-                    auto it = kindsByName.find(name);
-                    if (it == kindsByName.end()) {
-                        const QString text = trimmed(name);
-                        // a vignette named by its issuer alone where the name says what it is
-                        const QString what = !source.insurance || text.contains(u"winiet"_s, Qt::CaseInsensitive)
-                                                 ? text
-                                                 : QString::fromUtf8(source.what) + u" ("_s + text + u')';
-                        it = kindsByName.emplace(std::string(name), int(result.m_kinds.size())).first;
-                        result.m_kinds.push_back({what, source.insurance});
-                    }
-                    kind = it->second;
-                }
-            }
-            std::vector<Entry> &entries = result.m_vehicles[std::size_t(vehicle->second)].entries;
-            auto same = std::find_if(entries.begin(), entries.end(),
-                                     [kind](const Entry &e) { return e.kind == kind; });
-            if (same == entries.end())
-                entries.push_back({kind, day});
-            else if (day > same->day)
-                same->day = day;
         }
     }
-    for (std::size_t i = 0; i < result.m_vehicles.size(); ++i) {
-        Vehicle &v = result.m_vehicles[i];
+    return false;
+}
+
+void FleetDeadlines::Reader::takeRow()
+{
+    sqlite3_stmt *st = m_statement->get();
+    if (m_source < 0) {
+        Vehicle v;
+        v.key = std::string(textOf(st, 0));
+        QString label = trimmed(textOf(st, 1));
+        if (label.isEmpty())
+            label = (trimmed(textOf(st, 2)) + u' ' + trimmed(textOf(st, 3))).trimmed();
+        v.label = label;
+        m_result->m_vehicles.push_back(std::move(v));
+        return;
+    }
+    const Source &source = kSources[m_source];
+    const auto vehicle = m_byKey.find(textOf(st, 0));
+    if (vehicle == m_byKey.end())
+        return;
+    const qint64 day = julianDay(textOf(st, 1));
+    if (day == 0)
+        return;
+    int kind = m_tableKind;
+    if (source.kindColumn) {
+        const std::string_view name = textOf(st, 2);
+        if (!name.empty()) {
+            auto it = m_kindsByName.find(name);
+            if (it == m_kindsByName.end()) {
+                const QString text = trimmed(name);
+                // a vignette named by its issuer alone where the name says what it is
+                const QString what = !source.insurance || text.contains(u"winiet"_s, Qt::CaseInsensitive)
+                                         ? text
+                                         : QString::fromUtf8(source.what) + u" ("_s + text + u')';
+                it = m_kindsByName.emplace(std::string(name), int(m_result->m_kinds.size())).first;
+                m_result->m_kinds.push_back({what, source.insurance});
+            }
+            kind = it->second;
+        }
+    }
+    std::vector<Entry> &entries = m_result->m_vehicles[std::size_t(vehicle->second)].entries;
+    auto same = std::find_if(entries.begin(), entries.end(), [kind](const Entry &e) { return e.kind == kind; });
+    if (same == entries.end())
+        entries.push_back({kind, day});
+    else if (day > same->day)
+        same->day = day;
+}
+
+void FleetDeadlines::Reader::finish()
+{
+    m_byKey.clear();
+    m_kindsByName.clear();
+    for (std::size_t i = 0; i < m_result->m_vehicles.size(); ++i) {
+        Vehicle &v = m_result->m_vehicles[i];
         for (std::size_t e = 0; e < v.entries.size(); ++e)
             if (v.nearest < 0 || v.entries[e].day < v.entries[std::size_t(v.nearest)].day)
                 v.nearest = int(e);
-        result.m_index.insert(QString::fromUtf8(v.key.data(), qsizetype(v.key.size())), int(i));
+        m_result->m_index.insert(QString::fromUtf8(v.key.data(), qsizetype(v.key.size())), int(i));
     }
-    return result;
+    m_done = true;
 }
 
 Deadline FleetDeadlines::deadline(const Vehicle &v, const Entry &e) const

@@ -5,10 +5,18 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+class QElapsedTimer;
 struct sqlite3;
+
+namespace data::detail
+{
+class Statement;
+}
 
 namespace records
 {
@@ -43,6 +51,42 @@ public:
     // Reads the tables of the fleet file's current layout. Raises data::Error with SQLite's
     // message.
     static FleetDeadlines read(sqlite3 *db);
+
+    // The same read taken in parts, for a large fleet that must not hold up the window: each
+    // part reads so many rows, or until a clock passes a time; the statement in progress stays
+    // open on the connection between parts.
+    class Reader
+    {
+    public:
+        explicit Reader(sqlite3 *db);
+        ~Reader();
+        Reader(const Reader &) = delete;
+        Reader &operator=(const Reader &) = delete;
+
+        // Reads at most `rows` rows, and with a clock stops once it shows `millis` elapsed;
+        // true when everything is read. Raises data::Error with SQLite's message.
+        bool read(std::size_t rows, const QElapsedTimer *clock = nullptr, qint64 millis = 0);
+        // What has been read, once read() said it is done.
+        FleetDeadlines take();
+
+    private:
+        struct Hash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+        };
+        bool prepareNext();
+        void takeRow();
+        void finish();
+
+        sqlite3 *m_db;
+        std::unique_ptr<FleetDeadlines> m_result;
+        int m_source = -1; // -1: the vehicles; then the dated tables in turn
+        std::unique_ptr<data::detail::Statement> m_statement;
+        std::unordered_map<std::string_view, int, Hash, std::equal_to<>> m_byKey;
+        std::unordered_map<std::string, int, Hash, std::equal_to<>> m_kindsByName;
+        int m_tableKind = 0;
+        bool m_done = false;
+    };
 
     bool isEmpty() const { return m_vehicles.empty(); }
     // The vehicle's earliest current deadline; an invalid date when it has none.

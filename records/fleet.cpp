@@ -7,10 +7,15 @@
 #include "data/error.h"
 #include "data/filter.h"
 #include "data/schemaupgrade.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QUuid>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +30,17 @@ Fleet::Fleet(data::DataModule *fdb, QObject *parent) : QObject(parent), m_fdb(fd
     setObjectName(u"fleet"_s);
     adprzeg = new data::Dataset(u"adprzeg"_s, fdb->aDConnection4, u"przeglady"_s, true, this);
     Dataprzeg = new data::DataSource(u"Dataprzeg"_s, adprzeg, this);
+    m_readTimer = new QTimer(this);
+    m_readTimer->setInterval(0);
+    m_readTimer->setSingleShot(true);
+    connect(m_readTimer, &QTimer::timeout, this, [this] {
+        platform::runReported([this] { readDeadlines(std::numeric_limits<std::size_t>::max(), SliceMillis); });
+    });
+    // a write on the file, or its closing, does not meet a read half done
+    connect(fdb->aDConnection4, &data::Connection::pendingReadsNeeded, this, [this] {
+        platform::runReported([this] { finishDeadlines(); });
+    });
+    connect(fdb->aDConnection4, &data::Connection::aboutToClose, this, &Fleet::dropReader);
 }
 
 Fleet::~Fleet()
@@ -127,10 +143,45 @@ QStringList Fleet::vehicleKeys() const
 
 void Fleet::refreshDeadlines()
 {
+    dropReader();
     if (!m_available || !m_fdb->aDConnection4->isOpen())
         return;
-    m_deadlines = FleetDeadlines::read(m_fdb->aDConnection4->handle());
+    m_reader = std::make_unique<FleetDeadlines::Reader>(m_fdb->aDConnection4->handle());
+    readDeadlines(FirstDeadlineRows, 0);
+}
+
+void Fleet::finishDeadlines()
+{
+    if (m_reader)
+        readDeadlines(std::numeric_limits<std::size_t>::max(), 0);
+}
+
+// Reads on: so many rows, or with a time limit for as long; the deadlines are replaced and
+// told about once the read is done. A failing read keeps the deadlines there were and raises.
+void Fleet::readDeadlines(std::size_t rows, qint64 millis)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    try {
+        done = m_reader->read(rows, millis > 0 ? &clock : nullptr, millis);
+    } catch (...) {
+        dropReader();
+        throw;
+    }
+    if (!done) {
+        m_readTimer->start();
+        return;
+    }
+    m_deadlines = m_reader->take();
+    dropReader();
     emit deadlinesChanged();
+}
+
+void Fleet::dropReader()
+{
+    m_readTimer->stop();
+    m_reader.reset();
 }
 
 } // namespace records

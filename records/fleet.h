@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
+class QTimer;
+
 namespace data
 {
 class DataModule;
@@ -65,15 +69,29 @@ public:
     // The keys of the vehicles in the register (pending changes included).
     QStringList vehicleKeys() const;
 
-    // Reads the deadlines from the file again and tells about it.
+    // Reads the deadlines from the file again and tells about it. A small fleet is read at
+    // once; a large one in idle time, a slice at a time, so that the window answers meanwhile
+    // (until then the deadlines read before stay, none at start).
     void refreshDeadlines();
+    // Ends a read in progress at once.
+    void finishDeadlines();
+    bool readingDeadlines() const { return m_reader != nullptr; }
     const FleetDeadlines &deadlines() const { return m_deadlines; }
 
 signals:
     void deadlinesChanged();
 
 private:
+    // Rows of the dated tables read before the window is given back, and how long a slice of
+    // the rest may take.
+    static constexpr std::size_t FirstDeadlineRows = 2000;
+    static constexpr qint64 SliceMillis = 8;
+    void readDeadlines(std::size_t rows, qint64 millis);
+    void dropReader();
+
     data::DataModule *m_fdb;
+    std::unique_ptr<FleetDeadlines::Reader> m_reader;
+    QTimer *m_readTimer;
     bool m_available = false;
     FleetDeadlines m_deadlines;
 };

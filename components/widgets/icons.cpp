@@ -1,5 +1,6 @@
 #include "components/widgets/icons.h"
 
+#include <QFileInfo>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -8,9 +9,59 @@
 
 namespace components {
 
+namespace {
+
+// Reads the picture's file when it is first drawn or measured: the ribbon and the pages hold
+// far more pictures than one screen shows, and reading an SVG file means parsing it.
+class FileIconEngine : public QIconEngine
+{
+public:
+    explicit FileIconEngine(QString fileName) : m_fileName(std::move(fileName)) {}
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    // asked by every button that measures itself: answered without reading the file
+    bool isNull() override { return m_loaded ? m_icon.isNull() : !QFileInfo::exists(m_fileName); }
+    QString key() const override { return QStringLiteral("tarvik-file"); }
+    QIconEngine *clone() const override { return new FileIconEngine(m_fileName); }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_loaded) {
+            m_icon = QIcon(m_fileName);
+            m_loaded = true;
+        }
+        return m_icon;
+    }
+
+    QString m_fileName;
+    QIcon m_icon;
+    bool m_loaded = false;
+};
+
+} // namespace
+
 QIcon picture(const QString &name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+    return QIcon(new FileIconEngine(QStringLiteral(":/icons/%1.svg").arg(name)));
 }
 
 QIcon applicationIcon()

@@ -719,6 +719,47 @@ private slots:
         QVERIFY(recorder->messages.isEmpty());
     }
 
+    // A fleet too large to read before the window shows has its deadlines read in idle time:
+    // the window is up with the column still empty, then the column and the bar fill in, the
+    // same as a small fleet's. A write on the file meanwhile (an Ok in the vehicle dialog)
+    // finishes the read first and spoils nothing.
+    void largeFleetIsReadInIdleTime_data()
+    {
+        QTest::addColumn<bool>("editMeanwhile");
+        QTest::newRow("left alone") << false;
+        QTest::newRow("Ok meanwhile") << true;
+    }
+    void largeFleetIsReadInIdleTime()
+    {
+        QFETCH(bool, editMeanwhile);
+        AppFolder folder;
+        prepareFleet(folder);
+        // 1,500 more vehicles with two policies each, all far ahead; vehicle A's policy is late
+        folder.exec(kAuta, u"insert into auta (id, NRREJ, KLUCZ) with recursive n(i) as (select 1 union all "
+                           "select i + 1 from n where i < 1500) select 2, 'PO ' || i, 'k' || i from n;"
+                           "insert into oc (WAZNADO, KLUCZAUTA) select '%1', KLUCZ from auta where KLUCZ like 'k_%';"
+                           "insert into oc (WAZNADO, KLUCZAUTA) select '%2', KLUCZ from auta where KLUCZ like 'k_%';"
+                           "update oc set WAZNADO = '%3' where rowid = (select min(rowid) from oc where KLUCZAUTA = 'ka');"
+                           "delete from oc where KLUCZAUTA = 'ka' and WAZNADO <> '%3';"_s.arg(iso(300), iso(200), iso(-4)));
+        Running run(folder);
+        records::VehiclesPage *page = run.page();
+        QVERIFY(run.windows->fleet->readingDeadlines());
+        QVERIFY(!page->DeadlinesBar->isVisible());
+        if (editMeanwhile)
+            run.editVehicle(0, [](VehicleDialog *d) { QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton); });
+        QTRY_VERIFY(!run.windows->fleet->readingDeadlines());
+        QVERIFY(page->DeadlinesBar->isVisible());
+        QCOMPARE(page->DeadlinesList->topLevelItemCount(), 1);
+        QCOMPARE(page->DeadlinesList->topLevelItem(0)->text(0), u"WA 1"_s);
+        QCOMPARE(cellText(run.grid(), 0, u"Najbliższy termin"_s),
+                 kToday.addDays(-4).toString(u"dd.MM.yyyy"_s) + u" \u2013 OC"_s);
+        QTRY_COMPARE(rowsOf(run.grid()), 1502);
+        const int last = rowsOf(run.grid()) - 1;
+        QCOMPARE(cellText(run.grid(), last, u"Najbliższy termin"_s),
+                 kToday.addDays(300).toString(u"dd.MM.yyyy"_s) + u" \u2013 OC"_s);
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
 private:
     std::unique_ptr<platform::MessageRecorder> recorder;
 };
