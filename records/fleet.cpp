@@ -30,6 +30,12 @@ Fleet::Fleet(data::DataModule *fdb, QObject *parent) : QObject(parent), m_fdb(fd
     setObjectName(u"fleet"_s);
     adprzeg = new data::Dataset(u"adprzeg"_s, fdb->aDConnection4, u"przeglady"_s, true, this);
     Dataprzeg = new data::DataSource(u"Dataprzeg"_s, adprzeg, this);
+    adtank = new data::Dataset(u"adtank"_s, fdb->aDConnection4, u"tankowania"_s, true, this);
+    Datatank = new data::DataSource(u"Datatank"_s, adtank, this);
+    adserw = new data::Dataset(u"adserw"_s, fdb->aDConnection4, u"serwisy"_s, true, this);
+    Dataserw = new data::DataSource(u"Dataserw"_s, adserw, this);
+    adkol = new data::Dataset(u"adkol"_s, fdb->aDConnection4, u"kolizje"_s, true, this);
+    Datakol = new data::DataSource(u"Datakol"_s, adkol, this);
     m_readTimer = new QTimer(this);
     m_readTimer->setInterval(0);
     m_readTimer->setSingleShot(true);
@@ -45,8 +51,10 @@ Fleet::Fleet(data::DataModule *fdb, QObject *parent) : QObject(parent), m_fdb(fd
 
 Fleet::~Fleet()
 {
-    delete Dataprzeg;
-    delete adprzeg;
+    for (data::DataSource *s : {Dataprzeg, Datatank, Dataserw, Datakol})
+        delete s;
+    for (data::Dataset *d : {adprzeg, adtank, adserw, adkol})
+        delete d;
 }
 
 data::SchemaUpgrade Fleet::upgrade()
@@ -67,6 +75,13 @@ data::SchemaUpgrade Fleet::upgrade()
         u.addColumn(table, LinkColumn, u"TEXT"_s);
     u.execute(u"create table if not exists przeglady (KLUCZAUTA TEXT, RODZAJ TEXT, DATAWYK TEXT, "
               "WAZNADO TEXT, UWAGI TEXT)"_s);
+    // layout 2: the fuel log, the services and the collisions
+    u.execute(u"create table if not exists tankowania (KLUCZAUTA TEXT, DATA TEXT, LICZNIK INTEGER, "
+              "LITRY NUMERIC, KWOTA NUMERIC, PELNY INTEGER, UWAGI TEXT)"_s);
+    u.execute(u"create table if not exists serwisy (KLUCZAUTA TEXT, DATA TEXT, LICZNIK INTEGER, OPIS TEXT, "
+              "WARSZTAT TEXT, KOSZT NUMERIC)"_s);
+    u.execute(u"create table if not exists kolizje (KLUCZAUTA TEXT, DATA TEXT, KIERUJACY TEXT, NRSZKODY TEXT, "
+              "KOSZTNAPRAWY NUMERIC, ODSZKAC NUMERIC, ODSZKOC NUMERIC, UWAGI TEXT)"_s);
     return u;
 }
 
@@ -92,7 +107,8 @@ void Fleet::openDatasets()
     if (!m_available)
         return;
     try {
-        adprzeg->open();
+        for (data::Dataset *d : {adprzeg, adtank, adserw, adkol})
+            d->open();
         refreshDeadlines();
     } catch (const data::Error &e) {
         m_available = false;
@@ -102,7 +118,7 @@ void Fleet::openDatasets()
 
 QList<data::Dataset *> Fleet::childDatasets() const
 {
-    return {m_fdb->adoc, m_fdb->adac, m_fdb->adnw, m_fdb->adwin, adprzeg};
+    return {m_fdb->adoc, m_fdb->adac, m_fdb->adnw, m_fdb->adwin, adprzeg, adtank, adserw, adkol};
 }
 
 void Fleet::showVehicle(const QString &key)

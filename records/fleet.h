@@ -31,7 +31,7 @@ class Fleet : public QObject
     Q_OBJECT
 public:
     // The layout of the file this program works with (its user_version).
-    static constexpr int LayoutVersion = 1;
+    static constexpr int LayoutVersion = 2;
     static const QString KeyColumn;  // "KLUCZ" in auta
     static const QString LinkColumn; // "KLUCZAUTA" in every child table
 
@@ -55,6 +55,18 @@ public:
     // remarks (UWAGI).
     data::Dataset *adprzeg;
     data::DataSource *Dataprzeg;
+    // The fuel log: date (DATA), odometer (LICZNIK), litres (LITRY), amount paid (KWOTA), full
+    // tank 1/0 (PELNY), station and remarks (UWAGI).
+    data::Dataset *adtank;
+    data::DataSource *Datatank;
+    // The services: date (DATA), odometer (LICZNIK), description (OPIS), workshop (WARSZTAT),
+    // cost (KOSZT).
+    data::Dataset *adserw;
+    data::DataSource *Dataserw;
+    // The collisions: date of the event (DATA), driver (KIERUJACY), claim number (NRSZKODY),
+    // repair cost (KOSZTNAPRAWY), AC and OC compensation (ODSZKAC, ODSZKOC), remarks (UWAGI).
+    data::Dataset *adkol;
+    data::DataSource *Datakol;
     // The child datasets whose cached changes are written with the vehicle.
     QList<data::Dataset *> childDatasets() const;
 

@@ -175,7 +175,14 @@ def generate_sql(documents, tenders):
         types = [(c, "NUMERIC" if c.startswith("WART") else "TEXT") for c in columns] + [("KLUCZAUTA", "TEXT")]
         text += "\n" + create(table, types)
     text += "\n" + create("przeglady", text_columns(records.PERIODIC_COLUMNS))
-    text += "\nPRAGMA user_version = 1;\n"
+    text += "\n" + create("tankowania", [(c, "INTEGER" if c in ("LICZNIK", "PELNY") else
+                                          "NUMERIC" if c in ("LITRY", "KWOTA") else "TEXT")
+                                         for c in records.FILL_COLUMNS])
+    text += "\n" + create("serwisy", [(c, "INTEGER" if c == "LICZNIK" else "NUMERIC" if c == "KOSZT" else "TEXT")
+                                      for c in records.SERVICE_COLUMNS])
+    text += "\n" + create("kolizje", [(c, "NUMERIC" if c in ("KOSZTNAPRAWY", "ODSZKAC", "ODSZKOC") else "TEXT")
+                                      for c in records.COLLISION_COLUMNS])
+    text += "\nPRAGMA user_version = 2;\n"
 
     def day(offset):
         return None if offset is None else Expr(f"date('now', 'localtime', '{offset:+d} days')")
@@ -188,8 +195,15 @@ def generate_sql(documents, tenders):
                         [(day(r[0]),) + tuple(r[1:-1]) + (r[-1],) for r in rows])
     text += inserts("przeglady", records.PERIODIC_COLUMNS,
                     [(key, kind, day(done), day(until), notes) for key, kind, done, until, notes in records.periodic()])
-    write_sql("auta.sql", "Vehicle fleet: vehicles (ids may repeat, keys do not), insurance records and\n"
-              "-- periodic obligations.", text)
+    text += inserts("tankowania", records.FILL_COLUMNS,
+                    [(key, day(d), odo, litres, amount, full, notes)
+                     for key, d, odo, litres, amount, full, notes in records.fills()])
+    text += inserts("serwisy", records.SERVICE_COLUMNS,
+                    [(key, day(d), odo, what, workshop, cost) for key, d, odo, what, workshop, cost in records.services()])
+    text += inserts("kolizje", records.COLLISION_COLUMNS,
+                    [(key, day(d),) + tuple(rest) for key, d, *rest in records.collisions()])
+    write_sql("auta.sql", "Vehicle fleet: vehicles (ids may repeat, keys do not), insurance records,\n"
+              "-- periodic obligations, the fuel log, services and collisions.", text)
 
 
 # --- documents ------------------------------------------------------------------------------

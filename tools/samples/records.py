@@ -472,3 +472,90 @@ def periodic():
     # an inspection renewed: the earlier one no longer counts
     rows.append((_key("PZ 4K215"), "Badanie techniczne", 118 - 730, 118 - 365, None))
     return rows
+
+
+# --- fuel log, services and collisions ---------------------------------------------------------
+
+FILL_COLUMNS = ["KLUCZAUTA", "DATA", "LICZNIK", "LITRY", "KWOTA", "PELNY", "UWAGI"]
+SERVICE_COLUMNS = ["KLUCZAUTA", "DATA", "LICZNIK", "OPIS", "WARSZTAT", "KOSZT"]
+COLLISION_COLUMNS = ["KLUCZAUTA", "DATA", "KIERUJACY", "NRSZKODY", "KOSZTNAPRAWY", "ODSZKAC", "ODSZKOC",
+                     "UWAGI"]
+
+# Per motor vehicle: km driven a day, price of a litre, the stations it fills at.
+_DRIVING = {
+    "PSR 52KF": (520, 5.19, ["Orlen Śrem, ul. Poznańska", "BP Września A2", "Shell Świecko"]),
+    "PZ 4K215": (480, 5.21, ["Orlen Kórnik", "Lotos Konin A2"]),
+    "PO 7MK41": (160, 5.24, ["Orlen Poznań, ul. Głogowska", "baza - dystrybutor własny"]),
+    "PZ 31870": (110, 5.24, ["Orlen Swarzędz"]),
+    "PO 5821S": (190, 5.29, ["Circle K Poznań, ul. Hetmańska", "Orlen Luboń"]),
+    "PSR 4H27": (120, 5.29, ["Orlen Śrem, ul. Poznańska"]),
+    "PZ 6RT18": (90, 5.35, ["Shell Poznań, ul. Bukowska", "Orlen Kórnik"]),
+}
+
+# Services: vehicle, km before the current odometer, description, workshop, cost. The last
+# service and "Co ile km przegląd" put some vehicles past their service, some near it.
+_SERVICES = [
+    ("PSR 52KF", 175000, "Przegląd okresowy, wymiana oleju i filtrów", "Volvo Truck Center Poznań", 3180.00),
+    ("PSR 52KF", 86500, "Przegląd okresowy, wymiana oleju i filtrów, klocki hamulcowe", "Volvo Truck Center Poznań", 4920.50),
+    ("PZ 4K215", 158000, "Przegląd okresowy", "MAN Truck & Bus Poznań", 2870.00),
+    ("PZ 4K215", 78400, "Przegląd okresowy, wymiana sprzęgła", "MAN Truck & Bus Poznań", 8450.00),
+    ("PO 7MK41", 31200, "Przegląd okresowy, wymiana oleju", "Scania Polska - serwis Komorniki", 2240.00),
+    ("PZ 31870", 46100, "Przegląd okresowy", "Warsztat Szymański, Swarzędz", 1360.00),
+    ("PZ 31870", 6100, "Przegląd okresowy, serwis HDS", "Warsztat Szymański, Swarzędz", 1890.00),
+    ("PO 5821S", 12400, "Przegląd okresowy, wymiana rozrządu", "Iveco Auto-Serwis Luboń", 2650.00),
+    ("PSR 4H27", 31500, "Przegląd okresowy", "Renault Trucks Śrem", 990.00),
+    ("PZ 6RT18", 18200, "Przegląd okresowy, wymiana oleju", "ASO Volkswagen Poznań", 870.00),
+]
+
+_COLLISIONS = [
+    ("PO 7MK41", -141, "Zieliński Tomasz", "PZU/2015/118273", 6480.00, None, 6480.00,
+     "Cofanie na placu budowy, uszkodzony zderzak i lampa. Sprawca: kierowca innego pojazdu."),
+    ("PSR 52KF", -38, "Nowak Andrzej", "HK/S/2015/00417", 2315.50, 2315.50, None,
+     "Otarcie naczepy o słupek na parkingu MOP Nowy Tomyśl."),
+]
+
+
+def _vehicle(nrrej):
+    return next(v for v in VEHICLES if v["NRREJ"] == nrrej)
+
+
+def fills():
+    """About three months of fills, ending at each vehicle's odometer; mostly full tanks,
+    now and then a partial one. Days as offsets from the build day."""
+    import random
+    rnd = random.Random(2015)
+    rows = []
+    for nrrej, (per_day, price, stations) in _DRIVING.items():
+        v = _vehicle(nrrej)
+        burn = float(v["SPALANIE"].replace(",", "."))
+        tank = 600 if burn > 20 else 90 if burn > 8 else 60
+        odometer = v["PRZEBIEG"]
+        day = -1
+        entries = []
+        while day > -92:
+            km = int(tank * 0.8 * 100 / burn * rnd.uniform(0.75, 1.0))
+            full = rnd.random() > 0.15
+            litres = round(km * burn / 100 * rnd.uniform(0.93, 1.07) * (1 if full else 0.6), 2)
+            entries.append((day, odometer, litres, full))
+            odometer -= km
+            day -= max(1, round(km / per_day))
+        for day, odo, litres, full in reversed(entries):
+            rows.append((_key(nrrej), day, odo, litres, round(litres * price, 2), 1 if full else 0,
+                         rnd.choice(stations)))
+    return rows
+
+
+def services():
+    rows = []
+    for nrrej, back, description, workshop, cost in _SERVICES:
+        v = _vehicle(nrrej)
+        odometer = v["PRZEBIEG"] - back
+        # about the day the odometer stood there
+        per_day = _DRIVING[nrrej][0]
+        rows.append((_key(nrrej), -max(1, back // per_day), odometer, description, workshop, cost))
+    return rows
+
+
+def collisions():
+    return [(_key(nrrej), day, driver, claim, cost, ac, oc, notes)
+            for nrrej, day, driver, claim, cost, ac, oc, notes in _COLLISIONS]

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "records/deadlines.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace records
+{
+
+// One fill of the fuel log: date, odometer, litres, amount paid, full tank or not.
+struct Fill {
+    QDate date;
+    std::optional<qint64> odometer;
+    std::optional<double> litres;
+    std::optional<double> amount;
+    bool full = false;
+};
+
+// What the fuel log says of consumption, in litres per 100 km.
+struct Consumption {
+    // per fill, in the order given: a full fill that closes a stretch from the full fill
+    // before it (the litres of the partial fills in between count with its own); empty for
+    // the first full fill, a partial fill, or a stretch where a fill lacks its litres or
+    // odometer, or where the odometer did not move on.
+    QList<std::optional<double>> perFill;
+    // all litres of the closed stretches over all their kilometres; empty without one
+    std::optional<double> average;
+};
+
+// The fills in the order they were made (by date, then odometer).
+Consumption consumptionOf(const QList<Fill> &fills);
+
+// The mileage service: due at the last service's odometer plus the interval ("Co ile km
+// przegląd"). Soon within a tenth of the interval before it, overdue once the vehicle's
+// odometer has passed it.
+struct ServiceDue {
+    qint64 dueAt = 0;
+    qint64 kmLeft = 0; // negative once passed
+    Urgency urgency = Urgency::Later;
+};
+// Empty without an interval, a service with an odometer, or a known current odometer.
+std::optional<ServiceDue> serviceDue(std::optional<qint64> lastServiceOdometer, std::optional<qint64> interval,
+                                     std::optional<qint64> currentOdometer);
+
+// "za 1 200 km", "teraz" at 0, "po terminie 300 km" (grouped as Polish text groups digits)
+QString kmLeftText(qint64 kmLeft);
+
+// "1 234,5" style: the Polish locale's grouping and decimal comma, `decimals` places.
+QString polishNumber(double value, int decimals);
+
+} // namespace records
