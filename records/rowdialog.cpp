@@ -1,10 +1,10 @@
 #include "records/rowdialog.h"
 
+#include "components/dbcontrols/dbcontrols.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,9 +40,8 @@ RowDialog::RowDialog(const QString &caption, const QList<RowField> &fields, cons
         const QVariant value = values.value(f.column);
         switch (f.kind) {
         case RowField::Date: {
-            auto *d = new QDateEdit(this);
-            d->setDisplayFormat(u"dd.MM.yyyy"_s);
-            d->setCalendarPopup(true);
+            // typed as dd.mm.rrrr (Tab goes on to the next field) or picked from the calendar
+            auto *d = new components::DBDateEdit(QString(), nullptr, QString(), this);
             const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
             d->setDate(date.isValid() ? date : today);
             editor = d;
@@ -143,6 +142,14 @@ QString RowDialog::formatMoney(const QVariant &value)
 void RowDialog::accept()
 {
     for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].kind == RowField::Date) {
+            const QString typed = static_cast<QLineEdit *>(m_editors[i])->text().trimmed();
+            if (typed.isEmpty() || components::DBDateEdit::parseTyped(typed).isValid())
+                continue;
+            platform::showMessage(u"„%1” nie jest poprawną datą. Wpisz datę w postaci dd.mm.rrrr, na przykład 15.03.1986."_s.arg(typed));
+            m_editors[i]->setFocus();
+            return;
+        }
         if (m_fields[i].kind != RowField::Money && m_fields[i].kind != RowField::Quantity)
             continue;
         bool ok = false;
@@ -171,9 +178,11 @@ QVariantMap RowDialog::values() const
         const RowField &f = m_fields[i];
         QWidget *w = m_editors[i];
         switch (f.kind) {
-        case RowField::Date:
-            out.insert(f.column, static_cast<QDateEdit *>(w)->date().toString(Qt::ISODate));
+        case RowField::Date: {
+            const QDate date = static_cast<components::DBDateEdit *>(w)->date();
+            out.insert(f.column, date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString)));
             break;
+        }
         case RowField::Money:
         case RowField::Quantity:
             out.insert(f.column, parseMoney(static_cast<QLineEdit *>(w)->text()));

@@ -281,11 +281,20 @@ QWidget *VehicleDialog::buildEksploatacja()
     GroupEksploatacjaInne = buildGroup(u"GroupEksploatacjaInne"_s, u"Inne"_s,
                                        {{u"Data pierwszej rejestracji"_s, u"DATAPREJ"_s, Field::Date},
                                         {u"Co ile km przegląd"_s, u"COILEKM"_s}});
-    QWidget *page = buildColumnsPage({{GroupStan, GroupEksploatacjaInne}});
-    auto *h = static_cast<QHBoxLayout *>(page->layout());
+    // the two groups side by side over the three lists, which take the whole width
+    auto *page = new QWidget;
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 10);
+    pageLayout->setSpacing(0);
+    QWidget *groups = buildColumnsPage({{GroupStan}, {GroupEksploatacjaInne}});
+    groups->setParent(page);
+    pageLayout->addWidget(groups);
 
     auto *lists = new QVBoxLayout;
-    lists->setSpacing(4);
+    lists->setContentsMargins(10, 0, 10, 0);
+    lists->setSpacing(3);
+    pageLayout->addLayout(lists, 1);
+    QHBoxLayout *fillsCaption = nullptr;
     auto addList = [&](components::DBGrid *&list, const QString &name, const QString &caption,
                        data::DataSource *source, const QList<components::GridColumn> &columns) {
         auto *label = new QLabel(caption, page);
@@ -298,8 +307,14 @@ QWidget *VehicleDialog::buildEksploatacja()
         auto *row = new QHBoxLayout;
         row->addWidget(list, 1);
         row->addWidget(smallButtons(name, caption, page));
-        lists->addWidget(label);
-        lists->addLayout(row, 1);
+        auto *captionRow = new QHBoxLayout;
+        captionRow->addWidget(label);
+        captionRow->addStretch(1);
+        lists->addLayout(captionRow);
+        // the fuel log, the list filled most often, gets the most room
+        lists->addLayout(row, name == u"ListTankowania"_s ? 2 : 1);
+        if (!fillsCaption)
+            fillsCaption = captionRow;
     };
     // the fuel log shows its amounts the Polish way, and the consumption of each full tank
     // (named apart from the table's columns, whose names are matched regardless of case)
@@ -315,9 +330,11 @@ QWidget *VehicleDialog::buildEksploatacja()
              {u"Pełny bak"_s, u"Pełny"_s},
              {u"l/100 km"_s, u"l/100 km"_s},
              {u"UWAGI"_s, u"Stacja / uwagi"_s}});
+    // the average on the fuel log's caption line, at its right
     LabelSrednieSpalanie = new QLabel(page);
     LabelSrednieSpalanie->setObjectName(u"LabelSrednieSpalanie"_s);
-    lists->addWidget(LabelSrednieSpalanie);
+    fillsCaption->addWidget(LabelSrednieSpalanie);
+    fillsCaption->addSpacing(34);
     m_fleet->Dataserw->addComputedColumn(u"Koszt "_s, [this](int row, int role) -> QVariant {
         if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
             return {};
@@ -373,7 +390,6 @@ QWidget *VehicleDialog::buildEksploatacja()
     connect(fills, &QAbstractItemModel::rowsInserted, this, stale);
     connect(fills, &QAbstractItemModel::rowsRemoved, this, stale);
     connect(fills, &QAbstractItemModel::dataChanged, this, stale);
-    h->addLayout(lists, 1);
     return page;
 }
 
@@ -516,6 +532,7 @@ QWidget *VehicleDialog::buildUwagi()
     m_controls.insert(u"UWAGI"_s, memo);
     // the scans and papers kept in the vehicle's own folder ("Dokumenty" on the vehicles page)
     auto *label = new QLabel(u"Dokumenty pojazdu"_s, page);
+    label->setObjectName(u"LabelDokumenty"_s);
     ListDokumenty = new QListWidget(page);
     ListDokumenty->setObjectName(u"ListDokumenty"_s);
     ListDokumenty->setAccessibleName(u"Dokumenty pojazdu"_s);
@@ -618,6 +635,8 @@ void VehicleDialog::prepareFleetPages()
         m_consumptionStale = true;
         refreshConsumption();
         refreshDocuments();
+        // the latest fills are the ones looked for
+        ListTankowania->scrollToBottom();
     });
 }
 
@@ -882,6 +901,10 @@ void VehicleDialog::refreshDocuments()
 {
     ListDokumenty->clear();
     const QString folder = m_fleet->documentsFolder(m_fdb->adauta->field(u"NRREJ"_s).toString(), vehicleKey());
+    // where the files come from, as the folder is named below the application's
+    if (auto *label = findChild<QLabel *>(u"LabelDokumenty"_s))
+        label->setText(u"Dokumenty pojazdu (folder %1)"_s.arg(
+            QDir::toNativeSeparators(QDir(m_fdb->applicationFolder()).relativeFilePath(folder))));
     QDir dir(folder);
     for (const QFileInfo &file : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         auto *item = new QListWidgetItem(m_icons.icon(file), file.fileName(), ListDokumenty);

@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QCryptographicHash>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -200,13 +199,9 @@ void fillNextRowDialog(const QList<std::pair<QString, QString>> &values, bool *s
                 continue;
             }
             QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(6, field->height() / 2));
-            if (auto *date = qobject_cast<QDateEdit *>(field)) {
-                QTest::keyClicks(date, text);
-            } else {
-                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClick(field, Qt::Key_Backspace);
-                typeText(field, text);
-            }
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            typeText(field, text);
         }
         QTest::mouseClick(dialog->ButtonOk, Qt::LeftButton);
     });
@@ -907,8 +902,10 @@ private slots:
                         QTest::keyClick(field, Qt::Key_Backspace);
                         QTest::keyClicks(field, text);
                     };
-                    QTest::keyClicks(dialog->findChild<QDateEdit *>(u"FieldDATA"_s), u"10032026"_s);
-                    type(u"LICZNIK"_s, u"99500"_s);
+                    // the date typed, then on from field to field with Tab
+                    type(u"DATA"_s, u"10032026"_s);
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                    QTest::keyClicks(dialog->focusWidget(), u"99500"_s);
                     type(u"LITRY"_s, u"280,5"_s);
                     type(u"KWOTA"_s, u"1455,80"_s);
                     QTest::mouseClick(dialog->ButtonOk, Qt::LeftButton);
