@@ -635,8 +635,8 @@ void VehicleDialog::prepareFleetPages()
         m_consumptionStale = true;
         refreshConsumption();
         refreshDocuments();
-        // the latest fills are the ones looked for
-        ListTankowania->scrollToBottom();
+        // the latest fills are the ones looked for (once the list has its size)
+        QMetaObject::invokeMethod(ListTankowania, &QAbstractItemView::scrollToBottom, Qt::QueuedConnection);
     });
 }
 
