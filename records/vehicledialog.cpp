@@ -127,6 +127,9 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *paren
         }
     }
     connect(ButtonPrzypisz, &QPushButton::clicked, this, &VehicleDialog::ButtonPrzypiszClick);
+    // a row deleted with Ctrl+Delete is one more change of the dialog, written at "Ok"
+    for (const Child &child : std::as_const(m_children))
+        child.grid->setDeleteWritesAtOnce(false);
     offerFleetPages();
 }
 

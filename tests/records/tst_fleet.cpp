@@ -968,6 +968,14 @@ private slots:
                 QCOMPARE(cellText(d->GridKolizje, 0, u"Kierujący"_s), u"Żak Łukasz"_s);
                 QCOMPARE(cellText(d->GridKolizje, 0, u"Koszt naprawy"_s), u"2500,50"_s);
 
+                // the fill there was, deleted from the keyboard: one more change of the dialog
+                clickTab(d, VehicleDialog::PageEksploatacja);
+                QTest::mouseClick(d->ListTankowania->viewport(), Qt::LeftButton, {},
+                                  d->ListTankowania->cellRect(1 - added, 0).center());
+                QTest::keyClick(d->ListTankowania, Qt::Key_Delete, Qt::ControlModifier);
+                QCOMPARE(rowsOf(d->ListTankowania), 1);
+                QCOMPARE(d->LabelSrednieSpalanie->text(), u"Średnie spalanie: brak dwóch tankowań do pełna"_s);
+
                 QTest::mouseClick(ok ? d->AdvGlowButton25 : d->AdvGlowButton26, Qt::LeftButton);
             });
             QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->messages.join(u"; ")));
@@ -979,7 +987,8 @@ private slots:
                 QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
             });
         }
-        QCOMPARE(folder.query(kAuta, u"select count(*) from tankowania"_s), QStringList{ok ? u"3"_s : u"2"_s});
+        QCOMPARE(folder.query(kAuta, u"select group_concat(LICZNIK) from (select LICZNIK from tankowania order by 1)"_s),
+                 QStringList{ok ? u"5000,101000"_s : u"5000,100000"_s});
         QCOMPARE(folder.query(kAuta, u"select PRZEBIEG from auta where KLUCZ = 'ka'"_s),
                  QStringList{ok ? u"101200"_s : u"99000"_s});
         if (!ok) {
