@@ -338,21 +338,14 @@ QWidget *VehicleDialog::buildEksploatacja()
     LabelSrednieSpalanie->setObjectName(u"LabelSrednieSpalanie"_s);
     fillsCaption->addWidget(LabelSrednieSpalanie);
     fillsCaption->addSpacing(34);
-    m_fleet->Dataserw->addComputedColumn(u"Koszt "_s, [this](int row, int role) -> QVariant {
-        if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
-            return {};
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        data::Dataset *ds = m_fleet->adserw;
-        return RowDialog::formatMoney(ds->value(row, ds->fieldIndex(u"KOSZT"_s)));
-    });
+    addMoneyColumn(m_fleet->Dataserw, u"KOSZT"_s);
     addList(ListPrzegladySerwisowe, u"ListPrzegladySerwisowe"_s, u"Spis przeglądów serwisowych"_s,
             m_fleet->Dataserw,
             {{u"DATA"_s, u"Data"_s},
              {u"LICZNIK"_s, u"Licznik"_s},
              {u"OPIS"_s, u"Opis"_s},
              {u"WARSZTAT"_s, u"Warsztat"_s},
-             {u"Koszt "_s, u"Koszt"_s}});
+             {u"KOSZT "_s, u"Koszt"_s}});
     addList(ListPrzegladyOkresowe, u"ListPrzegladyOkresowe"_s, u"Spis przeglądów okresowych"_s, m_fleet->Dataprzeg,
             {{u"RODZAJ"_s, u"Rodzaj"_s},
              {u"DATAWYK"_s, u"Data wykonania"_s},
@@ -477,6 +470,20 @@ QWidget *VehicleDialog::buildUbezpieczenia()
     return page;
 }
 
+// An amount column shown the Polish way ("1234,50", to the right), as the computed column
+// "<column> " (a name apart from the table's own, whose names are matched regardless of case).
+void VehicleDialog::addMoneyColumn(data::DataSource *source, const QString &column)
+{
+    data::Dataset *ds = source->dataset();
+    source->addComputedColumn(column + u" "_s, [ds, column](int row, int role) -> QVariant {
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        return RowDialog::formatMoney(ds->value(row, ds->fieldIndex(column)));
+    });
+}
+
 QWidget *VehicleDialog::buildKolizje()
 {
     auto *page = new QWidget;
@@ -490,14 +497,7 @@ QWidget *VehicleDialog::buildKolizje()
     // the amounts the Polish way
     const QStringList amounts = {u"KOSZTNAPRAWY"_s, u"ODSZKAC"_s, u"ODSZKOC"_s};
     for (const QString &column : amounts)
-        m_fleet->Datakol->addComputedColumn(column + u" "_s, [this, column](int row, int role) -> QVariant {
-            if (role == Qt::TextAlignmentRole)
-                return int(Qt::AlignRight | Qt::AlignVCenter);
-            if (role != Qt::DisplayRole)
-                return {};
-            data::Dataset *ds = m_fleet->adkol;
-            return RowDialog::formatMoney(ds->value(row, ds->fieldIndex(column)));
-        });
+        addMoneyColumn(m_fleet->Datakol, column);
     GridKolizje->setColumns({{u"DATA"_s, u"Data zdarzenia"_s},
                              {u"KIERUJACY"_s, u"Kierujący"_s},
                              {u"NRSZKODY"_s, u"Nr szkody"_s},

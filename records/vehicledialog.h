@@ -22,6 +22,7 @@ class DBGrid;
 namespace data {
 class DataModule;
 class Dataset;
+class DataSource;
 } // namespace data
 
 namespace records {
@@ -109,6 +110,7 @@ private:
     QWidget *buildEksploatacja();
     QWidget *buildUbezpieczenia();
     QWidget *buildKolizje();
+    static void addMoneyColumn(data::DataSource *source, const QString &column);
     QWidget *buildUwagi();
     QWidget *smallButtons(const QString &prefix, const QString &list, QWidget *parent);
     void offerFleetPages();
