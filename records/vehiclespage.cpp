@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "records/fleet.h"
+#include "records/fleetoutput.h"
 #include "records/vehicledialog.h"
 
 #include <QFrame>
@@ -145,7 +146,7 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     right->addWidget(AdvGlowButton43);
     right->addWidget(AdvGlowButton44);
     AdvGlowButton43->setVisible(false);
-    AdvGlowButton44->setVisible(false);
+    Output = new FleetOutput(AdvGlowButton44, DBGrid6, fdb, fleet);
     bar->addWidget(RightPanel);
     v->addWidget(ButtonBar);
 
@@ -164,6 +165,11 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     });
     connect(DeadlinesList, &QTreeWidget::itemClicked, this, &VehiclesPage::DeadlinesListClick);
     DeadlinesList->installEventFilter(this);
+}
+
+void VehiclesPage::setEditionCaption(std::function<QString()> caption)
+{
+    Output->setEditionCaption(std::move(caption));
 }
 
 bool VehiclesPage::eventFilter(QObject *watched, QEvent *event)
