@@ -50,7 +50,7 @@ public:
     {
         m_mm = device->logicalDpiY() / 25.4;
         m_width = device->width();
-        const double sizes[FontCount] = {7.5, 9, 9, 8, 8, 8, 11, 15, 10};
+        const double sizes[FontCount] = {7.5, 9, 9, 9, 8, 8, 11, 15, 10};
         for (int f = 0; f < FontCount; ++f) {
             QFont font(kFamily);
             font.setPointSizeF(sizes[f]);
