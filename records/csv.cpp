@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QLocale>
 
+#include <charconv>
+
 using namespace Qt::StringLiterals;
 
 namespace records
@@ -32,7 +34,7 @@ void CsvWriter::separate()
     m_rowStarted = true;
 }
 
-void CsvWriter::addUtf8(const QByteArray &utf8)
+void CsvWriter::addUtf8(std::string_view utf8)
 {
     separate();
     bool quote = false;
@@ -43,7 +45,7 @@ void CsvWriter::addUtf8(const QByteArray &utf8)
         }
     }
     if (!quote) {
-        m_out.append(utf8);
+        m_out.append(utf8.data(), qsizetype(utf8.size()));
         return;
     }
     m_out.append('"');
@@ -57,12 +59,59 @@ void CsvWriter::addUtf8(const QByteArray &utf8)
 
 void CsvWriter::addText(const QString &text)
 {
-    addUtf8(text.toUtf8());
+    const QByteArray utf8 = text.toUtf8();
+    addUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 void CsvWriter::addValue(const QVariant &value, int decimals)
 {
-    addUtf8(valueText(value, decimals).toUtf8());
+    addText(valueText(value, decimals));
+}
+
+void CsvWriter::addTextOrDate(std::string_view s)
+{
+    auto digits = [&s](std::size_t from, std::size_t n) {
+        int v = 0;
+        for (std::size_t i = from; i < from + n; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return -1;
+            v = v * 10 + (s[i] - '0');
+        }
+        return v;
+    };
+    if (s.size() == 10 && s[4] == '-' && s[7] == '-') {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0 && QDate::isValid(y, m, d)) {
+            separate();
+            const char date[10] = {s[8], s[9], '.', s[5], s[6], '.', s[0], s[1], s[2], s[3]};
+            m_out.append(date, 10);
+            return;
+        }
+    }
+    addUtf8(s);
+}
+
+void CsvWriter::addInteger(qint64 value)
+{
+    separate();
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    m_out.append(buffer, end - buffer);
+}
+
+void CsvWriter::addReal(double value)
+{
+    separate();
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) {
+        addText(valueText(value));
+        return;
+    }
+    for (char *c = buffer; c != result.ptr; ++c)
+        if (*c == '.')
+            *c = ',';
+    m_out.append(buffer, result.ptr - buffer);
 }
 
 void CsvWriter::endRow()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <string_view>
+
 namespace records
 {
 
@@ -19,9 +21,17 @@ public:
     void addText(const QString &text);
     // One field of the current row: valueText(value, decimals).
     void addValue(const QVariant &value, int decimals = -1);
+    // One field of the current row: UTF-8 text as it is.
+    void addUtf8(std::string_view utf8);
+    // One field: text that is an ISO date (yyyy-MM-dd) as dd.MM.yyyy, any other as it is.
+    void addTextOrDate(std::string_view utf8);
+    // One field: a whole number, or a number with a decimal comma and as many places as it needs.
+    void addInteger(qint64 value);
+    void addReal(double value);
     // Ends the current row.
     void endRow();
     const QByteArray &bytes() const { return m_out; }
+    void reserve(qsizetype bytes) { m_out.reserve(bytes); }
 
     // A value as the file holds it: empty for NULL; a date (or ISO date text) as dd.MM.yyyy;
     // a number with a decimal comma, `decimals` places (-1: as many as it needs), no grouping;
@@ -30,7 +40,6 @@ public:
 
 private:
     void separate();
-    void addUtf8(const QByteArray &utf8);
 
     QByteArray m_out;
     bool m_rowStarted = false;

@@ -247,9 +247,10 @@ VehicleLists readVehicleLists(sqlite3 *db, const QString &key)
     l.fills.rows.reserve(fills.size());
     for (int i = 0; i < fills.size(); ++i) {
         const QVariantList &row = fills[i];
-        const std::optional<double> perFill = i < consumption.perFill.size() ? consumption.perFill[i] : std::nullopt;
-        l.fills.rows.append({row[0], row[1], row[2], row[3], log[i].full ? u"tak"_s : u"nie"_s,
-                             perFill ? QVariant(*perFill) : QVariant(), row[5]});
+        QVariant perFill;
+        if (i < consumption.perFill.size() && consumption.perFill[i].has_value())
+            perFill = consumption.perFill[i].value();
+        l.fills.rows.append({row[0], row[1], row[2], row[3], log[i].full ? u"tak"_s : u"nie"_s, perFill, row[5]});
     }
     if (l.averageConsumption)
         l.fills.note = u"Średnie spalanie: %1 l/100 km"_s.arg(printText(*l.averageConsumption, 1));
@@ -396,14 +397,31 @@ QByteArray listCsv(data::DataSource *source, const QList<ShownColumn> &columns)
     const int rows = ds->recordCount(); // the rows still to read are read first
     const int fields = ds->columnCount();
     CsvWriter csv;
+    csv.reserve(qsizetype(rows + 1) * (columns.size() * 12 + 2));
     for (const ShownColumn &c : columns)
         csv.addText(c.title);
     csv.endRow();
     for (int r = 0; r < rows; ++r) {
         for (const ShownColumn &c : columns) {
-            if (c.column < fields)
-                csv.addValue(ds->value(r, c.column));
-            else
+            if (c.column < fields) {
+                // straight from the bytes held: a long list is written without a QVariant per value
+                const data::detail::Cell cell = ds->cell(r, c.column);
+                switch (cell.type) {
+                case data::detail::CellType::Null:
+                    csv.addUtf8({});
+                    break;
+                case data::detail::CellType::Integer:
+                    csv.addInteger(cell.integer);
+                    break;
+                case data::detail::CellType::Real:
+                    csv.addReal(cell.real);
+                    break;
+                case data::detail::CellType::Text:
+                case data::detail::CellType::Blob:
+                    csv.addTextOrDate(cell.bytes);
+                    break;
+                }
+            } else
                 csv.addText(source->data(source->index(r, c.column), Qt::DisplayRole).toString());
         }
         csv.endRow();
