@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 SaveNameSeam *g_seam = nullptr;
 QString g_lastFolder;
 } // namespace

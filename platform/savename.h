@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform {
+namespace platform
+{
 
 // Asks the user where to save a file: the desktop's save dialog captioned `caption`, opening
 // in the folder chosen last in this run (the user's documents folder at first) with
@@ -17,7 +18,8 @@ class SaveNameSeam
 {
 public:
     virtual ~SaveNameSeam() = default;
-    virtual QString saveFileName(const QString &caption, const QString &suggestedName, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &suggestedName,
+                                 const QString &filter) = 0;
 };
 void installSaveNameSeam(SaveNameSeam *seam);
 
@@ -29,7 +31,8 @@ class SaveNameRecorder : public SaveNameSeam
 public:
     SaveNameRecorder();
     ~SaveNameRecorder() override;
-    QString saveFileName(const QString &caption, const QString &suggestedName, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &suggestedName,
+                         const QString &filter) override;
 
     QStringList captions;
     QStringList suggestedNames;

@@ -10,16 +10,12 @@ using namespace Qt::StringLiterals;
 namespace records
 {
 
-namespace
-{
-// An ISO date text (yyyy-MM-dd) as the date it names; invalid for any other text.
-QDate isoDate(const QString &s)
+QDate isoDateOf(const QString &s)
 {
     if (s.size() != 10 || s.at(4) != u'-' || s.at(7) != u'-')
         return {};
     return QDate::fromString(s, Qt::ISODate);
 }
-} // namespace
 
 CsvWriter::CsvWriter()
 {
@@ -127,7 +123,7 @@ QString CsvWriter::valueText(const QVariant &value, int decimals)
     switch (value.typeId()) {
     case QMetaType::QString: {
         const QString s = value.toString();
-        const QDate date = isoDate(s);
+        const QDate date = isoDateOf(s);
         return date.isValid() ? date.toString(u"dd.MM.yyyy"_s) : s;
     }
     case QMetaType::QDate:

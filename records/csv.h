@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -8,6 +9,9 @@
 
 namespace records
 {
+
+// An ISO date text (yyyy-MM-dd) as the date it names; an invalid date for any other text.
+QDate isoDateOf(const QString &text);
 
 // A CSV file as a Polish spreadsheet opens it without questions: UTF-8 with a byte-order mark,
 // fields separated by semicolons, rows ended by CR LF; a field holding a semicolon, a quote or

@@ -39,13 +39,6 @@ namespace
 const QColor kOverdue(190, 30, 30);
 const QColor kSoon(190, 110, 0);
 
-QDate isoDate(const QString &s)
-{
-    if (s.size() != 10 || s.at(4) != u'-' || s.at(7) != u'-')
-        return {};
-    return QDate::fromString(s, Qt::ISODate);
-}
-
 // A column of a row as a typed value: NULL as null, ISO date text as a date.
 QVariant columnValue(sqlite3_stmt *st, int c)
 {
@@ -59,7 +52,7 @@ QVariant columnValue(sqlite3_stmt *st, int c)
     default: {
         const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
                                             sqlite3_column_bytes(st, c));
-        const QDate date = isoDate(s);
+        const QDate date = isoDateOf(s);
         return date.isValid() ? QVariant(date) : QVariant(s);
     }
     }
@@ -139,7 +132,7 @@ QString printText(const QVariant &value, int decimals)
         return value.toDate().toString(u"dd.MM.yyyy"_s);
     if (value.typeId() == QMetaType::QString) {
         const QString s = value.toString();
-        const QDate date = isoDate(s);
+        const QDate date = isoDateOf(s);
         return date.isValid() ? date.toString(u"dd.MM.yyyy"_s) : s;
     }
     if (isNumber(value)) {
@@ -147,7 +140,8 @@ QString printText(const QVariant &value, int decimals)
         const bool integral = value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float;
         if (integral && decimals <= 0)
             return polish.toString(value.toLongLong());
-        return polish.toString(value.toDouble(), 'f', decimals < 0 ? QLocale::FloatingPointShortest : decimals);
+        return polish.toString(value.toDouble(), 'f',
+                               decimals < 0 ? QLocale::FloatingPointShortest : decimals);
     }
     return value.toString();
 }
@@ -196,30 +190,34 @@ VehicleLists readVehicleLists(sqlite3 *db, const QString &key)
 
     l.policies.title = u"Ubezpieczenia i winiety"_s;
     l.policies.fileStem = u"Ubezpieczenia"_s;
-    l.policies.columns = {{u"Rodzaj"_s}, {u"Ważna do"_s}, {u"Ubezpieczyciel"_s}, {u"Nr polisy"_s}, money(u"Wartość"_s)};
-    l.policies.rows = rowsOf(
-        db,
-        u"select Rodzaj, Wazna, Ubezp, Nr, Wart from ("
-        "select 1 as k, 'OC' as Rodzaj, WAZNADO as Wazna, UBEZPIECZYCIEL as Ubezp, NRPOLISY as Nr, WART as Wart "
-        "from oc where KLUCZAUTA = ?1 union all "
-        "select 2, 'AC', WAZNA, UBEZP, NR, WART from ac where KLUCZAUTA = ?1 union all "
-        "select 3, 'NW', WAZNA, UBEZP, NRPOLISY, WARTOSC from nw where KLUCZAUTA = ?1 union all "
-        "select 4, 'Winieta', WAZNA, UBEZP, NRPOLISY, WARTOSC from wineta where KLUCZAUTA = ?1) "
-        "order by k, Wazna"_s,
-        key);
+    l.policies.columns = {
+        {u"Rodzaj"_s}, {u"Ważna do"_s}, {u"Ubezpieczyciel"_s}, {u"Nr polisy"_s}, money(u"Wartość"_s)};
+    l.policies.rows =
+        rowsOf(db,
+               u"select Rodzaj, Wazna, Ubezp, Nr, Wart from ("
+               "select 1 as k, 'OC' as Rodzaj, WAZNADO as Wazna, UBEZPIECZYCIEL as Ubezp, NRPOLISY as Nr, "
+               "WART as Wart "
+               "from oc where KLUCZAUTA = ?1 union all "
+               "select 2, 'AC', WAZNA, UBEZP, NR, WART from ac where KLUCZAUTA = ?1 union all "
+               "select 3, 'NW', WAZNA, UBEZP, NRPOLISY, WARTOSC from nw where KLUCZAUTA = ?1 union all "
+               "select 4, 'Winieta', WAZNA, UBEZP, NRPOLISY, WARTOSC from wineta where KLUCZAUTA = ?1) "
+               "order by k, Wazna"_s,
+               key);
 
     l.inspections.title = u"Przeglądy okresowe"_s;
     l.inspections.fileStem = u"Przeglądy okresowe"_s;
     l.inspections.columns = {{u"Rodzaj"_s}, {u"Data wykonania"_s}, {u"Ważne do"_s}, {u"Uwagi"_s}};
     l.inspections.rows = rowsOf(
-        db, u"select RODZAJ, DATAWYK, WAZNADO, UWAGI from przeglady where KLUCZAUTA = ?1 order by WAZNADO, RODZAJ"_s,
+        db,
+        u"select RODZAJ, DATAWYK, WAZNADO, UWAGI from przeglady where KLUCZAUTA = ?1 order by WAZNADO, RODZAJ"_s,
         key);
 
     l.services.title = u"Przeglądy serwisowe"_s;
     l.services.fileStem = u"Przeglądy serwisowe"_s;
     l.services.columns = {date, odometer, {u"Opis"_s}, {u"Warsztat"_s}, money(u"Koszt (zł)"_s)};
     l.services.rows = rowsOf(
-        db, u"select DATA, LICZNIK, OPIS, WARSZTAT, KOSZT from serwisy where KLUCZAUTA = ?1 order by DATA, LICZNIK"_s,
+        db,
+        u"select DATA, LICZNIK, OPIS, WARSZTAT, KOSZT from serwisy where KLUCZAUTA = ?1 order by DATA, LICZNIK"_s,
         key);
     for (const QVariantList &row : std::as_const(l.services.rows))
         if (const auto km = integerOf(row[1]); km && (!l.lastServiceOdometer || *km > *l.lastServiceOdometer))
@@ -235,7 +233,8 @@ VehicleLists readVehicleLists(sqlite3 *db, const QString &key)
                        {u"Spalanie (l/100 km)"_s, 1, true},
                        {u"Stacja, uwagi"_s}};
     const QList<QVariantList> fills = rowsOf(
-        db, u"select DATA, LICZNIK, LITRY, KWOTA, PELNY, UWAGI from tankowania where KLUCZAUTA = ?1 order by DATA, LICZNIK"_s,
+        db,
+        u"select DATA, LICZNIK, LITRY, KWOTA, PELNY, UWAGI from tankowania where KLUCZAUTA = ?1 order by DATA, LICZNIK"_s,
         key);
     QList<Fill> log;
     log.reserve(fills.size());
@@ -250,20 +249,22 @@ VehicleLists readVehicleLists(sqlite3 *db, const QString &key)
         QVariant perFill;
         if (i < consumption.perFill.size() && consumption.perFill[i].has_value())
             perFill = consumption.perFill[i].value();
-        l.fills.rows.append({row[0], row[1], row[2], row[3], log[i].full ? u"tak"_s : u"nie"_s, perFill, row[5]});
+        l.fills.rows.append(
+            {row[0], row[1], row[2], row[3], log[i].full ? u"tak"_s : u"nie"_s, perFill, row[5]});
     }
     if (l.averageConsumption)
         l.fills.note = u"Średnie spalanie: %1 l/100 km"_s.arg(printText(*l.averageConsumption, 1));
 
     l.collisions.title = u"Kolizje"_s;
     l.collisions.fileStem = u"Kolizje"_s;
-    l.collisions.columns = {{u"Data zdarzenia"_s},      {u"Kierujący"_s},          {u"Nr szkody"_s},
-                            money(u"Koszt naprawy"_s), money(u"Odszk. AC"_s), money(u"Odszk. OC"_s),
-                            {u"Uwagi"_s}};
-    l.collisions.rows = rowsOf(db,
-                               u"select DATA, KIERUJACY, NRSZKODY, KOSZTNAPRAWY, ODSZKAC, ODSZKOC, UWAGI from kolizje "
-                               "where KLUCZAUTA = ?1 order by DATA"_s,
-                               key);
+    l.collisions.columns = {
+        {u"Data zdarzenia"_s}, {u"Kierujący"_s},      {u"Nr szkody"_s}, money(u"Koszt naprawy"_s),
+        money(u"Odszk. AC"_s), money(u"Odszk. OC"_s), {u"Uwagi"_s}};
+    l.collisions.rows =
+        rowsOf(db,
+               u"select DATA, KIERUJACY, NRSZKODY, KOSZTNAPRAWY, ODSZKAC, ODSZKOC, UWAGI from kolizje "
+               "where KLUCZAUTA = ?1 order by DATA"_s,
+               key);
     return l;
 }
 
@@ -317,7 +318,8 @@ Report vehicleCard(const std::function<QVariant(const QString &)> &value, Vehicl
     r.date = today;
     const QString nr = value(u"NRREJ"_s).toString().trimmed();
     r.title = nr.isEmpty() ? u"Karta pojazdu"_s : u"Karta pojazdu %1"_s.arg(nr);
-    r.subtitle = (value(u"MARKA"_s).toString().trimmed() + u' ' + value(u"TYP"_s).toString().trimmed()).trimmed();
+    r.subtitle =
+        (value(u"MARKA"_s).toString().trimmed() + u' ' + value(u"TYP"_s).toString().trimmed()).trimmed();
 
     for (const VehicleFieldGroup &g : vehicleFieldGroups()) {
         ReportBlock b;
@@ -345,9 +347,11 @@ Report vehicleCard(const std::function<QVariant(const QString &)> &value, Vehicl
         due.colors.append({c, c, c});
     }
     const std::optional<qint64> interval = integerOf(value(u"COILEKM"_s));
-    if (const auto service = serviceDue(lists.lastServiceOdometer, interval, integerOf(value(u"PRZEBIEG"_s)))) {
+    if (const auto service =
+            serviceDue(lists.lastServiceOdometer, interval, integerOf(value(u"PRZEBIEG"_s)))) {
         due.rows.append({u"Przegląd serwisowy (co %1 km)"_s.arg(printText(qlonglong(*interval))),
-                         u"przy %1 km"_s.arg(printText(qlonglong(service->dueAt))), kmLeftText(service->kmLeft)});
+                         u"przy %1 km"_s.arg(printText(qlonglong(service->dueAt))),
+                         kmLeftText(service->kmLeft)});
         const QColor c = urgencyColor(service->urgency);
         due.colors.append({c, c, c});
     }
@@ -357,7 +361,8 @@ Report vehicleCard(const std::function<QVariant(const QString &)> &value, Vehicl
     terms.table = tableOf(due, u"Brak terminów."_s);
     r.blocks.append(terms);
 
-    for (OutputList *list : {&lists.policies, &lists.inspections, &lists.services, &lists.fills, &lists.collisions}) {
+    for (OutputList *list :
+         {&lists.policies, &lists.inspections, &lists.services, &lists.fills, &lists.collisions}) {
         ReportBlock b;
         b.kind = ReportBlock::Table;
         b.title = list->title;
@@ -496,7 +501,8 @@ FleetOutput::FleetOutput(QPushButton *button, components::DBGrid *grid, data::Da
     };
     cardMenu = submenu(u"MenuKartaPojazdu"_s, u"&Karta pojazdu"_s);
     listMenu = submenu(u"MenuListaPojazdow"_s, u"&Lista pojazdów"_s);
-    for (auto [m, print] : {std::pair{cardMenu, &FleetOutput::printCard}, std::pair{listMenu, &FleetOutput::printList}}) {
+    for (auto [m, print] :
+         {std::pair{cardMenu, &FleetOutput::printCard}, std::pair{listMenu, &FleetOutput::printList}}) {
         action(m, u"&Podgląd wydruku…"_s, [this, print] { (this->*print)(Preview); });
         action(m, u"&Drukuj…"_s, [this, print] { (this->*print)(Printer); });
         action(m, u"&Zapisz jako PDF…"_s, [this, print] { (this->*print)(Pdf); });
@@ -527,7 +533,8 @@ QString FleetOutput::vehicleName() const
     data::Dataset *ds = m_fdb->adauta;
     QString name = ds->field(u"NRREJ"_s).toString().trimmed();
     if (name.isEmpty())
-        name = (ds->field(u"MARKA"_s).toString().trimmed() + u' ' + ds->field(u"TYP"_s).toString().trimmed()).trimmed();
+        name = (ds->field(u"MARKA"_s).toString().trimmed() + u' ' + ds->field(u"TYP"_s).toString().trimmed())
+                   .trimmed();
     return safeFileName(name);
 }
 
@@ -536,14 +543,15 @@ Report FleetOutput::cardReport()
     data::Dataset *ds = m_fdb->adauta;
     VehicleLists lists;
     QList<Deadline> deadlines;
-    const QString key = ds->fieldIndex(Fleet::KeyColumn) >= 0 ? ds->field(Fleet::KeyColumn).toString() : QString();
+    const QString key =
+        ds->fieldIndex(Fleet::KeyColumn) >= 0 ? ds->field(Fleet::KeyColumn).toString() : QString();
     if (m_fleet->available() && !key.isEmpty()) {
         lists = readVehicleLists(m_fdb->aDConnection4->handle(), key);
         deadlines = m_fleet->deadlines().of(key);
     }
     return vehicleCard(
-        [ds](const QString &column) { return ds->fieldIndex(column) >= 0 ? ds->field(column) : QVariant(); }, lists,
-        deadlines, platform::today(), m_edition ? m_edition() : QString());
+        [ds](const QString &column) { return ds->fieldIndex(column) >= 0 ? ds->field(column) : QVariant(); },
+        lists, deadlines, platform::today(), m_edition ? m_edition() : QString());
 }
 
 Report FleetOutput::listReport()
@@ -567,7 +575,8 @@ void FleetOutput::printCard(Target target)
     if (!haveVehicle())
         return;
     const QString name = vehicleName();
-    output(cardReport(), target, name.isEmpty() ? u"Karta pojazdu.pdf"_s : u"Karta pojazdu %1.pdf"_s.arg(name));
+    output(cardReport(), target,
+           name.isEmpty() ? u"Karta pojazdu.pdf"_s : u"Karta pojazdu %1.pdf"_s.arg(name));
 }
 
 void FleetOutput::printList(Target target)
@@ -578,14 +587,15 @@ void FleetOutput::printList(Target target)
 void FleetOutput::output(const Report &report, Target target, const QString &suggestedName)
 {
     QWidget *parent = m_button->window();
-    switch (target) {
-    case Pdf:
-        save([&report] { return reportPdf(report); }, u"Zapisz jako PDF"_s, suggestedName, u"Dokumenty PDF (*.pdf)"_s, u".pdf"_s);
+    if (target == Pdf) {
+        save([&report] { return reportPdf(report); }, u"Zapisz jako PDF"_s, suggestedName,
+             u"Dokumenty PDF (*.pdf)"_s, u".pdf"_s);
         return;
-    case Printer: {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(report.title);
-        prepareDevice(report, &printer);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(report.title);
+    prepareDevice(report, &printer);
+    if (target == Printer) {
         QPrintDialog dialog(&printer, parent);
         dialog.setObjectName(u"PrintDialog"_s);
         dialog.setWindowTitle(u"Drukuj: %1"_s.arg(report.title));
@@ -593,28 +603,21 @@ void FleetOutput::output(const Report &report, Target target, const QString &sug
             paintReport(report, &printer);
         return;
     }
-    case Preview: {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(report.title);
-        prepareDevice(report, &printer);
-        QPrintPreviewDialog dialog(&printer, parent);
-        dialog.setObjectName(u"PrintPreviewDialog"_s);
-        dialog.setWindowTitle(u"Podgląd wydruku: %1"_s.arg(report.title));
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                [&report](QPrinter *p) { paintReport(report, p); });
-        if (parent)
-            dialog.resize(parent->size() * 9 / 10);
-        dialog.exec();
-        return;
-    }
-    }
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(u"PrintPreviewDialog"_s);
+    dialog.setWindowTitle(u"Podgląd wydruku: %1"_s.arg(report.title));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+            [&report](QPrinter *p) { paintReport(report, p); });
+    if (parent)
+        dialog.resize(parent->size() * 9 / 10);
+    dialog.exec();
 }
 
 void FleetOutput::exportCsv(int list)
 {
     if (list < 0) {
-        save([this] { return listCsv(m_fdb->Dataauta, shownColumns(m_grid)); }, u"Eksport CSV"_s, u"Pojazdy.csv"_s,
-             u"Pliki CSV (*.csv)"_s, u".csv"_s);
+        save([this] { return listCsv(m_fdb->Dataauta, shownColumns(m_grid)); }, u"Eksport CSV"_s,
+             u"Pojazdy.csv"_s, u"Pliki CSV (*.csv)"_s, u".csv"_s);
         return;
     }
     if (!haveVehicle())
@@ -630,12 +633,12 @@ void FleetOutput::exportCsv(int list)
         return;
     const QString name = vehicleName();
     save([chosen] { return csvOf(*chosen); }, u"Eksport CSV"_s,
-         (name.isEmpty() ? chosen->fileStem : chosen->fileStem + u' ' + name) + u".csv"_s, u"Pliki CSV (*.csv)"_s,
-         u".csv"_s);
+         (name.isEmpty() ? chosen->fileStem : chosen->fileStem + u' ' + name) + u".csv"_s,
+         u"Pliki CSV (*.csv)"_s, u".csv"_s);
 }
 
-void FleetOutput::save(const std::function<QByteArray()> &bytes, const QString &caption, const QString &suggestedName,
-                       const QString &filter, const QString &suffix)
+void FleetOutput::save(const std::function<QByteArray()> &bytes, const QString &caption,
+                       const QString &suggestedName, const QString &filter, const QString &suffix)
 {
     QString path = platform::askSaveFileName(caption, suggestedName, filter);
     if (path.isEmpty())
@@ -644,7 +647,8 @@ void FleetOutput::save(const std::function<QByteArray()> &bytes, const QString &
         path += suffix;
     QString reason;
     if (!platform::saveWholeFile(path, bytes(), &reason))
-        platform::showMessage(u"Nie można zapisać pliku %1: %2"_s.arg(QDir::toNativeSeparators(path), reason));
+        platform::showMessage(
+            u"Nie można zapisać pliku %1: %2"_s.arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace records

@@ -44,12 +44,12 @@ struct OutputColumn {
 // A list of a vehicle or of the fleet as it is printed or exported: typed values (QDate,
 // numbers, text; null for nothing), each row with a colour per cell where it has one.
 struct OutputList {
-    QString title;     // "Tankowania"
-    QString fileStem;  // the file name it is saved under, without the vehicle
+    QString title;    // "Tankowania"
+    QString fileStem; // the file name it is saved under, without the vehicle
     QList<OutputColumn> columns;
     QList<QVariantList> rows;
     QList<QList<QColor>> colors;
-    QString note;      // printed below the table
+    QString note; // printed below the table
 };
 
 // A value as printed: a date dd.MM.yyyy, a number the Polish way (grouped, decimal comma),
@@ -65,7 +65,7 @@ struct VehicleLists {
     OutputList policies;    // the four insurance kinds
     OutputList inspections; // periodic obligations
     OutputList services;
-    OutputList fills;       // with the consumption of each fill
+    OutputList fills; // with the consumption of each fill
     OutputList collisions;
     std::optional<double> averageConsumption;
     std::optional<qint64> lastServiceOdometer;
@@ -133,8 +133,8 @@ private:
     Report cardReport();
     Report listReport();
     void output(const Report &report, Target target, const QString &suggestedName);
-    void save(const std::function<QByteArray()> &bytes, const QString &caption, const QString &suggestedName, const QString &filter,
-              const QString &suffix);
+    void save(const std::function<QByteArray()> &bytes, const QString &caption, const QString &suggestedName,
+              const QString &filter, const QString &suffix);
 
     QPushButton *m_button;
     components::DBGrid *m_grid;

@@ -153,7 +153,8 @@ public:
         auto headerRow = [&] {
             add(Item::Fill, QRectF(0, m_y, m_width, headerH), {}, Body, 0, kHeaderFill);
             for (int c = 0; c < n; ++c) {
-                const int align = c < t.rightAligned.size() && t.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft;
+                const int align =
+                    c < t.rightAligned.size() && t.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft;
                 add(Item::Text, QRectF(xs[c] + pad, m_y + vpad, widths[c] - 2 * pad, headerH - 2 * vpad),
                     t.headers[c], TableHead, align | Qt::AlignVCenter | Qt::TextWordWrap);
             }
@@ -186,9 +187,11 @@ public:
                 QColor ink = kInk;
                 if (r < t.colors.size() && c < t.colors[r].size() && t.colors[r][c].isValid())
                     ink = t.colors[r][c];
-                const int align = c < t.rightAligned.size() && t.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft;
+                const int align =
+                    c < t.rightAligned.size() && t.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft;
                 add(Item::Text, QRectF(xs[c] + pad, m_y + vpad, widths[c] - 2 * pad, h - 2 * vpad), cells[c],
-                    TableBody, align | Qt::AlignTop | (wraps ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine)), ink);
+                    TableBody,
+                    align | Qt::AlignTop | (wraps ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine)), ink);
             }
             m_y += h;
         }
@@ -215,7 +218,8 @@ public:
                 l.setLineWidth(m_width);
                 ensure(fm.height());
                 add(Item::Text, QRectF(0, m_y, m_width, fm.height()),
-                    paragraph.mid(l.textStart(), l.textLength()).trimmed(), Body, Qt::AlignLeft | Qt::TextSingleLine);
+                    paragraph.mid(l.textStart(), l.textLength()).trimmed(), Body,
+                    Qt::AlignLeft | Qt::TextSingleLine);
                 m_y += fm.height();
             }
             layout.endLayout();
@@ -371,7 +375,8 @@ int paintReport(const Report &report, QPagedPaintDevice *device)
         useFont(Small);
         const double textH = band - layout.mm(4);
         painter.drawText(QRectF(0, 0, width / 3, textH), Qt::AlignLeft | Qt::AlignVCenter, report.edition);
-        painter.drawText(QRectF(width / 3, 0, width / 3, textH), Qt::AlignHCenter | Qt::AlignVCenter, report.title);
+        painter.drawText(QRectF(width / 3, 0, width / 3, textH), Qt::AlignHCenter | Qt::AlignVCenter,
+                         report.title);
         painter.drawText(QRectF(2 * width / 3, 0, width / 3, textH), Qt::AlignRight | Qt::AlignVCenter, date);
         painter.setPen(QPen(kRule, layout.mm(0.2)));
         painter.drawLine(QPointF(0, textH + layout.mm(1)), QPointF(width, textH + layout.mm(1)));

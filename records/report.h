@@ -18,27 +18,27 @@ namespace records
 // on A4 pages by paintReport().
 struct ReportTable {
     QStringList headers;
-    QList<bool> rightAligned;   // per column; missing: left
+    QList<bool> rightAligned; // per column; missing: left
     QList<QStringList> rows;
     QList<QList<QColor>> colors; // per row and column; missing or invalid: black
-    QString emptyText;          // shown instead of a table without rows
-    QString note;               // a line below the table
+    QString emptyText;           // shown instead of a table without rows
+    QString note;                // a line below the table
 };
 
 struct ReportBlock {
     enum Kind { Heading, Fields, Table, Text };
     Kind kind = Heading;
-    QString title;                                  // Heading: its text; else the heading above
-    QList<std::pair<QString, QString>> fields;      // Fields: label and value, in two columns
-    ReportTable table;                              // Table
-    QString text;                                   // Text: paragraphs, line breaks kept
+    QString title;                             // Heading: its text; else the heading above
+    QList<std::pair<QString, QString>> fields; // Fields: label and value, in two columns
+    ReportTable table;                         // Table
+    QString text;                              // Text: paragraphs, line breaks kept
 };
 
 struct Report {
-    QString edition;   // header, left: the edition caption
-    QDate date;        // header, right
-    QString title;     // header, middle, and large above the first page's content
-    QString subtitle;  // below the large title
+    QString edition;  // header, left: the edition caption
+    QDate date;       // header, right
+    QString title;    // header, middle, and large above the first page's content
+    QString subtitle; // below the large title
     bool landscape = false;
     QList<ReportBlock> blocks;
 };

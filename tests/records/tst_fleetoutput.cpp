@@ -41,20 +41,22 @@ const QDate kToday(2026, 3, 15);
 // km), a service and a collision.
 void prepareFleet(const AppFolder &folder)
 {
-    folder.exec(kAuta, u"delete from auta; delete from oc; delete from ac; delete from nw; delete from wineta;"
-                       "delete from przeglady; delete from tankowania; delete from serwisy; delete from kolizje;"
-                       "insert into auta (id, NRREJ, MARKA, TYP, ROKPR, NRDOW, POJEMNOSC, NRSIL, PRZEBIEG, COILEKM,"
-                       " LADOWNOSC, KOLOR, DATAREJ, UWAGI, KLUCZ) values (1, 'GDA 52KF', 'Scania', 'R 450', '2019',"
-                       " 'DR/ŁÓDŹ 1', '12,7', 'DC13;148', 250000, 30000, '24 000', 'żółty', '2019-05-06',"
-                       " 'Zielona Góra' || char(10) || 'drugi wiersz', 'ka');"
-                       "insert into auta (id, NRREJ, MARKA, PRZEBIEG, KLUCZ) values (1, 'WB 2', 'Volvo', 1000, 'kb');"
-                       "insert into oc values ('2026-03-20', 'PZU SA', 'OC/1', 1200.5, 'ka');"
-                       "insert into tankowania values ('ka', '2026-01-05', 249000, 100, 600.5, 1, 'Orlen; Gdańsk');"
-                       "insert into tankowania values ('ka', '2026-01-20', 249400, 60.25, 361, 0, NULL);"
-                       "insert into tankowania values ('ka', '2026-02-01', 250000, 89.75, 540, 1, 'BP \"Północ\"');"
-                       "insert into serwisy values ('ka', '2026-01-10', 249100, 'Wymiana oleju', 'Auto-Serwis', 1450);"
-                       "insert into kolizje values ('ka', '2026-02-03', 'Żółć; Gęślą \"Jaźń\"', 'SZK/1;2', 1234.5, 0,"
-                       " 250.25, 'Linia 1' || char(10) || 'Linia 2 z ; i \"cudzysłowem\"');"_s);
+    folder.exec(
+        kAuta,
+        u"delete from auta; delete from oc; delete from ac; delete from nw; delete from wineta;"
+        "delete from przeglady; delete from tankowania; delete from serwisy; delete from kolizje;"
+        "insert into auta (id, NRREJ, MARKA, TYP, ROKPR, NRDOW, POJEMNOSC, NRSIL, PRZEBIEG, COILEKM,"
+        " LADOWNOSC, KOLOR, DATAREJ, UWAGI, KLUCZ) values (1, 'GDA 52KF', 'Scania', 'R 450', '2019',"
+        " 'DR/ŁÓDŹ 1', '12,7', 'DC13;148', 250000, 30000, '24 000', 'żółty', '2019-05-06',"
+        " 'Zielona Góra' || char(10) || 'drugi wiersz', 'ka');"
+        "insert into auta (id, NRREJ, MARKA, PRZEBIEG, KLUCZ) values (1, 'WB 2', 'Volvo', 1000, 'kb');"
+        "insert into oc values ('2026-03-20', 'PZU SA', 'OC/1', 1200.5, 'ka');"
+        "insert into tankowania values ('ka', '2026-01-05', 249000, 100, 600.5, 1, 'Orlen; Gdańsk');"
+        "insert into tankowania values ('ka', '2026-01-20', 249400, 60.25, 361, 0, NULL);"
+        "insert into tankowania values ('ka', '2026-02-01', 250000, 89.75, 540, 1, 'BP \"Północ\"');"
+        "insert into serwisy values ('ka', '2026-01-10', 249100, 'Wymiana oleju', 'Auto-Serwis', 1450);"
+        "insert into kolizje values ('ka', '2026-02-03', 'Żółć; Gęślą \"Jaźń\"', 'SZK/1;2', 1234.5, 0,"
+        " 250.25, 'Linia 1' || char(10) || 'Linia 2 z ; i \"cudzysłowem\"');"_s);
 }
 
 // The application running over a folder, on the vehicles page.
@@ -117,16 +119,15 @@ struct Running {
 QJsonArray readWithPython(const QString &path, QString *failure)
 {
     // (not a raw string: the meta-object compiler does not read those)
-    static const char *script =
-        "import csv, json, sys\n"
-        "raw = open(sys.argv[1], 'rb').read()\n"
-        "if not raw.startswith(b'\\xef\\xbb\\xbf'):\n"
-        "    sys.exit('no byte-order mark')\n"
-        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-        "    rows = list(csv.reader(f, delimiter=';', quotechar='\"', strict=True))\n"
-        "if any(len(r) != len(rows[0]) for r in rows):\n"
-        "    sys.exit('rows of different lengths: %r' % rows)\n"
-        "print(json.dumps(rows))\n";
+    static const char *script = "import csv, json, sys\n"
+                                "raw = open(sys.argv[1], 'rb').read()\n"
+                                "if not raw.startswith(b'\\xef\\xbb\\xbf'):\n"
+                                "    sys.exit('no byte-order mark')\n"
+                                "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                                "    rows = list(csv.reader(f, delimiter=';', quotechar='\"', strict=True))\n"
+                                "if any(len(r) != len(rows[0]) for r in rows):\n"
+                                "    sys.exit('rows of different lengths: %r' % rows)\n"
+                                "print(json.dumps(rows))\n";
     QProcess python;
     python.start(u"python3"_s, {u"-c"_s, QString::fromLatin1(script), path});
     if (!python.waitForFinished(30000) || python.exitCode() != 0) {
@@ -183,16 +184,18 @@ private slots:
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QStringList>("rows"); // fields joined by '|'
         QTest::newRow("collisions") << u"ek"_s << u"Kolizje GDA 52KF.csv"_s
-                                    << QStringList{u"Data zdarzenia|Kierujący|Nr szkody|Koszt naprawy|Odszk. AC|"
-                                                   "Odszk. OC|Uwagi"_s,
-                                                   u"03.02.2026|Żółć; Gęślą \"Jaźń\"|SZK/1;2|1234,50|0,00|250,25|"
-                                                   "Linia 1\nLinia 2 z ; i \"cudzysłowem\""_s};
+                                    << QStringList{
+                                           u"Data zdarzenia|Kierujący|Nr szkody|Koszt naprawy|Odszk. AC|"
+                                           "Odszk. OC|Uwagi"_s,
+                                           u"03.02.2026|Żółć; Gęślą \"Jaźń\"|SZK/1;2|1234,50|0,00|250,25|"
+                                           "Linia 1\nLinia 2 z ; i \"cudzysłowem\""_s};
         QTest::newRow("fills") << u"et"_s << u"Tankowania GDA 52KF.csv"_s
-                               << QStringList{u"Data|Licznik (km)|Litry|Kwota (zł)|Pełny bak|Spalanie (l/100 km)|"
-                                              "Stacja, uwagi"_s,
-                                              u"05.01.2026|249000|100,00|600,50|tak||Orlen; Gdańsk"_s,
-                                              u"20.01.2026|249400|60,25|361,00|nie||"_s,
-                                              u"01.02.2026|250000|89,75|540,00|tak|15,0|BP \"Północ\""_s};
+                               << QStringList{
+                                      u"Data|Licznik (km)|Litry|Kwota (zł)|Pełny bak|Spalanie (l/100 km)|"
+                                      "Stacja, uwagi"_s,
+                                      u"05.01.2026|249000|100,00|600,50|tak||Orlen; Gdańsk"_s,
+                                      u"20.01.2026|249400|60,25|361,00|nie||"_s,
+                                      u"01.02.2026|250000|89,75|540,00|tak|15,0|BP \"Północ\""_s};
         QTest::newRow("list of vehicles")
             << u"el"_s << u"Pojazdy.csv"_s
             << QStringList{u"MARKA|ROK PROUKCJI|NR REJESTRACYJNY|NR DOWODU|POJEMNOSC|NR SILNIKA|PRZEBIEG|"
@@ -254,8 +257,8 @@ private slots:
         for (const QString &expected :
              {u"TARVIK 2015 - TRANSPORT"_s, u"15.03.2026"_s, u"Karta pojazdu GDA 52KF"_s, u"Ładowność"_s,
               u"24 000"_s, u"żółty"_s, u"06.05.2019"_s, u"Zielona Góra"_s, u"PZU SA"_s, u"Wymiana oleju"_s,
-              u"Żółć; Gęślą"_s, u"Średnie spalanie"_s, u"Przegląd serwisowy (co 30 000 km)"_s,
-              u"za 29"_s, u"Stacja 150"_s})
+              u"Żółć; Gęślą"_s, u"Średnie spalanie"_s, u"Przegląd serwisowy (co 30 000 km)"_s, u"za 29"_s,
+              u"Stacja 150"_s})
             QVERIFY2(text.contains(expected), qPrintable(expected));
         QVERIFY(text.contains(u"Strona 1 z "_s));
         const int pages = text.count(u'\f');
@@ -277,9 +280,9 @@ private slots:
         run.choose(u"lz"_s);
         QCOMPARE(names->suggestedNames, QStringList{u"Lista pojazdów.pdf"_s});
         const QString text = pdfText(folder.file(u"lista.pdf"_s));
-        for (const QString &expected : {u"Lista pojazdów"_s, u"NR REJESTRACYJNY"_s, u"Najbliższy termin"_s,
-                                        u"GDA 52KF"_s, u"DR/ŁÓDŹ 1"_s, u"20.03.2026 \u2013 OC"_s, u"WB 2"_s,
-                                        u"250 000"_s, u"Strona 1 z 1"_s})
+        for (const QString &expected :
+             {u"Lista pojazdów"_s, u"NR REJESTRACYJNY"_s, u"Najbliższy termin"_s, u"GDA 52KF"_s,
+              u"DR/ŁÓDŹ 1"_s, u"20.03.2026 \u2013 OC"_s, u"WB 2"_s, u"250 000"_s, u"Strona 1 z 1"_s})
             QVERIFY2(text.contains(expected), qPrintable(expected));
     }
 
@@ -350,7 +353,8 @@ private slots:
         platform::setWriteFault(0);
         QCOMPARE(messages->messages.size(), 1);
         const QString m = messages->messages.first();
-        QVERIFY2(m.startsWith(u"Nie można zapisać pliku %1: "_s.arg(QDir::toNativeSeparators(path))), qPrintable(m));
+        QVERIFY2(m.startsWith(u"Nie można zapisać pliku %1: "_s.arg(QDir::toNativeSeparators(path))),
+                 qPrintable(m));
         if (!missingFolder)
             QVERIFY2(m.endsWith(u"Brak miejsca na dysku"_s), qPrintable(m));
         QVERIFY(!QFile::exists(path));
