@@ -111,6 +111,8 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     page->setFocusProxy(DBGrid6);
     // without the fleet's layout there are no deadlines to show
     connect(fdb->Dataauta, &QAbstractItemModel::modelReset, DBGrid6, [this, grid = DBGrid6] {
+        // looked up once, not for every row drawn or put out
+        m_keyColumn = m_fdb->adauta->fieldIndex(Fleet::KeyColumn);
         if (const int nearest = m_fdb->Dataauta->columnIndex(kNearest); nearest >= 0)
             grid->setColumnHidden(nearest, !m_fleet->available());
     });
@@ -188,11 +190,9 @@ QVariant VehiclesPage::nearestDeadline(int row, int role) const
 {
     if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::UserRole)
         return {};
-    data::Dataset *ds = m_fdb->adauta;
-    const int column = ds->fieldIndex(Fleet::KeyColumn);
-    if (column < 0)
+    if (m_keyColumn < 0)
         return {};
-    const Deadline d = m_fleet->deadlines().nearest(ds->value(row, column).toString());
+    const Deadline d = m_fleet->deadlines().nearest(m_fdb->adauta->value(row, m_keyColumn).toString());
     if (!d.date.isValid())
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     if (role == Qt::UserRole)

@@ -84,6 +84,7 @@ private:
 
     data::DataModule *m_fdb;
     Fleet *m_fleet;
+    int m_keyColumn = -1; // of the vehicle key in adauta, taken at every open
     bool m_barClosed = false;
     platform::Lazy<VehicleDialog> &m_dauta;
 };
