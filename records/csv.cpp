@@ -19,14 +19,21 @@ QDate isoDateOf(const QString &s)
 
 CsvWriter::CsvWriter()
 {
-    m_out.reserve(4096);
-    m_out.append("\xEF\xBB\xBF");
+    reserve(4096);
+    put("\xEF\xBB\xBF", 3);
+}
+
+void CsvWriter::reserve(qsizetype bytes)
+{
+    if (bytes > m_out.size())
+        m_out.resize(bytes);
+    m_data = m_out.data();
 }
 
 void CsvWriter::separate()
 {
     if (m_rowStarted)
-        m_out.append(';');
+        put(';');
     m_rowStarted = true;
 }
 
@@ -41,16 +48,16 @@ void CsvWriter::addUtf8(std::string_view utf8)
         }
     }
     if (!quote) {
-        m_out.append(utf8.data(), qsizetype(utf8.size()));
+        put(utf8.data(), qsizetype(utf8.size()));
         return;
     }
-    m_out.append('"');
+    put('"');
     for (const char c : utf8) {
         if (c == '"')
-            m_out.append('"');
-        m_out.append(c);
+            put('"');
+        put(c);
     }
-    m_out.append('"');
+    put('"');
 }
 
 void CsvWriter::addText(const QString &text)
@@ -80,7 +87,7 @@ void CsvWriter::addTextOrDate(std::string_view s)
         if (y >= 0 && m >= 0 && d >= 0 && QDate::isValid(y, m, d)) {
             separate();
             const char date[10] = {s[8], s[9], '.', s[5], s[6], '.', s[0], s[1], s[2], s[3]};
-            m_out.append(date, 10);
+            put(date, 10);
             return;
         }
     }
@@ -92,7 +99,7 @@ void CsvWriter::addInteger(qint64 value)
     separate();
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    m_out.append(buffer, end - buffer);
+    put(buffer, end - buffer);
 }
 
 void CsvWriter::addReal(double value)
@@ -107,12 +114,12 @@ void CsvWriter::addReal(double value)
     for (char *c = buffer; c != result.ptr; ++c)
         if (*c == '.')
             *c = ',';
-    m_out.append(buffer, result.ptr - buffer);
+    put(buffer, result.ptr - buffer);
 }
 
 void CsvWriter::endRow()
 {
-    m_out.append("\r\n");
+    put("\r\n", 2);
     m_rowStarted = false;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace records
@@ -34,8 +36,10 @@ public:
     void addReal(double value);
     // Ends the current row.
     void endRow();
-    const QByteArray &bytes() const { return m_out; }
-    void reserve(qsizetype bytes) { m_out.reserve(bytes); }
+    // What has been written.
+    QByteArray bytes() const { return m_out.left(m_size); }
+    // Room for so many bytes, so that a long file is not moved as it grows.
+    void reserve(qsizetype bytes);
 
     // A value as the file holds it: empty for NULL; a date (or ISO date text) as dd.MM.yyyy;
     // a number with a decimal comma, `decimals` places (-1: as many as it needs), no grouping;
@@ -44,8 +48,19 @@ public:
 
 private:
     void separate();
+    // Appends bytes to the file (the one place that grows it).
+    void put(const char *p, qsizetype n)
+    {
+        if (m_size + n > m_out.size())
+            reserve(std::max(m_out.size() * 2, m_size + n + 4096));
+        std::memcpy(m_data + m_size, p, std::size_t(n));
+        m_size += n;
+    }
+    void put(char c) { put(&c, 1); }
 
-    QByteArray m_out;
+    QByteArray m_out; // its size is the room; m_size bytes of it are written
+    char *m_data = nullptr;
+    qsizetype m_size = 0;
     bool m_rowStarted = false;
 };
 
