@@ -51,6 +51,8 @@ private:
     // Appends bytes to the file (the one place that grows it).
     void put(const char *p, qsizetype n)
     {
+        if (n == 0)
+            return;
         if (m_size + n > m_out.size())
             reserve(std::max(m_out.size() * 2, m_size + n + 4096));
         std::memcpy(m_data + m_size, p, std::size_t(n));
