@@ -599,8 +599,8 @@ void FleetOutput::output(const Report &report, Target target, const QString &sug
         QPrintDialog dialog(&printer, parent);
         dialog.setObjectName(u"PrintDialog"_s);
         dialog.setWindowTitle(u"Drukuj: %1"_s.arg(report.title));
-        if (dialog.exec() == QDialog::Accepted)
-            paintReport(report, &printer);
+        if (dialog.exec() == QDialog::Accepted && paintReport(report, &printer) == 0)
+            platform::showMessage(u"Nie można drukować na drukarce %1."_s.arg(printer.printerName()));
         return;
     }
     QPrintPreviewDialog dialog(&printer, parent);
