@@ -26,6 +26,8 @@ QString askSaveFileName(const QString &caption, const QString &suggestedName, co
         return g_seam->saveFileName(caption, suggestedName, filter);
     if (g_lastFolder.isEmpty() || !QFileInfo(g_lastFolder).isDir())
         g_lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(g_lastFolder).isDir()) // a desktop without a documents folder
+        g_lastFolder = QDir::homePath();
     const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption,
                                                         QDir(g_lastFolder).filePath(suggestedName), filter);
     if (!chosen.isEmpty())

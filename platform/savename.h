@@ -7,7 +7,7 @@ namespace platform
 {
 
 // Asks the user where to save a file: the desktop's save dialog captioned `caption`, opening
-// in the folder chosen last in this run (the user's documents folder at first) with
+// in the folder chosen last in this run (the user's documents folder at first, else the home folder) with
 // `suggestedName` filled in, offering the files that `filter` names ("Pliki PDF (*.pdf)").
 // Returns the full path chosen, empty when the user cancelled. Modal.
 QString askSaveFileName(const QString &caption, const QString &suggestedName, const QString &filter);
