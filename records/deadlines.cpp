@@ -2,6 +2,7 @@
 
 #include "data/error.h"
 #include "data/sqlite.h"
+#include "records/fleetlog.h"
 
 #include <sqlite3.h>
 
@@ -83,6 +84,23 @@ Urgency urgencyOf(const QDate &date, const QDate &today, int soonDays)
     return days <= soonDays ? Urgency::Soon : Urgency::Later;
 }
 
+Urgency urgencyOf(const Deadline &deadline, const QDate &today, int soonDays)
+{
+    return deadline.mileage ? deadline.mileageUrgency : urgencyOf(deadline.date, today, soonDays);
+}
+
+QString whenText(const Deadline &deadline)
+{
+    if (deadline.mileage)
+        return u"przy %1 km"_s.arg(polishNumber(double(deadline.dueAt), 0));
+    return deadline.date.toString(u"dd.MM.yyyy"_s);
+}
+
+QString leftText(const Deadline &deadline, const QDate &today)
+{
+    return deadline.mileage ? kmLeftText(deadline.kmLeft) : daysLeftText(deadline.date, today);
+}
+
 QString daysLeftText(const QDate &date, const QDate &today)
 {
     const qint64 days = today.daysTo(date);
@@ -103,8 +121,14 @@ FleetDeadlines FleetDeadlines::read(sqlite3 *db)
 
 FleetDeadlines::Reader::Reader(sqlite3 *db) : m_db(db), m_result(std::make_unique<FleetDeadlines>())
 {
-    m_statement = std::make_unique<data::detail::Statement>(
-        db, u"select KLUCZ, NRREJ, MARKA, TYP from auta where KLUCZ is not null"_s);
+    try {
+        m_statement = std::make_unique<data::detail::Statement>(
+            db, u"select KLUCZ, NRREJ, MARKA, TYP, PRZEBIEG, COILEKM from auta where KLUCZ is not null"_s);
+    } catch (const data::Error &) {
+        // a register without the mileage columns has no services due by mileage
+        m_statement = std::make_unique<data::detail::Statement>(
+            db, u"select KLUCZ, NRREJ, MARKA, TYP, null, null from auta where KLUCZ is not null"_s);
+    }
 }
 
 FleetDeadlines::Reader::~Reader() = default;
@@ -140,7 +164,16 @@ bool FleetDeadlines::Reader::prepareNext()
         for (std::size_t i = 0; i < m_result->m_vehicles.size(); ++i)
             m_byKey.emplace(m_result->m_vehicles[i].key, int(i));
     }
-    while (++m_source < int(std::size(kSources))) {
+    while (++m_source <= int(std::size(kSources))) {
+        if (m_source == int(std::size(kSources))) {
+            // the odometer of every service, for the last one of each vehicle
+            try {
+                m_statement = std::make_unique<data::detail::Statement>(m_db, u"select KLUCZAUTA, LICZNIK from serwisy"_s);
+                return true;
+            } catch (const data::Error &) {
+                return false;
+            }
+        }
         const Source &source = kSources[m_source];
         m_kindsByName.clear();
         m_tableKind = int(m_result->m_kinds.size());
@@ -167,13 +200,24 @@ void FleetDeadlines::Reader::takeRow()
         if (label.isEmpty())
             label = (trimmed(textOf(st, 2)) + u' ' + trimmed(textOf(st, 3))).trimmed();
         v.label = label;
+        if (sqlite3_column_type(st, 4) != SQLITE_NULL)
+            v.mileage = sqlite3_column_int64(st, 4);
+        if (sqlite3_column_type(st, 5) != SQLITE_NULL)
+            v.interval = sqlite3_column_int64(st, 5);
         m_result->m_vehicles.push_back(std::move(v));
         return;
     }
-    const Source &source = kSources[m_source];
     const auto vehicle = m_byKey.find(textOf(st, 0));
     if (vehicle == m_byKey.end())
         return;
+    if (m_source == int(std::size(kSources))) {
+        if (sqlite3_column_type(st, 1) == SQLITE_NULL)
+            return;
+        Vehicle &v = m_result->m_vehicles[std::size_t(vehicle->second)];
+        v.lastService = std::max(v.lastService, qint64(sqlite3_column_int64(st, 1)));
+        return;
+    }
+    const Source &source = kSources[m_source];
     const qint64 day = julianDay(textOf(st, 1));
     if (day == 0)
         return;
@@ -223,13 +267,41 @@ Deadline FleetDeadlines::deadline(const Vehicle &v, const Entry &e) const
             QDate::fromJulianDay(e.day), k.insurance};
 }
 
-Deadline FleetDeadlines::nearest(const QString &vehicleKey) const
+Deadline FleetDeadlines::service(const Vehicle &v)
+{
+    // the mileage follows the fills: a service entered past it counts as the mileage
+    const auto due = serviceDue(v.lastService < 0 ? std::nullopt : std::optional<qint64>(v.lastService),
+                                v.interval < 0 ? std::nullopt : std::optional<qint64>(v.interval),
+                                v.mileage < 0 && v.lastService < 0
+                                    ? std::nullopt
+                                    : std::optional<qint64>(std::max(v.mileage, v.lastService)));
+    Deadline d;
+    if (!due)
+        return d;
+    d.vehicleKey = QString::fromUtf8(v.key.data(), qsizetype(v.key.size()));
+    d.vehicle = v.label;
+    d.what = u"Przegląd serwisowy"_s;
+    d.insurance = false;
+    d.mileage = true;
+    d.dueAt = due->dueAt;
+    d.kmLeft = due->kmLeft;
+    d.mileageUrgency = due->urgency;
+    return d;
+}
+
+Deadline FleetDeadlines::nearest(const QString &vehicleKey, const QDate &today) const
 {
     const auto it = m_index.constFind(vehicleKey);
     if (it == m_index.constEnd())
         return {};
     const Vehicle &v = m_vehicles[std::size_t(*it)];
-    return v.nearest < 0 ? Deadline{} : deadline(v, v.entries[std::size_t(v.nearest)]);
+    const Deadline dated = v.nearest < 0 ? Deadline{} : deadline(v, v.entries[std::size_t(v.nearest)]);
+    const Deadline byMileage = service(v);
+    if (byMileage.what.isEmpty())
+        return dated;
+    if (dated.what.isEmpty() || urgencyOf(byMileage, today) > urgencyOf(dated, today))
+        return byMileage;
+    return dated;
 }
 
 QList<Deadline> FleetDeadlines::of(const QString &vehicleKey) const
@@ -243,6 +315,8 @@ QList<Deadline> FleetDeadlines::of(const QString &vehicleKey) const
         list << deadline(v, e);
     std::stable_sort(list.begin(), list.end(),
                      [](const Deadline &a, const Deadline &b) { return a.date < b.date; });
+    if (const Deadline byMileage = service(v); !byMileage.what.isEmpty())
+        list << byMileage;
     return list;
 }
 
@@ -250,12 +324,23 @@ QList<Deadline> FleetDeadlines::dueWithin(const QDate &today, int days) const
 {
     const qint64 last = today.toJulianDay() + days;
     QList<Deadline> list;
-    for (const Vehicle &v : m_vehicles)
+    for (const Vehicle &v : m_vehicles) {
         for (const Entry &e : v.entries)
             if (e.day <= last)
                 list << deadline(v, e);
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Deadline &a, const Deadline &b) { return a.date < b.date; });
+        if (const Deadline byMileage = service(v);
+            !byMileage.what.isEmpty() && byMileage.mileageUrgency != Urgency::Later)
+            list << byMileage;
+    }
+    // overdue first; in each group the dates in order, the services by mileage after them
+    std::stable_sort(list.begin(), list.end(), [&today](const Deadline &a, const Deadline &b) {
+        const bool lateA = urgencyOf(a, today) == Urgency::Overdue, lateB = urgencyOf(b, today) == Urgency::Overdue;
+        if (lateA != lateB)
+            return lateA;
+        if (a.mileage != b.mileage)
+            return !a.mileage;
+        return a.mileage ? a.kmLeft < b.kmLeft : a.date < b.date;
+    });
     return list;
 }
 

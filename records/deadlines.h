@@ -21,22 +21,36 @@ class Statement;
 namespace records
 {
 
-// One obligation of a vehicle that has a date: an insurance policy's or vignette's "Ważna do",
-// a periodic obligation's "valid until".
+// How near a deadline is, seen from a day.
+enum class Urgency { Later, Soon, Overdue };
+
+// One obligation of a vehicle: an insurance policy's or vignette's "Ważna do", a periodic
+// obligation's "valid until", or the next service, due at a mileage rather than a date.
 struct Deadline {
     QString vehicleKey;
     QString vehicle; // how the user knows the vehicle: its registration number, or make and type
-    QString what;    // "OC", "AC", "NW", "Winieta (...)", or the kind of the periodic obligation
-    QDate date;
-    bool insurance = true; // kept on the insurance page; else with the periodic obligations
+    QString what;    // "OC", "AC", "NW", "Winieta (...)", the kind of the periodic obligation,
+                     // or "Przegląd serwisowy"
+    QDate date;      // none for the service by mileage
+    bool insurance = true; // kept on the insurance page; else on "Eksploatacja"
+    // the service by mileage: due at this odometer, so many km left (negative once passed),
+    // soon within a tenth of the interval
+    bool mileage = false;
+    qint64 dueAt = 0;
+    qint64 kmLeft = 0;
+    Urgency mileageUrgency = Urgency::Later;
 };
 
-// How near a date is, seen from a day.
-enum class Urgency { Later, Soon, Overdue };
 // Overdue: before `today`; Soon: from today up to `soonDays` days ahead; Later otherwise.
 Urgency urgencyOf(const QDate &date, const QDate &today, int soonDays = 30);
+// The same for any deadline: a service by mileage is as urgent as its kilometres say.
+Urgency urgencyOf(const Deadline &deadline, const QDate &today, int soonDays = 30);
 // "dziś", "1 dzień", "14 dni", "po terminie 3 dni"
 QString daysLeftText(const QDate &date, const QDate &today);
+// When: the date as dd.MM.yyyy, or "przy 415 880 km"; and what is left: daysLeftText, or
+// "za 1 200 km", "po terminie 300 km".
+QString whenText(const Deadline &deadline);
+QString leftText(const Deadline &deadline, const QDate &today);
 
 // The deadlines of every vehicle of a fleet file, read at once. Of the rows of one kind of one
 // vehicle only the one valid longest counts: a renewed policy or a repeated inspection
@@ -80,7 +94,7 @@ public:
 
         sqlite3 *m_db;
         std::unique_ptr<FleetDeadlines> m_result;
-        int m_source = -1; // -1: the vehicles; then the dated tables in turn
+        int m_source = -1; // -1: the vehicles; then the dated tables in turn, then the services
         std::unique_ptr<data::detail::Statement> m_statement;
         std::unordered_map<std::string_view, int, Hash, std::equal_to<>> m_byKey;
         std::unordered_map<std::string, int, Hash, std::equal_to<>> m_kindsByName;
@@ -89,12 +103,14 @@ public:
     };
 
     bool isEmpty() const { return m_vehicles.empty(); }
-    // The vehicle's earliest current deadline; an invalid date when it has none.
-    Deadline nearest(const QString &vehicleKey) const;
-    // The vehicle's current deadlines, earliest first.
+    // The vehicle's nearest current deadline: its earliest date, unless the service by mileage
+    // is more urgent on `today` (or it has no date at all). Empty `what` when it has none.
+    Deadline nearest(const QString &vehicleKey, const QDate &today) const;
+    // The vehicle's current deadlines, earliest first, the service by mileage last.
     QList<Deadline> of(const QString &vehicleKey) const;
     // Every current deadline that is overdue on `today` or falls within `days` days after it,
-    // earliest first.
+    // and every service by mileage that is overdue or soon: the overdue ones first, each group
+    // earliest first with the services by mileage after the dates.
     QList<Deadline> dueWithin(const QDate &today, int days) const;
 
 private:
@@ -107,12 +123,15 @@ private:
         QString label;
         std::vector<Entry> entries;
         int nearest = -1; // index into entries
+        qint64 mileage = -1, interval = -1, lastService = -1; // -1: not known
     };
     struct Kind {
         QString what;
         bool insurance;
     };
     Deadline deadline(const Vehicle &v, const Entry &e) const;
+    // The vehicle's service by mileage; empty `what` when it has none.
+    static Deadline service(const Vehicle &v);
 
     std::vector<Vehicle> m_vehicles;
     std::vector<Kind> m_kinds;

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QUuid>
@@ -142,6 +143,27 @@ void Fleet::discardChildChanges()
 int Fleet::applyWithVehicle()
 {
     return data::Dataset::applyUpdatesTogether(QList<data::Dataset *>{m_fdb->adauta} + childDatasets());
+}
+
+QString Fleet::documentsFolder(const QString &registration, const QString &key) const
+{
+    const QString name = registration.trimmed().isEmpty() ? key : registration;
+    return QDir(m_fdb->applicationFolder()).filePath(u"Pobrane/Pojazdy/"_s + safeFolderName(name));
+}
+
+QString Fleet::safeFolderName(const QString &text)
+{
+    QString name = text.simplified();
+    for (QChar &c : name)
+        if (c.unicode() < 0x20 || c == u'\x7f' || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = u'_';
+    for (int i = 0; i < name.size() && name[i] == u'.'; ++i)
+        name[i] = u'_';
+    // a name ending in a dot or blank is refused by some desktops
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    name = name.left(120);
+    return name.isEmpty() ? u"_"_s : name;
 }
 
 QStringList Fleet::vehicleKeys() const

@@ -78,6 +78,15 @@ public:
     // nothing; the number of failed changes (they stay pending, with their errors).
     int applyWithVehicle();
 
+    // The vehicle's own folder for the scans of its papers: "Pobrane/Pojazdy/<name>" in the
+    // application folder, <name> its registration number made safe as a folder name, or its
+    // key when it has none. Not created here.
+    QString documentsFolder(const QString &registration, const QString &key) const;
+    // A text as one folder name: the characters a file name cannot hold (or that another
+    // desktop would refuse), and leading dots, replaced by "_"; blanks trimmed. Never empty,
+    // never "." or "..", never a path.
+    static QString safeFolderName(const QString &text);
+
     // The keys of the vehicles in the register (pending changes included).
     QStringList vehicleKeys() const;
 

@@ -219,9 +219,6 @@ VehicleLists readVehicleLists(sqlite3 *db, const QString &key)
         db,
         u"select DATA, LICZNIK, OPIS, WARSZTAT, KOSZT from serwisy where KLUCZAUTA = ?1 order by DATA, LICZNIK"_s,
         key);
-    for (const QVariantList &row : std::as_const(l.services.rows))
-        if (const auto km = integerOf(row[1]); km && (!l.lastServiceOdometer || *km > *l.lastServiceOdometer))
-            l.lastServiceOdometer = km;
 
     l.fills.title = u"Tankowania"_s;
     l.fills.fileStem = u"Tankowania"_s;
@@ -337,22 +334,10 @@ Report vehicleCard(const std::function<QVariant(const QString &)> &value, Vehicl
 
     // the deadlines, the service due by mileage among them
     OutputList due;
-    due.columns = {{u"Termin"_s}, {u"Data"_s}, {u"Pozostało"_s}};
-    QList<std::pair<QDate, int>> order;
+    due.columns = {{u"Termin"_s}, {u"Kiedy"_s}, {u"Pozostało"_s}};
     for (const Deadline &d : deadlines) {
-        if (!d.date.isValid())
-            continue;
-        due.rows.append({d.what, d.date, daysLeftText(d.date, today)});
-        const QColor c = urgencyColor(urgencyOf(d.date, today));
-        due.colors.append({c, c, c});
-    }
-    const std::optional<qint64> interval = integerOf(value(u"COILEKM"_s));
-    if (const auto service =
-            serviceDue(lists.lastServiceOdometer, interval, integerOf(value(u"PRZEBIEG"_s)))) {
-        due.rows.append({u"Przegląd serwisowy (co %1 km)"_s.arg(printText(qlonglong(*interval))),
-                         u"przy %1 km"_s.arg(printText(qlonglong(service->dueAt))),
-                         kmLeftText(service->kmLeft)});
-        const QColor c = urgencyColor(service->urgency);
+        due.rows.append({d.what, whenText(d), leftText(d, today)});
+        const QColor c = urgencyColor(urgencyOf(d, today));
         due.colors.append({c, c, c});
     }
     ReportBlock terms;

@@ -68,7 +68,6 @@ struct VehicleLists {
     OutputList fills; // with the consumption of each fill
     OutputList collisions;
     std::optional<double> averageConsumption;
-    std::optional<qint64> lastServiceOdometer;
     QList<OutputList *> all() { return {&fills, &services, &collisions, &policies, &inspections}; }
 };
 // Raises data::Error with SQLite's message.

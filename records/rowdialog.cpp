@@ -1,9 +1,10 @@
 #include "records/rowdialog.h"
 
+#include "components/dbcontrols/dbcontrols.h"
 #include "platform/messages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,15 +40,28 @@ RowDialog::RowDialog(const QString &caption, const QList<RowField> &fields, cons
         const QVariant value = values.value(f.column);
         switch (f.kind) {
         case RowField::Date: {
-            auto *d = new QDateEdit(this);
-            d->setDisplayFormat(u"dd.MM.yyyy"_s);
-            d->setCalendarPopup(true);
+            // typed as dd.mm.rrrr (Tab goes on to the next field) or picked from the calendar
+            auto *d = new components::DBDateEdit(QString(), nullptr, QString(), this);
             const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
             d->setDate(date.isValid() ? date : today);
             editor = d;
             break;
         }
-        case RowField::Money: {
+        case RowField::Number: {
+            auto *e = new QLineEdit(value.isNull() ? QString() : QString::number(value.toLongLong()), this);
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9 \u00A0]{0,15}"_s), e));
+            e->setAlignment(Qt::AlignRight);
+            editor = e;
+            break;
+        }
+        case RowField::Check: {
+            auto *c = new QCheckBox(this);
+            c->setChecked(value.toInt() != 0);
+            editor = c;
+            break;
+        }
+        case RowField::Money:
+        case RowField::Quantity: {
             auto *e = new QLineEdit(formatMoney(value), this);
             e->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(u"[0-9 \u00A0]{0,15}([,.][0-9]{0,2})?"_s), e));
@@ -128,13 +142,29 @@ QString RowDialog::formatMoney(const QVariant &value)
 void RowDialog::accept()
 {
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].kind != RowField::Money)
+        if (m_fields[i].kind == RowField::Date) {
+            const QString typed = static_cast<QLineEdit *>(m_editors[i])->text().trimmed();
+            if (typed.isEmpty() || components::DBDateEdit::parseTyped(typed).isValid())
+                continue;
+            platform::showMessage(u"„%1” nie jest poprawną datą. Wpisz datę w postaci dd.mm.rrrr, na przykład 15.03.1986."_s.arg(typed));
+            m_editors[i]->setFocus();
+            return;
+        }
+        if (m_fields[i].kind != RowField::Money && m_fields[i].kind != RowField::Quantity)
             continue;
         bool ok = false;
         parseMoney(static_cast<QLineEdit *>(m_editors[i])->text(), &ok);
         if (!ok) {
-            platform::showMessage(u"Wpisz kwotę, np. 1234,50"_s);
+            platform::showMessage(m_fields[i].kind == RowField::Money ? u"Wpisz kwotę, np. 1234,50"_s
+                                                                      : u"Wpisz liczbę, np. 52,40"_s);
             m_editors[i]->setFocus();
+            return;
+        }
+    }
+    if (validate) {
+        const QString refusal = validate(values());
+        if (!refusal.isEmpty()) {
+            platform::showMessage(refusal);
             return;
         }
     }
@@ -148,11 +178,22 @@ QVariantMap RowDialog::values() const
         const RowField &f = m_fields[i];
         QWidget *w = m_editors[i];
         switch (f.kind) {
-        case RowField::Date:
-            out.insert(f.column, static_cast<QDateEdit *>(w)->date().toString(Qt::ISODate));
+        case RowField::Date: {
+            const QDate date = static_cast<components::DBDateEdit *>(w)->date();
+            out.insert(f.column, date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString)));
             break;
+        }
         case RowField::Money:
+        case RowField::Quantity:
             out.insert(f.column, parseMoney(static_cast<QLineEdit *>(w)->text()));
+            break;
+        case RowField::Number: {
+            const QString digits = static_cast<QLineEdit *>(w)->text().remove(u' ').remove(u'\u00A0');
+            out.insert(f.column, digits.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(digits.toLongLong()));
+            break;
+        }
+        case RowField::Check:
+            out.insert(f.column, static_cast<QCheckBox *>(w)->isChecked() ? 1 : 0);
             break;
         case RowField::Choice:
             out.insert(f.column, static_cast<QComboBox *>(w)->currentText().trimmed());

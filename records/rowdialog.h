@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 class QPushButton;
 
 namespace records
@@ -16,7 +18,10 @@ struct RowField {
         Text,  // a line of text
         Date,  // a date picker; ISO text (YYYY-MM-DD)
         Money, // decimal comma, two places ("1 234,50"); stored as a number, empty as NULL
-        Choice // a line of text with suggestions to pick from
+        Choice,   // a line of text with suggestions to pick from
+        Number,   // a whole number, such as an odometer ("412 380"); empty as NULL
+        Quantity, // like Money, for litres and the like
+        Check     // yes or no; stored 1 or 0
     };
     QString label;
     QString column;
@@ -37,6 +42,10 @@ public:
 
     // column -> the value as it goes into the table (after "Ok").
     QVariantMap values() const;
+
+    // Asked at "Ok" with values(): a message says why the row cannot be taken, and the dialog
+    // stays open; empty lets it close.
+    std::function<QString(const QVariantMap &values)> validate;
 
     // "1234,5" -> 1234.5; empty -> null; text that is no amount -> invalid QVariant with ok false.
     static QVariant parseMoney(const QString &text, bool *ok = nullptr);

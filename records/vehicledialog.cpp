@@ -11,9 +11,13 @@
 #include "platform/clock.h"
 #include "records/fleet.h"
 #include "platform/messages.h"
+#include "platform/shell.h"
+#include "records/fleetlog.h"
 #include "records/formparts.h"
 
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +35,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <type_traits>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +94,7 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *paren
                      {PageDaneTechniczne, control(u"DOPMASA"_s)},
                      {PageEksploatacja, control(u"PRZEBIEG"_s)},
                      {PageUbezpieczenia, GridOC},
+                     {PageKolizje, GridKolizje},
                      {PageUwagi, control(u"UWAGI"_s)}};
     outer->addWidget(pager, 1);
 
@@ -120,6 +127,9 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *paren
         }
     }
     connect(ButtonPrzypisz, &QPushButton::clicked, this, &VehicleDialog::ButtonPrzypiszClick);
+    // a row deleted with Ctrl+Delete is one more change of the dialog, written at "Ok"
+    for (const Child &child : std::as_const(m_children))
+        child.grid->setDeleteWritesAtOnce(false);
     offerFleetPages();
 }
 
@@ -274,45 +284,115 @@ QWidget *VehicleDialog::buildEksploatacja()
     GroupEksploatacjaInne = buildGroup(u"GroupEksploatacjaInne"_s, u"Inne"_s,
                                        {{u"Data pierwszej rejestracji"_s, u"DATAPREJ"_s, Field::Date},
                                         {u"Co ile km przegląd"_s, u"COILEKM"_s}});
-    QWidget *page = buildColumnsPage({{GroupStan, GroupEksploatacjaInne}});
-    auto *h = static_cast<QHBoxLayout *>(page->layout());
+    // the two groups side by side over the three lists, which take the whole width
+    auto *page = new QWidget;
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 10);
+    pageLayout->setSpacing(0);
+    QWidget *groups = buildColumnsPage({{GroupStan}, {GroupEksploatacjaInne}});
+    groups->setParent(page);
+    pageLayout->addWidget(groups);
 
     auto *lists = new QVBoxLayout;
-    lists->setSpacing(4);
-    auto addList = [&](auto *&list, const QString &name, const QString &caption) {
+    lists->setContentsMargins(10, 0, 10, 0);
+    lists->setSpacing(3);
+    pageLayout->addLayout(lists, 1);
+    QHBoxLayout *fillsCaption = nullptr;
+    auto addList = [&](components::DBGrid *&list, const QString &name, const QString &caption,
+                       data::DataSource *source, const QList<components::GridColumn> &columns) {
         auto *label = new QLabel(caption, page);
-        using List = std::remove_pointer_t<std::remove_reference_t<decltype(list)>>;
-        if constexpr (std::is_same_v<List, components::DBGrid>)
-            list = new components::DBGrid(name, page);
-        else
-            list = new List(page);
-        list->setObjectName(name);
+        list = new components::DBGrid(name, page);
         list->setAccessibleName(caption);
         label->setBuddy(list);
+        list->setDataSource(source);
+        list->setFitColumnsToRows(true);
+        list->setColumns(columns);
         auto *row = new QHBoxLayout;
         row->addWidget(list, 1);
         row->addWidget(smallButtons(name, caption, page));
-        lists->addWidget(label);
-        // the periodic obligations, the only list with rows so far, get the most room
-        lists->addLayout(row, name == u"ListPrzegladyOkresowe"_s ? 3 : 1);
+        auto *captionRow = new QHBoxLayout;
+        captionRow->addWidget(label);
+        captionRow->addStretch(1);
+        lists->addLayout(captionRow);
+        // the fuel log, the list filled most often, gets the most room
+        lists->addLayout(row, name == u"ListTankowania"_s ? 2 : 1);
+        if (!fillsCaption)
+            fillsCaption = captionRow;
     };
-    addList(ListTankowania, u"ListTankowania"_s, u"Spis tankowań pojazdu"_s);
-    addList(ListPrzegladySerwisowe, u"ListPrzegladySerwisowe"_s, u"Spis przeglądów serwisowych"_s);
-    addList(ListPrzegladyOkresowe, u"ListPrzegladyOkresowe"_s, u"Spis przeglądów okresowych"_s);
-    ListPrzegladyOkresowe->setDataSource(m_fleet->Dataprzeg);
-    ListPrzegladyOkresowe->setFitColumnsToRows(true);
-    ListPrzegladyOkresowe->setColumns({{u"RODZAJ"_s, u"Rodzaj"_s},
-                                       {u"DATAWYK"_s, u"Data wykonania"_s},
-                                       {u"WAZNADO"_s, u"Ważne do"_s},
-                                       {u"UWAGI"_s, u"Uwagi"_s}});
+    // the fuel log shows its amounts the Polish way, and the consumption of each full tank
+    // (named apart from the table's columns, whose names are matched regardless of case)
+    for (const QString &computed : {u"Litry "_s, u"Kwota "_s, u"Pełny bak"_s, u"l/100 km"_s})
+        m_fleet->Datatank->addComputedColumn(computed, [this, computed](int row, int role) {
+            return fillValue(row, role, computed);
+        });
+    addList(ListTankowania, u"ListTankowania"_s, u"Spis tankowań pojazdu"_s, m_fleet->Datatank,
+            {{u"DATA"_s, u"Data"_s},
+             {u"LICZNIK"_s, u"Licznik"_s},
+             {u"Litry "_s, u"Litry"_s},
+             {u"Kwota "_s, u"Kwota"_s},
+             {u"Pełny bak"_s, u"Pełny"_s},
+             {u"l/100 km"_s, u"l/100 km"_s},
+             {u"UWAGI"_s, u"Stacja / uwagi"_s}});
+    // the average on the fuel log's caption line, at its right
+    LabelSrednieSpalanie = new QLabel(page);
+    LabelSrednieSpalanie->setObjectName(u"LabelSrednieSpalanie"_s);
+    fillsCaption->addWidget(LabelSrednieSpalanie);
+    fillsCaption->addSpacing(34);
+    m_fleet->Dataserw->addComputedColumn(u"Koszt "_s, [this](int row, int role) -> QVariant {
+        if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        data::Dataset *ds = m_fleet->adserw;
+        return RowDialog::formatMoney(ds->value(row, ds->fieldIndex(u"KOSZT"_s)));
+    });
+    addList(ListPrzegladySerwisowe, u"ListPrzegladySerwisowe"_s, u"Spis przeglądów serwisowych"_s,
+            m_fleet->Dataserw,
+            {{u"DATA"_s, u"Data"_s},
+             {u"LICZNIK"_s, u"Licznik"_s},
+             {u"OPIS"_s, u"Opis"_s},
+             {u"WARSZTAT"_s, u"Warsztat"_s},
+             {u"Koszt "_s, u"Koszt"_s}});
+    addList(ListPrzegladyOkresowe, u"ListPrzegladyOkresowe"_s, u"Spis przeglądów okresowych"_s, m_fleet->Dataprzeg,
+            {{u"RODZAJ"_s, u"Rodzaj"_s},
+             {u"DATAWYK"_s, u"Data wykonania"_s},
+             {u"WAZNADO"_s, u"Ważne do"_s},
+             {u"UWAGI"_s, u"Uwagi"_s}});
+    m_children.append({ListTankowania, m_fleet->adtank, u"Tankowanie"_s,
+                       {{u"Data"_s, u"DATA"_s, RowField::Date, {}},
+                        {u"Stan licznika (km)"_s, u"LICZNIK"_s, RowField::Number, {}},
+                        {u"Litry"_s, u"LITRY"_s, RowField::Quantity, {}},
+                        {u"Kwota"_s, u"KWOTA"_s, RowField::Money, {}},
+                        {u"Do pełna"_s, u"PELNY"_s, RowField::Check, {}},
+                        {u"Stacja / uwagi"_s, u"UWAGI"_s, RowField::Text, {}}},
+                       false,
+                       {{u"PELNY"_s, 1}}});
+    m_children.append({ListPrzegladySerwisowe, m_fleet->adserw, u"Przegląd serwisowy"_s,
+                       {{u"Data"_s, u"DATA"_s, RowField::Date, {}},
+                        {u"Stan licznika (km)"_s, u"LICZNIK"_s, RowField::Number, {}},
+                        {u"Opis"_s, u"OPIS"_s, RowField::Text, {}},
+                        {u"Warsztat"_s, u"WARSZTAT"_s, RowField::Text, {}},
+                        {u"Koszt"_s, u"KOSZT"_s, RowField::Money, {}}},
+                       false,
+                       {}});
     m_children.append({ListPrzegladyOkresowe, m_fleet->adprzeg, u"Przegląd okresowy"_s,
                        {{u"Rodzaj"_s, u"RODZAJ"_s, RowField::Choice,
                          {u"Badanie techniczne"_s, u"Legalizacja tachografu"_s, u"Badanie UDT (HDS, podnośnik)"_s}},
                         {u"Data wykonania"_s, u"DATAWYK"_s, RowField::Date, {}},
                         {u"Ważne do"_s, u"WAZNADO"_s, RowField::Date, {}},
                         {u"Uwagi"_s, u"UWAGI"_s, RowField::Text, {}}},
-                       false});
-    h->addLayout(lists, 1);
+                       false,
+                       {}});
+    // the fuel log's figures follow its rows
+    data::DataSource *fills = m_fleet->Datatank;
+    auto stale = [this] {
+        m_consumptionStale = true;
+        refreshConsumption();
+    };
+    connect(fills, &QAbstractItemModel::modelReset, this, stale);
+    connect(fills, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(fills, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(fills, &QAbstractItemModel::dataChanged, this, stale);
     return page;
 }
 
@@ -364,7 +444,7 @@ QWidget *VehicleDialog::buildUbezpieczenia()
                            : c == 3 ? RowField::Money
                                     : RowField::Text,
                            {}});
-        m_children.append({g, ins.source->dataset(), ins.caption, fields, true});
+        m_children.append({g, ins.source->dataset(), ins.caption, fields, true, {}});
         auto *row = new QHBoxLayout;
         row->addWidget(g, 1);
         row->addWidget(smallButtons(ins.name, ins.caption, page));
@@ -403,24 +483,44 @@ QWidget *VehicleDialog::buildKolizje()
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(10, 10, 10, 10);
     auto *label = new QLabel(u"Spis kolizji"_s, page);
-    // Its columns name a table that does not exist: the grid is bound to nothing.
-    GridKolizje = new QTableWidget(0, 6, page);
-    GridKolizje->setObjectName(u"GridKolizje"_s);
+    GridKolizje = new components::DBGrid(u"GridKolizje"_s, page);
     GridKolizje->setAccessibleName(u"Spis kolizji"_s);
-    GridKolizje->setHorizontalHeaderLabels({u"Data zdarzenia"_s, u"Kierujący"_s, u"Nr szkody"_s,
-                                            u"Koszt naprawy"_s, u"Odszk. AC"_s, u"Odszk. OC"_s});
-    GridKolizje->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridKolizje->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const QStringList columns = {u"DATA"_s,         u"KIERUJACY"_s, u"NRSZKODY"_s,
-                                 u"KOSZTNAPRAWY"_s, u"ODSZKAC"_s,   u"ODSZKOC"_s};
-    for (int c = 0; c < columns.size(); ++c)
-        GridKolizje->horizontalHeaderItem(c)->setData(Qt::UserRole, columns[c]);
+    GridKolizje->setDataSource(m_fleet->Datakol);
+    GridKolizje->setFitColumnsToRows(true);
+    // the amounts the Polish way
+    const QStringList amounts = {u"KOSZTNAPRAWY"_s, u"ODSZKAC"_s, u"ODSZKOC"_s};
+    for (const QString &column : amounts)
+        m_fleet->Datakol->addComputedColumn(column + u" "_s, [this, column](int row, int role) -> QVariant {
+            if (role == Qt::TextAlignmentRole)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            if (role != Qt::DisplayRole)
+                return {};
+            data::Dataset *ds = m_fleet->adkol;
+            return RowDialog::formatMoney(ds->value(row, ds->fieldIndex(column)));
+        });
+    GridKolizje->setColumns({{u"DATA"_s, u"Data zdarzenia"_s},
+                             {u"KIERUJACY"_s, u"Kierujący"_s},
+                             {u"NRSZKODY"_s, u"Nr szkody"_s},
+                             {u"KOSZTNAPRAWY "_s, u"Koszt naprawy"_s},
+                             {u"ODSZKAC "_s, u"Odszk. AC"_s},
+                             {u"ODSZKOC "_s, u"Odszk. OC"_s}});
     label->setBuddy(GridKolizje);
     auto *row = new QHBoxLayout;
     row->addWidget(GridKolizje, 1);
     row->addWidget(smallButtons(u"GridKolizje"_s, u"Kolizje"_s, page));
     v->addWidget(label);
     v->addLayout(row, 1);
+    // the driver is one of the employees, or typed (filled when the dialog opens)
+    m_children.append({GridKolizje, m_fleet->adkol, u"Kolizja"_s,
+                       {{u"Data zdarzenia"_s, u"DATA"_s, RowField::Date, {}},
+                        {u"Kierujący"_s, u"KIERUJACY"_s, RowField::Choice, {}},
+                        {u"Nr szkody"_s, u"NRSZKODY"_s, RowField::Text, {}},
+                        {u"Koszt naprawy"_s, u"KOSZTNAPRAWY"_s, RowField::Money, {}},
+                        {u"Odszk. AC"_s, u"ODSZKAC"_s, RowField::Money, {}},
+                        {u"Odszk. OC"_s, u"ODSZKOC"_s, RowField::Money, {}},
+                        {u"Uwagi"_s, u"UWAGI"_s, RowField::Text, {}}},
+                       false,
+                       {}});
     return page;
 }
 
@@ -431,8 +531,18 @@ QWidget *VehicleDialog::buildUwagi()
     v->setContentsMargins(6, 6, 6, 6);
     auto *memo = new components::DBMemo(u"DBMemoUWAGI"_s, m_fdb->Dataauta, u"UWAGI"_s, page);
     labelFromPage(u"Uwagi"_s, memo);
-    v->addWidget(memo);
+    v->addWidget(memo, 3);
     m_controls.insert(u"UWAGI"_s, memo);
+    // the scans and papers kept in the vehicle's own folder ("Dokumenty" on the vehicles page)
+    auto *label = new QLabel(u"Dokumenty pojazdu"_s, page);
+    label->setObjectName(u"LabelDokumenty"_s);
+    ListDokumenty = new QListWidget(page);
+    ListDokumenty->setObjectName(u"ListDokumenty"_s);
+    ListDokumenty->setAccessibleName(u"Dokumenty pojazdu"_s);
+    label->setBuddy(ListDokumenty);
+    v->addWidget(label);
+    v->addWidget(ListDokumenty, 1);
+    connect(ListDokumenty, &QListWidget::itemDoubleClicked, this, &VehicleDialog::ListDokumentyOpen);
     return page;
 }
 
@@ -472,6 +582,10 @@ void VehicleDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (focusWidget() == ListDokumenty) {
+            ListDokumentyOpen();
+            return;
+        }
         if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
             button->click();
         return;
@@ -499,7 +613,7 @@ QString VehicleDialog::vehicleKey() const
 void VehicleDialog::offerFleetPages()
 {
     const bool offered = m_fleet->available();
-    for (int page : {PageEksploatacja, PageUbezpieczenia}) {
+    for (int page : {PageEksploatacja, PageUbezpieczenia, PageKolizje}) {
         pager->setTabVisible(page, offered);
         pager->setTabEnabled(page, offered);
     }
@@ -521,6 +635,11 @@ void VehicleDialog::prepareFleetPages()
         }
         m_fleet->showVehicle(key);
         refreshUnassigned();
+        m_consumptionStale = true;
+        refreshConsumption();
+        refreshDocuments();
+        // the latest fills are the ones looked for (once the list has its size)
+        QMetaObject::invokeMethod(ListTankowania, &QAbstractItemView::scrollToBottom, Qt::QueuedConnection);
     });
 }
 
@@ -565,13 +684,35 @@ void VehicleDialog::refreshUnassigned()
 }
 
 // The fields of a child's small dialog whose columns its table has.
-QList<RowField> VehicleDialog::fieldsOf(const Child &child)
+QList<RowField> VehicleDialog::fieldsOf(const Child &child) const
 {
     QList<RowField> fields;
-    for (const RowField &f : child.fields)
-        if (child.dataset->fieldIndex(f.column) >= 0)
-            fields << f;
+    for (RowField f : child.fields) {
+        if (child.dataset->fieldIndex(f.column) < 0)
+            continue;
+        // the driver of a collision: picked from the employees register, or typed
+        if (f.column == u"KIERUJACY"_s)
+            f.choices = employeeNames();
+        fields << f;
+    }
     return fields;
+}
+
+QStringList VehicleDialog::employeeNames() const
+{
+    QStringList names;
+    data::Dataset *ds = m_fdb->adprac;
+    const int column = ds->isOpen() ? ds->fieldIndex(u"NAZWISKOIMIE"_s) : -1;
+    if (column < 0)
+        return names;
+    const int rows = ds->recordCount();
+    for (int r = 0; r < rows; ++r) {
+        const QString name = ds->value(r, column).toString().trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 void VehicleDialog::childAdd(int child)
@@ -579,7 +720,9 @@ void VehicleDialog::childAdd(int child)
     platform::runReported([this, child] {
         const Child &c = m_children[child];
         data::Dataset *ds = c.dataset;
-        RowDialog dialog(c.caption, fieldsOf(c), {}, platform::today(), this);
+        RowDialog dialog(c.caption, fieldsOf(c), c.defaults, platform::today(), this);
+        if (ds == m_fleet->adtank)
+            dialog.validate = [this](const QVariantMap &values) { return checkOdometer(values, -1); };
         if (dialog.exec() != QDialog::Accepted)
             return;
         ds->insert();
@@ -588,6 +731,7 @@ void VehicleDialog::childAdd(int child)
         for (auto it = values.begin(); it != values.end(); ++it)
             ds->setField(it.key(), it.value());
         ds->post();
+        followOdometer(values.value(u"LICZNIK"_s));
     });
 }
 
@@ -603,6 +747,10 @@ void VehicleDialog::childEdit(int child)
         for (const RowField &f : fields)
             values.insert(f.column, ds->field(f.column));
         RowDialog dialog(c.caption, fields, values, platform::today(), this);
+        if (ds == m_fleet->adtank) {
+            const int row = ds->currentRow();
+            dialog.validate = [this, row](const QVariantMap &values) { return checkOdometer(values, row); };
+        }
         if (dialog.exec() != QDialog::Accepted)
             return;
         ds->edit();
@@ -610,6 +758,7 @@ void VehicleDialog::childEdit(int child)
         for (auto it = changed.begin(); it != changed.end(); ++it)
             ds->setField(it.key(), it.value());
         ds->post();
+        followOdometer(changed.value(u"LICZNIK"_s));
     });
 }
 
@@ -621,6 +770,157 @@ void VehicleDialog::childDelete(int child)
             return;
         ds->deleteRecord();
     });
+}
+
+// ---------------------------------------------------------------- the fuel log
+
+namespace
+{
+
+std::optional<qint64> wholeNumber(const QVariant &v)
+{
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    return v.isNull() || !ok ? std::nullopt : std::optional<qint64>(n);
+}
+
+std::optional<double> decimalNumber(const QVariant &v)
+{
+    bool ok = false;
+    const double d = v.toString().replace(u',', u'.').toDouble(&ok);
+    return v.isNull() || !ok ? std::nullopt : std::optional<double>(d);
+}
+
+QDate isoDate(const QVariant &v)
+{
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+} // namespace
+
+// The fills of the open vehicle in the order they were made (date, then odometer), each with
+// its visible row; consumption computed along it.
+void VehicleDialog::refreshConsumption()
+{
+    if (!m_consumptionStale)
+        return;
+    m_consumptionStale = false;
+    m_consumption.clear();
+    data::Dataset *ds = m_fleet->adtank;
+    if (!ds->isOpen()) {
+        LabelSrednieSpalanie->clear();
+        return;
+    }
+    const int date = ds->fieldIndex(u"DATA"_s), odometer = ds->fieldIndex(u"LICZNIK"_s),
+              litres = ds->fieldIndex(u"LITRY"_s), amount = ds->fieldIndex(u"KWOTA"_s),
+              full = ds->fieldIndex(u"PELNY"_s);
+    struct Row {
+        int row;
+        Fill fill;
+    };
+    std::vector<Row> rows;
+    const int count = ds->recordCount();
+    for (int r = 0; r < count; ++r)
+        rows.push_back({r, {isoDate(ds->value(r, date)), wholeNumber(ds->value(r, odometer)),
+                            decimalNumber(ds->value(r, litres)), decimalNumber(ds->value(r, amount)),
+                            ds->value(r, full).toInt() != 0}});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a.fill.date != b.fill.date)
+            return a.fill.date < b.fill.date;
+        return a.fill.odometer.value_or(0) < b.fill.odometer.value_or(0);
+    });
+    QList<Fill> fills;
+    for (const Row &r : rows)
+        fills << r.fill;
+    const Consumption c = consumptionOf(fills);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (c.perFill[qsizetype(i)])
+            m_consumption.insert(rows[i].row, *c.perFill[qsizetype(i)]);
+    LabelSrednieSpalanie->setText(c.average ? u"Średnie spalanie: %1 l/100 km"_s.arg(polishNumber(*c.average, 1))
+                                            : u"Średnie spalanie: brak dwóch tankowań do pełna"_s);
+}
+
+QVariant VehicleDialog::fillValue(int row, int role, const QString &computed)
+{
+    if (role == Qt::TextAlignmentRole)
+        return computed == u"Pełny bak"_s ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    data::Dataset *ds = m_fleet->adtank;
+    if (computed == u"l/100 km"_s) {
+        refreshConsumption();
+        const auto it = m_consumption.constFind(row);
+        return it == m_consumption.constEnd() ? QString() : polishNumber(*it, 1);
+    }
+    if (computed == u"Pełny bak"_s)
+        return ds->value(row, ds->fieldIndex(u"PELNY"_s)).toInt() != 0 ? u"tak"_s : u"nie"_s;
+    return RowDialog::formatMoney(ds->value(row, ds->fieldIndex(computed == u"Litry "_s ? u"LITRY"_s : u"KWOTA"_s)));
+}
+
+// An odometer lower than at a fill made before, or higher than at one made after, is refused:
+// the log would drive backwards.
+QString VehicleDialog::checkOdometer(const QVariantMap &values, int editedRow) const
+{
+    const std::optional<qint64> odometer = wholeNumber(values.value(u"LICZNIK"_s));
+    const QDate day = isoDate(values.value(u"DATA"_s));
+    if (!odometer || !day.isValid())
+        return {};
+    data::Dataset *ds = m_fleet->adtank;
+    const int date = ds->fieldIndex(u"DATA"_s), column = ds->fieldIndex(u"LICZNIK"_s);
+    const int count = ds->recordCount();
+    for (int r = 0; r < count; ++r) {
+        if (r == editedRow)
+            continue;
+        const QDate other = isoDate(ds->value(r, date));
+        const std::optional<qint64> km = wholeNumber(ds->value(r, column));
+        if (!km || !other.isValid())
+            continue;
+        const QString at = u"%1: %2 km"_s.arg(other.toString(u"dd.MM.yyyy"_s), polishNumber(double(*km), 0));
+        if (other < day && *km > *odometer)
+            return u"Stan licznika %1 km jest niższy niż przy poprzednim tankowaniu (%2)."_s.arg(
+                polishNumber(double(*odometer), 0), at);
+        if (other > day && *km < *odometer)
+            return u"Stan licznika %1 km jest wyższy niż przy późniejszym tankowaniu (%2)."_s.arg(
+                polishNumber(double(*odometer), 0), at);
+    }
+    return {};
+}
+
+// The vehicle's mileage follows the highest odometer entered for it.
+void VehicleDialog::followOdometer(const QVariant &odometer)
+{
+    const std::optional<qint64> km = wholeNumber(odometer);
+    data::Dataset *ds = m_fdb->adauta;
+    if (!km || ds->fieldIndex(u"PRZEBIEG"_s) < 0)
+        return;
+    const std::optional<qint64> mileage = wholeNumber(ds->field(u"PRZEBIEG"_s));
+    if (!mileage || *km > *mileage)
+        ds->setField(u"PRZEBIEG"_s, *km);
+}
+
+// ---------------------------------------------------------------- the vehicle's documents
+
+void VehicleDialog::refreshDocuments()
+{
+    ListDokumenty->clear();
+    const QString folder = m_fleet->documentsFolder(m_fdb->adauta->field(u"NRREJ"_s).toString(), vehicleKey());
+    // where the files come from, as the folder is named below the application's
+    if (auto *label = findChild<QLabel *>(u"LabelDokumenty"_s))
+        label->setText(u"Dokumenty pojazdu (folder %1)"_s.arg(
+            QDir::toNativeSeparators(QDir(m_fdb->applicationFolder()).relativeFilePath(folder))));
+    QDir dir(folder);
+    for (const QFileInfo &file : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        auto *item = new QListWidgetItem(m_icons.icon(file), file.fileName(), ListDokumenty);
+        item->setData(Qt::UserRole, file.absoluteFilePath());
+    }
+}
+
+void VehicleDialog::ListDokumentyOpen()
+{
+    QListWidgetItem *item = ListDokumenty->currentItem();
+    if (!item)
+        return;
+    platform::shellOpen(item->data(Qt::UserRole).toString());
 }
 
 void VehicleDialog::ButtonPrzypiszClick()

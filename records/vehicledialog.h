@@ -4,6 +4,7 @@
 
 #include "records/rowdialog.h"
 
+#include <QFileIconProvider>
 #include <QHash>
 
 class QGroupBox;
@@ -60,11 +61,14 @@ public:
         *GroupEksploatacjaInne;
     // "Ubezpieczenia/Winiety": OC, AC, NW, Wineta
     components::DBGrid *GridOC, *GridAC, *GridNW, *GridWineta;
-    // "Kolizje": the collisions grid, bound to nothing
-    QTableWidget *GridKolizje;
-    // "Eksploatacja": lists bound to nothing, and the periodic obligations of the vehicle
-    QListWidget *ListTankowania, *ListPrzegladySerwisowe;
-    components::DBGrid *ListPrzegladyOkresowe;
+    // "Kolizje": the vehicle's collisions
+    components::DBGrid *GridKolizje;
+    // "Eksploatacja": the vehicle's fills, services and periodic obligations, and the average
+    // consumption of its fuel log
+    components::DBGrid *ListTankowania, *ListPrzegladySerwisowe, *ListPrzegladyOkresowe;
+    QLabel *LabelSrednieSpalanie;
+    // "Uwagi": the files of the vehicle's own folder below the memo
+    QListWidget *ListDokumenty;
     // "Ubezpieczenia/Winiety": the insurance rows that belong to no vehicle of the register,
     // and the button that gives the selected one to the open vehicle
     QGroupBox *GroupNieprzypisane;
@@ -86,6 +90,8 @@ public slots:
     void childDelete(int child);
     // "Przypisz do pojazdu": the selected unassigned row goes to the open vehicle.
     void ButtonPrzypiszClick();
+    // A double click (or Enter) on a file of the vehicle's folder opens it.
+    void ListDokumentyOpen();
 
 protected:
     // Enter in a field does nothing (a focused button still takes it), and the window
@@ -109,6 +115,13 @@ private:
     void prepareFleetPages();
     void refreshUnassigned();
     QString vehicleKey() const;
+    void refreshDocuments();
+    // The fuel log of the open vehicle: consumption per visible row and on average.
+    void refreshConsumption();
+    QVariant fillValue(int row, int role, const QString &computed);
+    QString checkOdometer(const QVariantMap &values, int editedRow) const;
+    void followOdometer(const QVariant &odometer);
+    int childIndex(data::Dataset *ds) const;
 
     // A grid of the vehicle's child rows and what its small dialog asks.
     struct Child
@@ -118,8 +131,10 @@ private:
         QString caption;
         QList<RowField> fields;
         bool insurance;
+        QVariantMap defaults; // the values a new row starts from
     };
-    static QList<RowField> fieldsOf(const Child &child);
+    QList<RowField> fieldsOf(const Child &child) const;
+    QStringList employeeNames() const;
     struct Unassigned
     {
         int child;
@@ -132,6 +147,9 @@ private:
     QList<Unassigned> m_unassigned;
     QHash<QString, QWidget *> m_controls; // column (upper case) -> control
     QHash<int, QWidget *> m_firstFields;  // page -> the field the cursor starts in
+    QHash<int, double> m_consumption;     // visible row of the fuel log -> l/100 km
+    bool m_consumptionStale = true;
+    QFileIconProvider m_icons;
 };
 
 } // namespace records

@@ -9,10 +9,13 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/shell.h"
 #include "records/fleet.h"
+#include "records/fleetlog.h"
 #include "records/fleetoutput.h"
 #include "records/vehicledialog.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -147,7 +150,8 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
                                 components::picture(u"print"_s), RightPanel);
     right->addWidget(AdvGlowButton43);
     right->addWidget(AdvGlowButton44);
-    AdvGlowButton43->setVisible(false);
+    AdvGlowButton43->setVisible(false); // until the fleet's layout is there (below)
+    AdvGlowButton43->setToolTip(u"Otwórz folder dokumentów pojazdu (skany dowodu rejestracyjnego, polis)"_s);
     Output = new FleetOutput(AdvGlowButton44, DBGrid6, fdb, fleet);
     bar->addWidget(RightPanel);
     v->addWidget(ButtonBar);
@@ -155,6 +159,9 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     connect(AdvGlowButton40, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton40Click);
     connect(AdvGlowButton42, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton42Click);
     connect(AdvGlowButton41, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton41Click);
+    connect(AdvGlowButton43, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton43Click);
+    connect(fdb->Dataauta, &QAbstractItemModel::modelReset, AdvGlowButton43,
+            [this] { AdvGlowButton43->setVisible(m_fleet->available()); });
 
     connect(fleet, &Fleet::deadlinesChanged, this, &VehiclesPage::refreshDeadlines);
     // A vehicle gone, by "Usuń " or by Ctrl+Delete in the list, takes its deadlines along; they
@@ -192,14 +199,15 @@ QVariant VehiclesPage::nearestDeadline(int row, int role) const
         return {};
     if (m_keyColumn < 0)
         return {};
-    const Deadline d = m_fleet->deadlines().nearest(m_fdb->adauta->value(row, m_keyColumn).toString());
-    if (!d.date.isValid())
+    const QDate today = platform::today();
+    const Deadline d = m_fleet->deadlines().nearest(m_fdb->adauta->value(row, m_keyColumn).toString(), today);
+    if (d.what.isEmpty())
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     if (role == Qt::UserRole)
         return d.date;
     if (role == Qt::DisplayRole)
-        return d.date.toString(u"dd.MM.yyyy"_s) + u" \u2013 "_s + d.what;
-    switch (urgencyOf(d.date, platform::today(), SoonDays)) {
+        return (d.mileage ? kmLeftText(d.kmLeft) : whenText(d)) + u" \u2013 "_s + d.what;
+    switch (urgencyOf(d, today, SoonDays)) {
     case Urgency::Overdue:
         return kOverdue;
     case Urgency::Soon:
@@ -219,12 +227,11 @@ void VehiclesPage::refreshDeadlines()
     const QList<Deadline> due = m_fleet->deadlines().dueWithin(today, BarDays);
     int overdue = 0;
     for (const Deadline &d : due) {
-        auto *item = new QTreeWidgetItem(DeadlinesList, {d.vehicle, d.what, d.date.toString(u"dd.MM.yyyy"_s),
-                                                         daysLeftText(d.date, today)});
+        auto *item = new QTreeWidgetItem(DeadlinesList, {d.vehicle, d.what, whenText(d), leftText(d, today)});
         item->setData(0, Qt::UserRole, d.vehicleKey);
         item->setData(1, Qt::UserRole, d.insurance ? int(VehicleDialog::PageUbezpieczenia)
                                                    : int(VehicleDialog::PageEksploatacja));
-        const bool late = urgencyOf(d.date, today) == Urgency::Overdue;
+        const bool late = urgencyOf(d, today) == Urgency::Overdue;
         overdue += late ? 1 : 0;
         for (int c = 0; c < 4; ++c)
             item->setForeground(c, late ? kOverdue : kSoon);
@@ -297,6 +304,24 @@ void VehiclesPage::AdvGlowButton41Click()
         ds->deleteRecord();
         if (ds->applyUpdates(-1) > 0)
             components::reportPendingErrors(ds);
+    });
+}
+
+void VehiclesPage::AdvGlowButton43Click()
+{
+    platform::runReported([this] {
+        data::Dataset *ds = m_fdb->adauta;
+        if (ds->recordCount() == 0 || ds->currentRow() < 0) {
+            platform::showMessage(u"Wybierz pojazd"_s);
+            return;
+        }
+        const QString folder =
+            m_fleet->documentsFolder(ds->field(u"NRREJ"_s).toString(), ds->field(Fleet::KeyColumn).toString());
+        if (!QDir().mkpath(folder)) {
+            platform::showMessage(u"Nie można utworzyć folderu %1"_s.arg(QDir::toNativeSeparators(folder)));
+            return;
+        }
+        platform::shellOpen(folder);
     });
 }
 

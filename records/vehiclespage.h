@@ -71,6 +71,9 @@ public slots:
     // "Usuń ": deletes the current vehicle and writes the deletion at once, without asking;
     // "Wybierz pojazd" on an empty list.
     void AdvGlowButton41Click();
+    // "Dokumenty": the current vehicle's own folder, created on first use, in the desktop's
+    // file manager.
+    void AdvGlowButton43Click();
     // A deadline of the bar clicked: its vehicle in the dialog, on the page of the obligation.
     void DeadlinesListClick(QTreeWidgetItem *item);
 

@@ -18,6 +18,7 @@
 #include "data/sqlite.h"
 #include "records/deadlines.h"
 #include "records/fleet.h"
+#include "records/fleetlog.h"
 #include "records/fleetoutput.h"
 #include "platform/filewrite.h"
 
@@ -272,8 +273,10 @@ int main(int argc, char **argv)
     dataauta.addComputedColumn(u"Najbliższy termin"_s, [&](int row, int role) -> QVariant {
         if (role != Qt::DisplayRole)
             return {};
-        const records::Deadline d = deadlines.nearest(adauta.value(row, keyColumn).toString());
-        return d.date.isValid() ? d.date.toString(u"dd.MM.yyyy"_s) + u" \u2013 "_s + d.what : QString();
+        const records::Deadline d = deadlines.nearest(adauta.value(row, keyColumn).toString(), today);
+        if (d.what.isEmpty())
+            return QString();
+        return (d.mileage ? records::kmLeftText(d.kmLeft) : records::whenText(d)) + u" \u2013 "_s + d.what;
     });
     QList<records::ShownColumn> columns;
     for (const QString &c : {u"MARKA"_s, u"ROKPR"_s, u"NRREJ"_s, u"NRDOW"_s, u"POJEMNOSC"_s, u"NRSIL"_s,

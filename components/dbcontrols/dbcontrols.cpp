@@ -129,7 +129,8 @@ DBDateEdit::DBDateEdit(const QString &name, data::DataSource *source, const QStr
     open->setText(u"Kalendarz"_s);
     open->setToolTip(u"Kalendarz (Alt+Strzałka w dół)"_s);
     connect(open, &QAction::triggered, this, &DBDateEdit::showCalendar);
-    follow(this, source);
+    if (source)
+        follow(this, source);
     // Every change of the text that the picker did not make itself is the user's: typed,
     // pasted, or put in by an assistive tool through the accessibility interface (which sets
     // the text without a key).
@@ -166,7 +167,16 @@ QDate DBDateEdit::parseTyped(const QString &text)
 
 QDate DBDateEdit::fieldDate() const
 {
-    return storedDate(currentValue(m_source, m_field));
+    return m_source ? storedDate(currentValue(m_source, m_field)) : m_unbound;
+}
+
+void DBDateEdit::store(const QDate &date)
+{
+    if (!m_source) {
+        m_unbound = date;
+        return;
+    }
+    writeField(this, m_writing, m_source, m_field, date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant());
 }
 
 QDate DBDateEdit::date() const
@@ -187,7 +197,7 @@ void DBDateEdit::setDate(const QDate &date)
     m_refreshing = true;
     setText(date.isValid() ? date.toString(displayFormat()) : QString());
     m_refreshing = false;
-    writeField(this, m_writing, m_source, m_field, date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant());
+    store(date);
 }
 
 void DBDateEdit::clearDate()
@@ -213,12 +223,12 @@ void DBDateEdit::refresh()
 void DBDateEdit::edited(const QString &text)
 {
     if (text.trimmed().isEmpty()) {
-        writeField(this, m_writing, m_source, m_field, QVariant());
+        store(QDate());
         return;
     }
     const QDate typed = parseTyped(text);
     if (typed.isValid() && typed != fieldDate())
-        writeField(this, m_writing, m_source, m_field, typed.toString(Qt::ISODate));
+        store(typed);
 }
 
 // On leaving the picker: a whole date is shown in the usual form; anything else gives way to

@@ -48,6 +48,7 @@ private:
 // the field as soon as it is a whole, real date; a picker emptied by the user empties the
 // field (NULL). Leaving the picker (Tab, a click elsewhere, Enter) with a text that is no real
 // date (31.02.2015, 15.03) puts the field's value back and tells the user why.
+// Without a data source it is a plain date field of a form: the date it holds is its own.
 class DBDateEdit : public QLineEdit
 {
     Q_OBJECT
@@ -85,8 +86,10 @@ private:
     void commit();
     void picked(const QDate &date);
     QDate fieldDate() const;
+    void store(const QDate &date);
 
     data::DataSource *m_source;
+    QDate m_unbound; // the date held without a data source
     QString m_field;
     bool m_writing = false;
     bool m_refreshing = false; // the text is being set by the picker itself

@@ -628,11 +628,12 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
             return;
         if (m_confirmDelete && !platform::askOkCancel(u"Delete record?"_s))
             return;
-        platform::runReported([ds] {
+        platform::runReported([this, ds] {
             ds->deleteRecord();
             // A row that leaves the list is gone from the file too: held back for a later
-            // apply, it would come back at the next start.
-            if (ds->cachedUpdates() && ds->applyUpdates(-1) > 0)
+            // apply, it would come back at the next start. Not so in a form that writes its
+            // changes together at its "Ok" (and drops them at "Anuluj").
+            if (m_deleteWritesAtOnce && ds->cachedUpdates() && ds->applyUpdates(-1) > 0)
                 reportPendingErrors(ds);
         });
         return;

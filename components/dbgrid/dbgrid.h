@@ -44,6 +44,9 @@ public:
 
     void setConfirmDelete(bool ask) { m_confirmDelete = ask; }
     bool confirmDelete() const { return m_confirmDelete; }
+    // Whether Ctrl+Delete writes the deletion to the file at once (the default) or leaves it
+    // with the dataset's other cached changes, for a form that writes them all at its "Ok".
+    void setDeleteWritesAtOnce(bool atOnce) { m_deleteWritesAtOnce = atOnce; }
 
     // Sizes the columns to their contents (at most maxWidth pixels each) the first time the
     // grid shows rows on screen (a hidden grid waits until it is shown); the user's own widths
@@ -102,6 +105,7 @@ private:
     QList<GridColumn> m_columns;
     QStringList m_appliedFields; // the dataset's fields when the columns were last applied
     bool m_confirmDelete = false;
+    bool m_deleteWritesAtOnce = true;
     bool m_gridLines = true;
     bool m_syncing = false;
     int m_markedRow = -1;

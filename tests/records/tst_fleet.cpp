@@ -9,16 +9,19 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/shell.h"
 #include "records/fleet.h"
+#include "records/fleetlog.h"
 #include "records/rowdialog.h"
 #include "records/vehicledialog.h"
 #include "records/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QCryptographicHash>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -112,7 +115,7 @@ void prepareFleet(const AppFolder &folder)
     folder.exec(u"ulvex.db"_s, u"delete from id; insert into id (id) values (5)"_s);
     folder.exec(kAuta,
                 u"delete from auta; delete from oc; delete from ac; delete from nw; delete from wineta; "
-                "delete from przeglady;"
+                "delete from przeglady; delete from tankowania; delete from serwisy; delete from kolizje;"
                 "insert into auta (id, NRREJ, MARKA, KLUCZ) values (1, 'WA 1', 'MAN', 'ka');"
                 "insert into auta (id, NRREJ, MARKA, KLUCZ) values (1, 'WB 2', 'Volvo', 'kb');"_s);
 }
@@ -189,14 +192,16 @@ void fillNextRowDialog(const QList<std::pair<QString, QString>> &values, bool *s
                 qWarning("no field %s", qPrintable(column));
                 continue;
             }
-            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(6, field->height() / 2));
-            if (auto *date = qobject_cast<QDateEdit *>(field)) {
-                QTest::keyClicks(date, text);
-            } else {
-                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClick(field, Qt::Key_Backspace);
-                typeText(field, text);
+            // a yes/no field: "tak" or "nie", clicked only to change it
+            if (auto *check = qobject_cast<QCheckBox *>(field)) {
+                if (check->isChecked() != (text == u"tak"_s))
+                    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+                continue;
             }
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(6, field->height() / 2));
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            typeText(field, text);
         }
         QTest::mouseClick(dialog->ButtonOk, Qt::LeftButton);
     });
@@ -261,7 +266,10 @@ private slots:
         QVERIFY(QFile::exists(backup));
         QCOMPARE(digestOf(backup), digest);
         QCOMPARE(contents(folder), before);
-        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"1"_s});
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"2"_s});
+        QCOMPARE(folder.query(kAuta, u"select name from sqlite_schema where name in ('tankowania', 'serwisy', "
+                                     "'kolizje') order by name"_s),
+                 (QStringList{u"kolizje"_s, u"serwisy"_s, u"tankowania"_s}));
         const QStringList keys = folder.query(kAuta, u"select KLUCZ from auta"_s);
         QCOMPARE(keys.size(), 3);
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 3);
@@ -316,7 +324,7 @@ private slots:
         {
             Running run(folder);
         }
-        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"1"_s});
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"2"_s});
         QCOMPARE(contents(folder), before);
     }
 
@@ -758,6 +766,305 @@ private slots:
         QCOMPARE(cellText(run.grid(), last, u"Najbliższy termin"_s),
                  kToday.addDays(300).toString(u"dd.MM.yyyy"_s) + u" \u2013 OC"_s);
         QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // Consumption between full tanks: the partial fills in between add their litres; a
+    // stretch with a fill of unknown litres, or an odometer that did not move on, gives none.
+    void consumption_data()
+    {
+        QTest::addColumn<QString>("fills"); // "odometer:litres:full" separated by blanks; "-" unknown
+        QTest::addColumn<QString>("perFill"); // per fill, "-" for none
+        QTest::addColumn<QString>("average");
+        QTest::newRow("first fill") << u"1000:50:1"_s << u"-"_s << u"-"_s;
+        QTest::newRow("two full tanks") << u"1000:50:1 1500:40:1"_s << u"- 8,0"_s << u"8,0"_s;
+        QTest::newRow("partial between") << u"1000:50:1 1200:10:0 1500:30:1"_s << u"- - 8,0"_s << u"8,0"_s;
+        QTest::newRow("starts partial") << u"900:20:0 1000:50:1 1400:32:1"_s << u"- - 8,0"_s << u"8,0"_s;
+        QTest::newRow("litres missing") << u"1000:50:1 1200:-:0 1500:30:1 2000:45:1"_s << u"- - - 9,0"_s
+                                        << u"9,0"_s;
+        QTest::newRow("odometer standing") << u"1000:50:1 1000:5:1 1500:40:1"_s << u"- - 8,0"_s << u"8,0"_s;
+        QTest::newRow("odometer missing") << u"1000:50:1 -:40:1 1500:40:1"_s << u"- - -"_s << u"-"_s;
+        QTest::newRow("average over stretches") << u"0:10:1 100:10:1 1100:60:1"_s << u"- 10,0 6,0"_s
+                                                << u"6,4"_s;
+    }
+    void consumption()
+    {
+        QFETCH(QString, fills);
+        QFETCH(QString, perFill);
+        QFETCH(QString, average);
+        QList<records::Fill> list;
+        for (const QString &f : fills.split(u' ')) {
+            const QStringList p = f.split(u':');
+            records::Fill fill;
+            if (p[0] != u"-"_s)
+                fill.odometer = p[0].toLongLong();
+            if (p[1] != u"-"_s)
+                fill.litres = p[1].toDouble();
+            fill.full = p[2] == u"1"_s;
+            list << fill;
+        }
+        const records::Consumption c = records::consumptionOf(list);
+        QStringList seen;
+        for (const auto &v : c.perFill)
+            seen << (v ? records::polishNumber(*v, 1) : u"-"_s);
+        QCOMPARE(seen.join(u' '), perFill);
+        QCOMPARE(c.average ? records::polishNumber(*c.average, 1) : u"-"_s, average);
+    }
+
+    // The next service is due at the last service's odometer plus "Co ile km przegląd": in the
+    // list's column when it is the most urgent, and in the bar once near (a tenth of the
+    // interval) or passed.
+    void serviceDueByMileage_data()
+    {
+        QTest::addColumn<QString>("vehicle"); // PRZEBIEG, COILEKM
+        QTest::addColumn<QString>("services"); // odometers
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("inBar"); // the bar's "left" text, or empty
+        QTest::newRow("far") << u"100000, 30000"_s << u"90000"_s
+                             << u"za 20\u00a0000 km \u2013 Przegląd serwisowy"_s << QString() << QString();
+        QTest::newRow("within a tenth") << u"118800, 30000"_s << u"80000, 90000"_s
+                                        << u"za 1200 km \u2013 Przegląd serwisowy"_s << u"amber"_s
+                                        << u"za 1200 km"_s;
+        QTest::newRow("passed") << u"120300, 30000"_s << u"90000"_s
+                                << u"po terminie 300 km \u2013 Przegląd serwisowy"_s << u"red"_s
+                                << u"po terminie 300 km"_s;
+        QTest::newRow("service past the mileage") << u"100000, 30000"_s << u"125000"_s
+                                                  << u"za 30\u00a0000 km \u2013 Przegląd serwisowy"_s << QString()
+                                                  << QString();
+        QTest::newRow("no interval") << u"120300, NULL"_s << u"90000"_s << QString() << QString() << QString();
+        QTest::newRow("no service yet") << u"120300, 30000"_s << QString() << QString() << QString() << QString();
+    }
+    void serviceDueByMileage()
+    {
+        QFETCH(QString, vehicle);
+        QFETCH(QString, services);
+        QFETCH(QString, shown);
+        QFETCH(QString, colour);
+        QFETCH(QString, inBar);
+        AppFolder folder;
+        prepareFleet(folder);
+        const QStringList v = vehicle.split(u", "_s);
+        folder.exec(kAuta, u"delete from auta where KLUCZ = 'kb'; update auta set PRZEBIEG = %1, COILEKM = %2;"_s.arg(
+                               v[0], v[1]));
+        for (const QString &odometer : services.split(u", "_s, Qt::SkipEmptyParts))
+            folder.exec(kAuta, u"insert into serwisy (KLUCZAUTA, DATA, LICZNIK) values ('ka', '2026-01-10', %1)"_s.arg(
+                                   odometer));
+        Running run(folder);
+        const QModelIndex cell = run.grid()->model()->index(0, run.nearestColumn());
+        QCOMPARE(cell.data().toString(), shown);
+        const QColor ink = cell.data(Qt::ForegroundRole).value<QColor>();
+        QCOMPARE(!ink.isValid() ? QString() : ink.red() > 150 && ink.green() < 80 ? u"red"_s : u"amber"_s, colour);
+        QTreeWidget *list = run.page()->DeadlinesList;
+        QCOMPARE(run.page()->DeadlinesBar->isVisible(), !inBar.isEmpty());
+        if (!inBar.isEmpty()) {
+            QCOMPARE(list->topLevelItemCount(), 1);
+            QCOMPARE(list->topLevelItem(0)->text(1), u"Przegląd serwisowy"_s);
+            QCOMPARE(list->topLevelItem(0)->text(3), inBar);
+        }
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // Fills, services and collisions are the vehicle dialog's as the policies are: "Ok"
+    // writes them, "Anuluj" drops them. The fuel log refuses an odometer that goes back, shows
+    // consumption per full tank and on average, and carries the vehicle's mileage along; the
+    // driver of a collision is picked from the employees register.
+    void fuelServicesAndCollisionsFollowOkAndAnuluj_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Ok") << true;
+        QTest::newRow("Anuluj") << false;
+    }
+    void fuelServicesAndCollisionsFollowOkAndAnuluj()
+    {
+        QFETCH(bool, ok);
+        AppFolder folder;
+        prepareFleet(folder);
+        folder.exec(u"remvid.db"_s, u"delete from pracownicy; insert into pracownicy (id, NAZWISKOIMIE) values "
+                                    "(1, 'Żak Łukasz'), (2, 'Nowak Andrzej');"_s);
+        folder.exec(kAuta, u"update auta set PRZEBIEG = 99000 where KLUCZ = 'ka';"
+                           "insert into tankowania (KLUCZAUTA, DATA, LICZNIK, LITRY, PELNY) values "
+                           "('ka', '2026-03-01', 100000, 300, 1), ('kb', '2026-03-01', 5000, 50, 1);"_s);
+        {
+            Running run(folder);
+            run.editVehicle(0, [&](VehicleDialog *d) {
+                clickTab(d, VehicleDialog::PageEksploatacja);
+                QCOMPARE(rowsOf(d->ListTankowania), 1);
+                // a fill that would drive backwards is refused, and the dialog stays for a fix
+                bool seen = false;
+                testsupport::onNextModal([&](QWidget *w) {
+                    auto *dialog = qobject_cast<records::RowDialog *>(w);
+                    QVERIFY(dialog);
+                    seen = true;
+                    auto type = [dialog](const QString &column, const QString &text) {
+                        QWidget *field = dialog->findChild<QWidget *>(u"Field"_s + column);
+                        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(6, field->height() / 2));
+                        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClick(field, Qt::Key_Backspace);
+                        QTest::keyClicks(field, text);
+                    };
+                    // the date typed, then on from field to field with Tab
+                    type(u"DATA"_s, u"10032026"_s);
+                    QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                    QTest::keyClicks(dialog->focusWidget(), u"99500"_s);
+                    type(u"LITRY"_s, u"280,5"_s);
+                    type(u"KWOTA"_s, u"1455,80"_s);
+                    QTest::mouseClick(dialog->ButtonOk, Qt::LeftButton);
+                    QVERIFY(dialog->isVisible());
+                    type(u"LICZNIK"_s, u"101000"_s);
+                    QTest::mouseClick(dialog->ButtonOk, Qt::LeftButton);
+                });
+                QTest::mouseClick(smallButton(d, u"ListTankowaniaAdd"_s), Qt::LeftButton);
+                QVERIFY(seen);
+                QCOMPARE(recorder->messages.size(), 1);
+                QVERIFY2(recorder->messages[0].contains(u"niższy"_s), qPrintable(recorder->messages[0]));
+                recorder->messages.clear();
+                QCOMPARE(rowsOf(d->ListTankowania), 2);
+                const int added = cellText(d->ListTankowania, 0, u"Licznik"_s) == u"101000"_s ? 0 : 1;
+                QCOMPARE(cellText(d->ListTankowania, added, u"Licznik"_s), u"101000"_s);
+                QCOMPARE(cellText(d->ListTankowania, added, u"l/100 km"_s), u"28,1"_s);
+                QCOMPARE(cellText(d->ListTankowania, added, u"Kwota"_s), u"1455,80"_s);
+                QCOMPARE(cellText(d->ListTankowania, added, u"Pełny"_s), u"tak"_s);
+                QCOMPARE(cellText(d->ListTankowania, 1 - added, u"l/100 km"_s), QString());
+                QCOMPARE(d->LabelSrednieSpalanie->text(), u"Średnie spalanie: 28,1 l/100 km"_s);
+                // the mileage follows the highest odometer
+                QCOMPARE(qobject_cast<QLineEdit *>(d->control(u"PRZEBIEG"_s))->text(), u"101000"_s);
+
+                seen = false;
+                fillNextRowDialog({{u"DATA"_s, u"12032026"_s},
+                                   {u"LICZNIK"_s, u"101200"_s},
+                                   {u"OPIS"_s, u"Wymiana oleju; filtry \"Mann\""_s},
+                                   {u"KOSZT"_s, u"820"_s}},
+                                  &seen);
+                QTest::mouseClick(smallButton(d, u"ListPrzegladySerwisoweAdd"_s), Qt::LeftButton);
+                QVERIFY(seen);
+                QCOMPARE(cellText(d->ListPrzegladySerwisowe, 0, u"Koszt"_s), u"820,00"_s);
+                QCOMPARE(qobject_cast<QLineEdit *>(d->control(u"PRZEBIEG"_s))->text(), u"101200"_s);
+
+                clickTab(d, VehicleDialog::PageKolizje);
+                seen = false;
+                testsupport::onNextModal([&](QWidget *w) {
+                    auto *dialog = qobject_cast<records::RowDialog *>(w);
+                    QVERIFY(dialog);
+                    seen = true;
+                    auto *driver = dialog->findChild<QComboBox *>(u"FieldKIERUJACY"_s);
+                    QCOMPARE(driver->count(), 2);
+                    QCOMPARE(driver->itemText(0), u"Nowak Andrzej"_s);
+                    QCOMPARE(driver->itemText(1), u"Żak Łukasz"_s);
+                    // picked from the list with the keyboard
+                    driver->setFocus();
+                    QTest::keyClick(driver, Qt::Key_Down);
+                    QTest::keyClick(driver, Qt::Key_Down);
+                    QWidget *claim = dialog->findChild<QWidget *>(u"FieldNRSZKODY"_s);
+                    QTest::mouseClick(claim, Qt::LeftButton, {}, QPoint(6, claim->height() / 2));
+                    QTest::keyClicks(claim, u"PZU/1/2026"_s);
+                    QWidget *cost = dialog->findChild<QWidget *>(u"FieldKOSZTNAPRAWY"_s);
+                    QTest::mouseClick(cost, Qt::LeftButton, {}, QPoint(6, cost->height() / 2));
+                    QTest::keyClicks(cost, u"2500,5"_s);
+                    QTest::mouseClick(dialog->ButtonOk, Qt::LeftButton);
+                });
+                QTest::mouseClick(smallButton(d, u"GridKolizjeAdd"_s), Qt::LeftButton);
+                QVERIFY(seen);
+                QCOMPARE(rowsOf(d->GridKolizje), 1);
+                QCOMPARE(cellText(d->GridKolizje, 0, u"Kierujący"_s), u"Żak Łukasz"_s);
+                QCOMPARE(cellText(d->GridKolizje, 0, u"Koszt naprawy"_s), u"2500,50"_s);
+
+                // the fill there was, deleted from the keyboard: one more change of the dialog
+                clickTab(d, VehicleDialog::PageEksploatacja);
+                QTest::mouseClick(d->ListTankowania->viewport(), Qt::LeftButton, {},
+                                  d->ListTankowania->cellRect(1 - added, 0).center());
+                QTest::keyClick(d->ListTankowania, Qt::Key_Delete, Qt::ControlModifier);
+                QCOMPARE(rowsOf(d->ListTankowania), 1);
+                QCOMPARE(d->LabelSrednieSpalanie->text(), u"Średnie spalanie: brak dwóch tankowań do pełna"_s);
+
+                QTest::mouseClick(ok ? d->AdvGlowButton25 : d->AdvGlowButton26, Qt::LeftButton);
+            });
+            QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->messages.join(u"; ")));
+            // the other vehicle's rows were never shown nor touched
+            run.editVehicle(1, [&](VehicleDialog *d) {
+                QCOMPARE(rowsOf(d->ListTankowania), 1);
+                QCOMPARE(rowsOf(d->ListPrzegladySerwisowe), 0);
+                QCOMPARE(rowsOf(d->GridKolizje), 0);
+                QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+            });
+        }
+        QCOMPARE(folder.query(kAuta, u"select group_concat(LICZNIK) from (select LICZNIK from tankowania order by 1)"_s),
+                 QStringList{ok ? u"5000,101000"_s : u"5000,100000"_s});
+        QCOMPARE(folder.query(kAuta, u"select PRZEBIEG from auta where KLUCZ = 'ka'"_s),
+                 QStringList{ok ? u"101200"_s : u"99000"_s});
+        if (!ok) {
+            QCOMPARE(folder.query(kAuta, u"select count(*) from serwisy"_s), QStringList{u"0"_s});
+            QCOMPARE(folder.query(kAuta, u"select count(*) from kolizje"_s), QStringList{u"0"_s});
+            return;
+        }
+        QCOMPARE(folder.query(kAuta, u"select DATA || '|' || LICZNIK || '|' || LITRY || '|' || KWOTA || '|' || PELNY "
+                                     "|| '|' || KLUCZAUTA from tankowania where LICZNIK = 101000"_s),
+                 QStringList{u"2026-03-10|101000|280.5|1455.8|1|ka"_s});
+        QCOMPARE(folder.query(kAuta, u"select OPIS || '|' || KOSZT || '|' || KLUCZAUTA from serwisy"_s),
+                 QStringList{u"Wymiana oleju; filtry \"Mann\"|820|ka"_s});
+        QCOMPARE(folder.query(kAuta, u"select KIERUJACY || '|' || NRSZKODY || '|' || KOSZTNAPRAWY || '|' || "
+                                     "KLUCZAUTA from kolizje"_s),
+                 QStringList{u"Żak Łukasz|PZU/1/2026|2500.5|ka"_s});
+    }
+
+    // "Dokumenty" opens the current vehicle's own folder, made on first use under a safe name;
+    // the dialog's "Uwagi" page lists its files, and a double click opens one.
+    void vehicleDocumentsFolder()
+    {
+        AppFolder folder;
+        prepareFleet(folder);
+        folder.exec(kAuta, u"update auta set NRREJ = '../PO:1' where KLUCZ = 'ka'"_s);
+        QStringList opened;
+        platform::setShellOpenHandler([&opened](const QString &target) {
+            opened << target;
+            return true;
+        });
+        {
+            Running run(folder);
+            QTest::mouseClick(run.grid()->viewport(), Qt::LeftButton, {}, run.grid()->cellRect(0, 0).center());
+            QVERIFY(run.page()->AdvGlowButton43->isVisible());
+            QTest::mouseClick(run.page()->AdvGlowButton43, Qt::LeftButton);
+            const QString vehicleFolder = QDir(folder.path()).filePath(u"Pobrane/Pojazdy/___PO_1"_s);
+            QCOMPARE(opened, QStringList{vehicleFolder});
+            QVERIFY(QFileInfo(vehicleFolder).isDir());
+            QFile scan(QDir(vehicleFolder).filePath(u"Dowód rejestracyjny.pdf"_s));
+            QVERIFY(scan.open(QIODevice::WriteOnly));
+            scan.close();
+            opened.clear();
+            run.editVehicle(0, [&](VehicleDialog *d) {
+                clickTab(d, VehicleDialog::PageUwagi);
+                QListWidget *files = d->ListDokumenty;
+                QVERIFY(files->isVisible());
+                QCOMPARE(files->count(), 1);
+                QCOMPARE(files->item(0)->text(), u"Dowód rejestracyjny.pdf"_s);
+                const QPoint at = files->visualItemRect(files->item(0)).center();
+                QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+            });
+            QCOMPARE(opened, QStringList{scan.fileName()});
+        }
+        platform::setShellOpenHandler({});
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    void safeFolderName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << u"PSR 52KF"_s << u"PSR 52KF"_s;
+        QTest::newRow("slashes") << u"WA/12\\3"_s << u"WA_12_3"_s;
+        QTest::newRow("up") << u".."_s << u"__"_s;
+        QTest::newRow("hidden") << u".ssh"_s << u"_ssh"_s;
+        QTest::newRow("reserved") << u"a:b*c?d\"e<f>g|h"_s << u"a_b_c_d_e_f_g_h"_s;
+        QTest::newRow("control and blanks") << u"  PO\t1\n "_s << u"PO 1"_s;
+        QTest::newRow("trailing dot") << u"PO 1."_s << u"PO 1"_s;
+        QTest::newRow("empty") << QString() << u"_"_s;
+    }
+    void safeFolderName()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(records::Fleet::safeFolderName(text), name);
     }
 
 private:

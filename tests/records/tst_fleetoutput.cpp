@@ -257,7 +257,7 @@ private slots:
         for (const QString &expected :
              {u"TARVIK 2015 - TRANSPORT"_s, u"15.03.2026"_s, u"Karta pojazdu GDA 52KF"_s, u"Ładowność"_s,
               u"24 000"_s, u"żółty"_s, u"06.05.2019"_s, u"Zielona Góra"_s, u"PZU SA"_s, u"Wymiana oleju"_s,
-              u"Żółć; Gęślą"_s, u"Średnie spalanie"_s, u"Przegląd serwisowy (co 30 000 km)"_s, u"za 29"_s,
+              u"Żółć; Gęślą"_s, u"Średnie spalanie"_s, u"Przegląd serwisowy"_s, u"przy 279"_s, u"za 29"_s,
               u"Stacja 150"_s})
             QVERIFY2(text.contains(expected), qPrintable(expected));
         QVERIFY(text.contains(u"Strona 1 z "_s));

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/style.h"
 #include "app/windows.h"
+#include "records/fleet.h"
 #include "components/dbcontrols/dbcontrols.h"
 #include "components/dbgrid/dbgrid.h"
 #include "data/datamodule.h"
@@ -230,17 +231,18 @@ private slots:
             x = b->mapTo(run.gl(), QPoint()).x();
             QVERIFY(b->mapTo(run.gl(), QPoint()).y() > run.grid()->mapTo(run.gl(), QPoint()).y());
         }
+        // "Dokumenty" comes with the fleet's layout
         auto *documents = testsupport::find<QPushButton>(run.gl(), u"AdvGlowButton43"_s);
         QVERIFY(documents);
         QCOMPARE(documents->text(), u"Dokumenty"_s);
-        QVERIFY(!documents->isVisible());
+        QVERIFY(documents->isVisible());
         // "Drukuj" at the right end of the bar, opening its menu
         auto *print = testsupport::find<QPushButton>(run.gl(), u"AdvGlowButton44"_s);
         QVERIFY(print);
         QCOMPARE(print->text(), u"Drukuj"_s);
         QVERIFY(print->isVisible());
         QVERIFY(print->menu());
-        QVERIFY(print->mapTo(run.gl(), QPoint()).x() > x);
+        QVERIFY(print->mapTo(run.gl(), QPoint()).x() > documents->mapTo(run.gl(), QPoint()).x());
 
         // A double click on a vehicle does nothing.
         QTest::mouseDClick(run.grid()->viewport(), Qt::LeftButton, {}, run.grid()->cellRect(1, 0).center());
@@ -408,13 +410,13 @@ private slots:
         QCOMPARE(d->pager->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i) {
             QCOMPARE(d->pager->tabText(i), captions[i]);
-            // "Eksploatacja" and "Ubezpieczenia/Winiety" are offered with the fleet's layout
-            QCOMPARE(d->pager->isTabVisible(i), i == 0 || i == 1 || i == 2 || i == 5 || i == 7);
+            // "Eksploatacja", "Ubezpieczenia/Winiety" and "Kolizje" are offered with the fleet's layout
+            QCOMPARE(d->pager->isTabVisible(i), i != 3 && i != 4);
         }
         QCOMPARE(d->AdvGlowButton25->text(), u"Ok"_s);
         QCOMPARE(d->AdvGlowButton26->text(), u"Anuluj"_s);
 
-        // the insurance grids over their own tables' columns, the collisions grid over nothing
+        // the insurance grids and the collisions grid over their own tables' columns
         const QStringList titles = {u"Ważna do"_s, u"Ubezpieczyciel"_s, u"Nr polisy"_s, u"Wartość"_s};
         for (components::DBGrid *g : {d->GridOC, d->GridAC, d->GridNW, d->GridWineta}) {
             QCOMPARE(g->visibleTitles(), titles);
@@ -428,9 +430,9 @@ private slots:
         QCOMPARE(d->GridWineta->dataSource(), run.fdb()->Datawin);
         QCOMPARE(d->GridOC->model()->index(0, run.fdb()->adoc->fieldIndex(u"UBEZPIECZYCIEL"_s)).data().toString(),
                  u"Ubezpieczyciel OC"_s);
-        QCOMPARE(d->GridKolizje->columnCount(), 6);
-        QCOMPARE(d->GridKolizje->rowCount(), 0);
-        QCOMPARE(d->GridKolizje->horizontalHeaderItem(0)->text(), u"Data zdarzenia"_s);
+        QCOMPARE(d->GridKolizje->visibleTitles(), (QStringList{u"Data zdarzenia"_s, u"Kierujący"_s, u"Nr szkody"_s,
+                                                               u"Koszt naprawy"_s, u"Odszk. AC"_s, u"Odszk. OC"_s}));
+        QCOMPARE(d->GridKolizje->dataSource(), run.windows->fleet->Datakol);
         for (const QString &c : {u"PRZEBIEG"_s, u"PRZEBIEGWF"_s, u"LICZNIK"_s, u"PALIWO"_s, u"COILEKM"_s,
                                  u"DATAPREJ"_s}) {
             QWidget *w = d->control(c);
@@ -446,12 +448,13 @@ private slots:
             QCOMPARE(dlg->pager->currentIndex(), int(VehicleDialog::PageOgolne));
             dlg->control(u"NRREJ"_s)->setFocus();
             QList<int> seen;
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < 5; ++i) {
                 QTest::keyClick(dlg->control(u"NRREJ"_s), Qt::Key_Tab, Qt::ControlModifier);
                 seen << dlg->pager->currentIndex();
             }
             QCOMPARE(seen, (QList<int>{VehicleDialog::PageDaneTechniczne, VehicleDialog::PageEksploatacja,
-                                       VehicleDialog::PageUbezpieczenia, VehicleDialog::PageUwagi}));
+                                       VehicleDialog::PageUbezpieczenia, VehicleDialog::PageKolizje,
+                                       VehicleDialog::PageUwagi}));
             // Esc and Enter in a field do not end the dialog; Enter on a focused button presses it.
             QTest::keyClick(dlg->control(u"DOPMASA"_s), Qt::Key_Return);
             QTest::keyClick(dlg->control(u"DOPMASA"_s), Qt::Key_Escape);
