@@ -2,6 +2,7 @@
 
 #include "app/editionprofile.h"
 #include "app/mainwindow.h"
+#include "components/ribbon/ribbon.h"
 #include "data/datamodule.h"
 #include "declarations/helpwindow.h"
 #include "documents/searchdialog.h"
@@ -39,7 +40,12 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
       employeesPage([this] { return new records::EmployeesPage(gl->TabSheet2, fdb, dprac, spozn, l44, urlopy1); }),
       contractorsPage([this] { return new records::ContractorsPage(gl->TabSheet3, fdb, dkontr); }),
       personnelFilesPage([this] { return new records::PersonnelFilesPage(gl->TabSheet4, fdb, akta); }),
-      vehiclesPage([this] { return new records::VehiclesPage(gl->TabSheet8, fdb, fleet, dauta); }),
+      vehiclesPage([this] {
+          auto *page = new records::VehiclesPage(gl->TabSheet8, fdb, fleet, dauta);
+          // what the ribbon shows heads every printed page
+          page->setEditionCaption([this] { return gl->AdvToolBarPager1->caption(); });
+          return page;
+      }),
       m_folder(applicationFolder), m_layout(layout)
 {
     gl = new MainWindow(this, edition, applicationFolder);

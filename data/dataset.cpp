@@ -891,6 +891,13 @@ QVariant Dataset::value(int visibleRow, int column) const
     return variantFromCell(d->store.cell(d->visible[std::size_t(visibleRow)], column));
 }
 
+detail::Cell Dataset::cell(int visibleRow, int column) const
+{
+    if (visibleRow < 0 || visibleRow >= int(d->visible.size()) || column < 0 || column >= columnCount())
+        return detail::Cell::null();
+    return d->store.cell(d->visible[std::size_t(visibleRow)], column);
+}
+
 std::size_t Dataset::bytesHeld() const
 {
     const_cast<Dataset *>(this)->fetchAll(); // as in recordCount()

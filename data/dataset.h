@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include "data/connection.h"
+#include "data/rowstore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -167,6 +168,9 @@ public:
     // --- access for the data source model (visible rows)
     int columnCount() const;
     QVariant value(int visibleRow, int column) const;
+    // The same value as the dataset holds it, without building a QVariant, for readers of many
+    // values (an export); its bytes stay valid until the rows change. NULL outside the rows.
+    detail::Cell cell(int visibleRow, int column) const;
 
     // Bytes of memory the rows take (storage, visible-row indexes, case caches); the rest
     // is read first.

@@ -1,6 +1,7 @@
 #include "platform/filewrite.h"
 
 #include <QFileDevice>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -48,6 +49,25 @@ bool writeToFile(QFileDevice &file, const char *data, qint64 n, QString *reason)
     const int errorNumber = errno;
     *reason = fileErrorReason(file, errorNumber);
     return false;
+}
+
+bool saveWholeFile(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = fileErrorReason(file, errno);
+        return false;
+    }
+    if (!writeToFile(file, bytes.constData(), bytes.size(), reason)) {
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        *reason = fileErrorReason(file, errno);
+        return false;
+    }
+    return true;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QFileDevice;
@@ -13,6 +14,11 @@ bool writeToFile(QFileDevice &file, const char *data, qint64 n, QString *reason)
 
 // The reason for a failed operation on the file (a write, a flush, a commit), as above.
 QString fileErrorReason(const QFileDevice &file, int errorNumber = 0);
+
+// Writes `bytes` as the whole content of the file at `path` (QSaveFile: an earlier file stays
+// whole until the new one is complete, and a failure leaves no part of the new one). On failure
+// returns false and sets *reason as above (a folder that cannot be written: the system's words).
+bool saveWholeFile(const QString &path, const QByteArray &bytes, QString *reason);
 
 // Test seam: while errorNumber is not 0, writeToFile writes nothing and fails as the system
 // would with that error number (ENOSPC: a full disk). 0 restores.

@@ -12,6 +12,7 @@
 #include "platform/shell.h"
 #include "records/fleet.h"
 #include "records/fleetlog.h"
+#include "records/fleetoutput.h"
 #include "records/vehicledialog.h"
 
 #include <QDir>
@@ -113,6 +114,8 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     page->setFocusProxy(DBGrid6);
     // without the fleet's layout there are no deadlines to show
     connect(fdb->Dataauta, &QAbstractItemModel::modelReset, DBGrid6, [this, grid = DBGrid6] {
+        // looked up once, not for every row drawn or put out
+        m_keyColumn = m_fdb->adauta->fieldIndex(Fleet::KeyColumn);
         if (const int nearest = m_fdb->Dataauta->columnIndex(kNearest); nearest >= 0)
             grid->setColumnHidden(nearest, !m_fleet->available());
     });
@@ -149,7 +152,7 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     right->addWidget(AdvGlowButton44);
     AdvGlowButton43->setVisible(false); // until the fleet's layout is there (below)
     AdvGlowButton43->setToolTip(u"Otwórz folder dokumentów pojazdu (skany dowodu rejestracyjnego, polis)"_s);
-    AdvGlowButton44->setVisible(false);
+    Output = new FleetOutput(AdvGlowButton44, DBGrid6, fdb, fleet);
     bar->addWidget(RightPanel);
     v->addWidget(ButtonBar);
 
@@ -173,6 +176,11 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     DeadlinesList->installEventFilter(this);
 }
 
+void VehiclesPage::setEditionCaption(std::function<QString()> caption)
+{
+    Output->setEditionCaption(std::move(caption));
+}
+
 bool VehiclesPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DeadlinesList && event->type() == QEvent::KeyPress) {
@@ -189,12 +197,10 @@ QVariant VehiclesPage::nearestDeadline(int row, int role) const
 {
     if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::UserRole)
         return {};
-    data::Dataset *ds = m_fdb->adauta;
-    const int column = ds->fieldIndex(Fleet::KeyColumn);
-    if (column < 0)
+    if (m_keyColumn < 0)
         return {};
     const QDate today = platform::today();
-    const Deadline d = m_fleet->deadlines().nearest(ds->value(row, column).toString(), today);
+    const Deadline d = m_fleet->deadlines().nearest(m_fdb->adauta->value(row, m_keyColumn).toString(), today);
     if (d.what.isEmpty())
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     if (role == Qt::UserRole)

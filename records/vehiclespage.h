@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -22,6 +24,7 @@ class DataModule;
 namespace records {
 
 class Fleet;
+class FleetOutput;
 class VehicleDialog;
 
 // The vehicles content page (`TabSheet8` of the main window): the list of vehicles over
@@ -48,12 +51,16 @@ public:
     QPushButton *AdvGlowButton42; // "Edytuj"
     QPushButton *AdvGlowButton41; // "Usuń "
     QPushButton *AdvGlowButton43; // "Dokumenty", invisible, no action
-    QPushButton *AdvGlowButton44; // "Drukuj", invisible, no action
+    QPushButton *AdvGlowButton44; // "Drukuj": the menu of the card, the list and the CSV export
+    FleetOutput *Output;
     // the deadlines bar: its title, its list and its close button
     QFrame *DeadlinesBar;
     QLabel *DeadlinesTitle;
     QTreeWidget *DeadlinesList;
     QToolButton *DeadlinesClose;
+
+    // The edition caption, printed in the header of every page the "Drukuj" menu puts out.
+    void setEditionCaption(std::function<QString()> caption);
 
 public slots:
     // "Dodaj ": a new vehicle gets the counter's identifier (the counter does not move on)
@@ -80,6 +87,7 @@ private:
 
     data::DataModule *m_fdb;
     Fleet *m_fleet;
+    int m_keyColumn = -1; // of the vehicle key in adauta, taken at every open
     bool m_barClosed = false;
     platform::Lazy<VehicleDialog> &m_dauta;
 };

@@ -3,16 +3,35 @@
 //   deadlines  reading every vehicle's current deadlines (renewed rows superseded, the nearest
 //              one of each vehicle, the list of what is due within 14 days) / one SQL query
 //              on the same connection returning the earliest date per vehicle (goal ratio <= 1.5)
-// Each time is the CPU time of the best of five runs, ours and the anchor in turn. Run it from
-// a Release build.
+//   export     the CSV of 100,000 vehicles in the vehicle list's columns, from the register as
+//              the program holds it to the file / the sqlite3 shell writing the same columns of the
+//              same file in its CSV mode, run as a process (goal ratio <= 1.0)
+//   card       the PDF of one vehicle card with 200 fills, read from the file / a PDF of one page
+//              of plain text written with QPdfWriter (goal ratio <= 10)
+// deadlines: the CPU time of the best of five runs; export and card: the elapsed time of the best
+// of five (the anchor of export is another process). Ours and the anchor in turn. Run it from a
+// Release build.
 #include "data/connection.h"
+#include "data/dataset.h"
+#include "data/datasource.h"
 #include "data/schemaupgrade.h"
 #include "data/sqlite.h"
 #include "records/deadlines.h"
 #include "records/fleet.h"
+#include "records/fleetlog.h"
+#include "records/fleetoutput.h"
+#include "platform/filewrite.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -29,6 +48,8 @@ namespace
 {
 
 constexpr int Vehicles = 10'000;
+constexpr int ExportVehicles = 100'000;
+constexpr int CardFills = 200;
 constexpr int RowsPerTable = 4;
 constexpr int Runs = 5;
 
@@ -38,6 +59,15 @@ double millis(const std::function<void()> &f)
     const std::clock_t start = std::clock();
     f();
     return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
+}
+
+// Elapsed time of one call in ms.
+double wallMillis(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 void run(sqlite3 *db, const char *sql)
@@ -106,11 +136,78 @@ void fill(sqlite3 *db)
     run(db, "commit");
 }
 
+// A fleet file of the current layout with 100,000 vehicles, every column of the list filled,
+// and one vehicle ("card") with 200 fills, a service, a collision and its policies. Written and
+// closed before the program's connection opens it, so that the sqlite3 shell can read it too.
+void writeExportFile(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    QFile schema(QStringLiteral(TARVIK_SOURCE_DIR "/install/auta.sql"));
+    schema.open(QIODevice::ReadOnly);
+    QByteArray sql = schema.readAll();
+    sql.truncate(sql.indexOf("INSERT")); // the tables, not the sample rows
+    run(db, sql.constData());
+    run(db, "begin");
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "insert into auta (id, NRREJ, MARKA, TYP, ROKPR, NRDOW, POJEMNOSC, NRSIL, PRZEBIEG, COILEKM, "
+                       "KLUCZ) values (?1, ?2, ?3, 'FH 460 4x2', ?4, ?5, ?6, ?7, ?8, 90000, ?9)",
+                       -1, &st, nullptr);
+    const char *const makes[] = {"Volvo", "MAN", "Scania", "Mercedes-Benz", "Wielton", "Iveco"};
+    std::mt19937 random(17);
+    for (int v = 0; v < ExportVehicles; ++v) {
+        const QByteArray nr = v == 0 ? QByteArray("PSR 52KF") : "WE " + QByteArray::number(10000 + v);
+        const QByteArray key = v == 0 ? QByteArray("card") : records::Fleet::newKey().toLatin1();
+        const QByteArray dow = "DR/BAT " + QByteArray::number(400000 + v);
+        const QByteArray sil = "D13C460-" + QByteArray::number(1000000 + v * 7);
+        const QByteArray cap = QByteArray::number(10000 + int(random() % 3000));
+        const QByteArray year = QByteArray::number(2005 + int(random() % 15));
+        sqlite3_bind_int(st, 1, v % 50);
+        sqlite3_bind_text(st, 2, nr.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, makes[v % 6], -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 4, year.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, dow.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 6, cap.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 7, sil.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 8, 100000 + int(random() % 900000));
+        sqlite3_bind_text(st, 9, key.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "insert into tankowania values ('card', ?1, ?2, ?3, ?4, ?5, ?6)", -1, &st, nullptr);
+    for (int f = 0; f < CardFills; ++f) {
+        const QByteArray date = QDate(2025, 1, 1).addDays(f * 2).toString(Qt::ISODate).toLatin1();
+        const bool full = f % 4 != 1;
+        sqlite3_bind_text(st, 1, date.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 2, 300000 + f * 650);
+        sqlite3_bind_double(st, 3, full ? 195.5 : 60.25);
+        sqlite3_bind_double(st, 4, full ? 1173.0 : 361.5);
+        sqlite3_bind_int(st, 5, full ? 1 : 0);
+        sqlite3_bind_text(st, 6, f % 3 == 0 ? "Orlen, Poznań ul. Głogowska" : "BP Września", -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    run(db, "insert into oc values ('2026-04-01', 'PZU SA', 'OC/2025/118273', 4200.5, 'card');"
+            "insert into ac values ('2026-04-01', 'Warta', 'AC/2025/5521', 9100, 'card');"
+            "insert into przeglady values ('card', 'Badanie techniczne', '2025-04-02', '2026-04-02', NULL);"
+            "insert into serwisy values ('card', '2025-06-01', 340000, 'Przegląd okresowy, wymiana oleju i filtrów', "
+            "'Volvo Truck Center Poznań', 2890.4);"
+            "insert into kolizje values ('card', '2025-09-12', 'Kowalski Jan', 'SZK/2025/771', 12000, 0, 9800, "
+            "'Uszkodzony zderzak i lampa');"
+            "commit");
+    sqlite3_close(db);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"auta.db"_s);
     {
@@ -154,5 +251,99 @@ int main(int argc, char **argv)
     }
     std::fprintf(stderr, "vehicles %lld, due within 14 days %lld\n", rows, static_cast<long long>(due));
     std::printf("deadlines ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
+    std::fflush(stdout);
+
+    // export: the list the vehicles page shows (its seven columns and the nearest deadline)
+    const QString exportPath = dir.filePath(u"eksport.db"_s);
+    writeExportFile(exportPath);
+    const QString shell = QStandardPaths::findExecutable(u"sqlite3"_s);
+    if (shell.isEmpty()) {
+        std::fprintf(stderr, "no sqlite3 shell\n");
+        return 1;
+    }
+    data::Connection exportConnection(u"aDConnection4"_s);
+    exportConnection.setDatabase(exportPath);
+    exportConnection.open();
+    data::Dataset adauta(u"adauta"_s, &exportConnection, u"auta"_s, true);
+    adauta.open();
+    adauta.fetchAll();
+    const records::FleetDeadlines deadlines = records::FleetDeadlines::read(exportConnection.handle());
+    data::DataSource dataauta(u"Dataauta"_s, &adauta);
+    const int keyColumn = adauta.fieldIndex(u"KLUCZ"_s);
+    dataauta.addComputedColumn(u"Najbliższy termin"_s, [&](int row, int role) -> QVariant {
+        if (role != Qt::DisplayRole)
+            return {};
+        const records::Deadline d = deadlines.nearest(adauta.value(row, keyColumn).toString(), today);
+        if (d.what.isEmpty())
+            return QString();
+        return (d.mileage ? records::kmLeftText(d.kmLeft) : records::whenText(d)) + u" \u2013 "_s + d.what;
+    });
+    QList<records::ShownColumn> columns;
+    for (const QString &c : {u"MARKA"_s, u"ROKPR"_s, u"NRREJ"_s, u"NRDOW"_s, u"POJEMNOSC"_s, u"NRSIL"_s,
+                             u"PRZEBIEG"_s, u"Najbliższy termin"_s})
+        columns.append({dataauta.columnIndex(c), c});
+    const QString ourCsv = dir.filePath(u"ours.csv"_s);
+    const QString shellCsv = dir.filePath(u"sqlite3.csv"_s);
+    ours = anchor = 1e9;
+    for (int i = 0; i < Runs; ++i) {
+        ours = std::min(ours, wallMillis([&] {
+                            QString reason;
+                            if (!platform::saveWholeFile(ourCsv, records::listCsv(&dataauta, columns), &reason))
+                                std::fprintf(stderr, "%s\n", qPrintable(reason));
+                        }));
+        anchor = std::min(anchor, wallMillis([&] {
+                              QProcess p;
+                              p.setStandardOutputFile(shellCsv);
+                              p.start(shell, {u"-csv"_s, u"-separator"_s, u";"_s, exportPath,
+                                              u"select MARKA, ROKPR, NRREJ, NRDOW, POJEMNOSC, NRSIL, PRZEBIEG "
+                                              "from auta"_s});
+                              p.waitForFinished(-1);
+                          }));
+    }
+    std::fprintf(stderr, "CSV: ours %lld bytes, sqlite3 %lld bytes\n", static_cast<long long>(QFileInfo(ourCsv).size()),
+                 static_cast<long long>(QFileInfo(shellCsv).size()));
+    std::printf("export ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
+    std::fflush(stdout);
+
+    // card: the card of the vehicle with 200 fills, as the menu writes it
+    const QString cardPdf = dir.filePath(u"karta.pdf"_s);
+    const QString pagePdf = dir.filePath(u"strona.pdf"_s);
+    int cardRow = 0;
+    while (adauta.value(cardRow, keyColumn).toString() != u"card"_s)
+        ++cardRow;
+    auto card = [&] {
+        records::VehicleLists lists = records::readVehicleLists(exportConnection.handle(), u"card"_s);
+        const records::Report report = records::vehicleCard(
+            [&](const QString &column) {
+                const int c = adauta.fieldIndex(column);
+                return c >= 0 ? adauta.value(cardRow, c) : QVariant();
+            },
+            lists, deadlines.of(u"card"_s), today, u"TARVIK 2015 - TRANSPORT"_s);
+        QString reason;
+        platform::saveWholeFile(cardPdf, records::reportPdf(report), &reason);
+    };
+    auto page = [&] {
+        QPdfWriter writer(pagePdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        QFont font(u"DejaVu Sans"_s);
+        font.setPointSizeF(10);
+        painter.setFont(font);
+        const double line = QFontMetricsF(font, &writer).height();
+        for (int l = 0; l < 50; ++l)
+            painter.drawText(QPointF(0, line * (l + 1)),
+                             u"Wiersz %1: zażółć gęślą jaźń, pojazd PSR 52KF, przebieg 412 380 km."_s.arg(l + 1));
+    };
+    card(); // the fonts are loaded once for the run, not in the first measured one
+    page();
+    ours = anchor = 1e9;
+    for (int i = 0; i < Runs; ++i) {
+        ours = std::min(ours, wallMillis(card));
+        anchor = std::min(anchor, wallMillis(page));
+    }
+    std::fprintf(stderr, "PDF: card %lld bytes, page %lld bytes\n", static_cast<long long>(QFileInfo(cardPdf).size()),
+                 static_cast<long long>(QFileInfo(pagePdf).size()));
+    std::printf("card ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
     return 0;
 }

@@ -79,6 +79,9 @@ int expectedRole(const QWidget *w)
         return QAccessible::CheckBox;
     if (qobject_cast<const QRadioButton *>(w))
         return QAccessible::RadioButton;
+    // a push button that opens a menu says so
+    if (auto *p = qobject_cast<const QPushButton *>(w); p && p->menu())
+        return QAccessible::ButtonMenu;
     if (auto *b = qobject_cast<const QAbstractButton *>(w))
         return b->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
     if (auto *t = qobject_cast<const QTextEdit *>(w))

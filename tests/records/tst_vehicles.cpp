@@ -231,14 +231,18 @@ private slots:
             x = b->mapTo(run.gl(), QPoint()).x();
             QVERIFY(b->mapTo(run.gl(), QPoint()).y() > run.grid()->mapTo(run.gl(), QPoint()).y());
         }
-        // "Dokumenty" comes with the fleet's layout; "Drukuj" stays hidden
-        for (const auto &[name, caption, shown] : {std::tuple{u"AdvGlowButton43"_s, u"Dokumenty"_s, true},
-                                                   std::tuple{u"AdvGlowButton44"_s, u"Drukuj"_s, false}}) {
-            auto *b = testsupport::find<QPushButton>(run.gl(), name);
-            QVERIFY(b);
-            QCOMPARE(b->text(), caption);
-            QCOMPARE(b->isVisible(), shown);
-        }
+        // "Dokumenty" comes with the fleet's layout
+        auto *documents = testsupport::find<QPushButton>(run.gl(), u"AdvGlowButton43"_s);
+        QVERIFY(documents);
+        QCOMPARE(documents->text(), u"Dokumenty"_s);
+        QVERIFY(documents->isVisible());
+        // "Drukuj" at the right end of the bar, opening its menu
+        auto *print = testsupport::find<QPushButton>(run.gl(), u"AdvGlowButton44"_s);
+        QVERIFY(print);
+        QCOMPARE(print->text(), u"Drukuj"_s);
+        QVERIFY(print->isVisible());
+        QVERIFY(print->menu());
+        QVERIFY(print->mapTo(run.gl(), QPoint()).x() > documents->mapTo(run.gl(), QPoint()).x());
 
         // A double click on a vehicle does nothing.
         QTest::mouseDClick(run.grid()->viewport(), Qt::LeftButton, {}, run.grid()->cellRect(1, 0).center());

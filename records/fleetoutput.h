@@ -1,0 +1,145 @@
+#pragma once
+
+#include "records/report.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QPushButton;
+struct sqlite3;
+
+namespace components
+{
+class DBGrid;
+}
+namespace data
+{
+class DataModule;
+class DataSource;
+} // namespace data
+
+namespace records
+{
+
+class Fleet;
+struct Deadline;
+
+// One column of a list put out: its title, and for numbers the places after the comma (-1:
+// as many as the value needs).
+struct OutputColumn {
+    QString title;
+    int decimals = -1;
+    bool number = false;
+};
+
+// A list of a vehicle or of the fleet as it is printed or exported: typed values (QDate,
+// numbers, text; null for nothing), each row with a colour per cell where it has one.
+struct OutputList {
+    QString title;    // "Tankowania"
+    QString fileStem; // the file name it is saved under, without the vehicle
+    QList<OutputColumn> columns;
+    QList<QVariantList> rows;
+    QList<QList<QColor>> colors;
+    QString note; // printed below the table
+};
+
+// A value as printed: a date dd.MM.yyyy, a number the Polish way (grouped, decimal comma),
+// any other text as it is.
+QString printText(const QVariant &value, int decimals = -1);
+// The list as a CSV file (see CsvWriter): its titles, then its rows.
+QByteArray csvOf(const OutputList &list);
+// The list as a printed table; `emptyText` where it has no rows.
+ReportTable tableOf(const OutputList &list, const QString &emptyText = QStringLiteral("Brak wpisów."));
+
+// The lists of one vehicle, read from the fleet file, each in the order of its dates.
+struct VehicleLists {
+    OutputList policies;    // the four insurance kinds
+    OutputList inspections; // periodic obligations
+    OutputList services;
+    OutputList fills; // with the consumption of each fill
+    OutputList collisions;
+    std::optional<double> averageConsumption;
+    QList<OutputList *> all() { return {&fills, &services, &collisions, &policies, &inspections}; }
+};
+// Raises data::Error with SQLite's message.
+VehicleLists readVehicleLists(sqlite3 *db, const QString &vehicleKey);
+
+// The labels of the vehicle's fields as the vehicle dialog shows them, page by page.
+struct VehicleFieldGroup {
+    QString title;
+    QList<std::pair<QString, QString>> fields; // label, column of auta
+    QList<QString> dateColumns;
+};
+const QList<VehicleFieldGroup> &vehicleFieldGroups();
+
+// The card of one vehicle: every field with its label, its remarks, its deadlines (the mileage
+// service too), its policies, inspections, services, fills and collisions. `value` gives a
+// field of the vehicle by its column.
+Report vehicleCard(const std::function<QVariant(const QString &column)> &value, VehicleLists &lists,
+                   const QList<Deadline> &deadlines, const QDate &today, const QString &edition);
+
+// A column of a list on screen: the model column and its title.
+struct ShownColumn {
+    int column;
+    QString title;
+};
+// The columns a grid shows, in the order it shows them.
+QList<ShownColumn> shownColumns(const components::DBGrid *grid);
+// The rows of a data source in the columns given, as a CSV file: fields as they are stored,
+// computed columns as shown.
+QByteArray listCsv(data::DataSource *source, const QList<ShownColumn> &columns);
+// The same rows as a printed table.
+OutputList listOf(data::DataSource *source, const QList<ShownColumn> &columns);
+
+// A name fit for a file on every system: characters a file name may not hold replaced by "_".
+QString safeFileName(const QString &name);
+
+// The output of the vehicles page: the menu of its "Drukuj" button with the card of the current
+// vehicle and the list of vehicles, each to the print preview, the printer or a PDF file, and
+// the export of the list and of the current vehicle's lists as CSV files. GUI thread only.
+class FleetOutput : public QObject
+{
+    Q_OBJECT
+public:
+    FleetOutput(QPushButton *button, components::DBGrid *grid, data::DataModule *fdb, Fleet *fleet);
+
+    // The edition caption printed in the header of every page.
+    void setEditionCaption(std::function<QString()> caption) { m_edition = std::move(caption); }
+
+    QMenu *menu;
+    QMenu *cardMenu;
+    QMenu *listMenu;
+    QMenu *csvMenu;
+
+    enum Target { Preview, Printer, Pdf };
+    void printCard(Target target);
+    void printList(Target target);
+    // index into VehicleLists::all(); -1: the list of vehicles
+    void exportCsv(int list);
+
+private:
+    bool haveVehicle() const;
+    QString vehicleName() const;
+    Report cardReport();
+    Report listReport();
+    void output(const Report &report, Target target, const QString &suggestedName);
+    void save(const std::function<QByteArray()> &bytes, const QString &caption, const QString &suggestedName,
+              const QString &filter, const QString &suffix);
+
+    QPushButton *m_button;
+    components::DBGrid *m_grid;
+    data::DataModule *m_fdb;
+    Fleet *m_fleet;
+    std::function<QString()> m_edition;
+};
+
+} // namespace records
