@@ -50,7 +50,7 @@ public:
     QPushButton *AdvGlowButton40; // "Dodaj "
     QPushButton *AdvGlowButton42; // "Edytuj"
     QPushButton *AdvGlowButton41; // "Usuń "
-    QPushButton *AdvGlowButton43; // "Dokumenty", invisible, no action
+    QPushButton *AdvGlowButton43; // "Dokumenty": the vehicle's own folder, with the fleet's layout
     QPushButton *AdvGlowButton44; // "Drukuj": the menu of the card, the list and the CSV export
     FleetOutput *Output;
     // the deadlines bar: its title, its list and its close button
