@@ -638,8 +638,9 @@ void VehicleDialog::prepareFleetPages()
         m_consumptionStale = true;
         refreshConsumption();
         refreshDocuments();
-        // the latest fills are the ones looked for (once the list has its size)
-        QMetaObject::invokeMethod(ListTankowania, &QAbstractItemView::scrollToBottom, Qt::QueuedConnection);
+        // the latest fill is the one looked for: the list starts on it
+        if (m_fleet->adtank->isOpen() && m_fleet->adtank->recordCount() > 0)
+            m_fleet->adtank->last();
     });
 }
 
