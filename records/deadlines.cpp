@@ -89,6 +89,19 @@ Urgency urgencyOf(const Deadline &deadline, const QDate &today, int soonDays)
     return deadline.mileage ? deadline.mileageUrgency : urgencyOf(deadline.date, today, soonDays);
 }
 
+QColor urgencyColor(Urgency urgency)
+{
+    switch (urgency) {
+    case Urgency::Overdue:
+        return QColor(190, 30, 30);
+    case Urgency::Soon:
+        return QColor(190, 110, 0);
+    case Urgency::Later:
+        break;
+    }
+    return {};
+}
+
 QString whenText(const Deadline &deadline)
 {
     if (deadline.mileage)

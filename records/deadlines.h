@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -45,6 +46,8 @@ struct Deadline {
 Urgency urgencyOf(const QDate &date, const QDate &today, int soonDays = 30);
 // The same for any deadline: a service by mileage is as urgent as its kilometres say.
 Urgency urgencyOf(const Deadline &deadline, const QDate &today, int soonDays = 30);
+// The ink of a deadline on screen and on paper: red when overdue, amber when soon; none later.
+QColor urgencyColor(Urgency urgency);
 // "dziś", "1 dzień", "14 dni", "po terminie 3 dni"
 QString daysLeftText(const QDate &date, const QDate &today);
 // When: the date as dd.MM.yyyy, or "przy 415 880 km"; and what is left: daysLeftText, or

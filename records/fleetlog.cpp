@@ -69,6 +69,22 @@ QString kmLeftText(qint64 kmLeft)
     return u"za %1 km"_s.arg(pl.toString(kmLeft));
 }
 
+std::optional<double> numberOf(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = value.typeId() == QMetaType::QString ? value.toString().replace(u',', u'.').toDouble(&ok)
+                                                          : value.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+std::optional<qint64> wholeNumberOf(const QVariant &value)
+{
+    const std::optional<double> d = numberOf(value);
+    return d ? std::optional<qint64>(qint64(*d)) : std::nullopt;
+}
+
 QString polishNumber(double value, int decimals)
 {
     return QLocale(QLocale::Polish, QLocale::Poland).toString(value, 'f', decimals);

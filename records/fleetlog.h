@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -48,6 +49,11 @@ std::optional<ServiceDue> serviceDue(std::optional<qint64> lastServiceOdometer, 
 
 // "za 1 200 km", "teraz" at 0, "po terminie 300 km" (grouped as Polish text groups digits)
 QString kmLeftText(qint64 kmLeft);
+
+// A value of the fleet file (or of a form) as a number: a number, or text with a decimal point
+// or comma; empty for NULL and for anything else. The whole number drops the fraction.
+std::optional<double> numberOf(const QVariant &value);
+std::optional<qint64> wholeNumberOf(const QVariant &value);
 
 // "1 234,5" style: the Polish locale's grouping and decimal comma, `decimals` places.
 QString polishNumber(double value, int decimals);

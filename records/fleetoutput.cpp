@@ -14,6 +14,7 @@
 #include "records/deadlines.h"
 #include "records/fleet.h"
 #include "records/fleetlog.h"
+#include "records/vehiclefields.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -35,9 +36,6 @@ namespace records
 
 namespace
 {
-
-const QColor kOverdue(190, 30, 30);
-const QColor kSoon(190, 110, 0);
 
 // A column of a row as a typed value: NULL as null, ISO date text as a date.
 QVariant columnValue(sqlite3_stmt *st, int c)
@@ -76,24 +74,6 @@ QList<QVariantList> rowsOf(sqlite3 *db, const QString &sql, const QString &key)
     return rows;
 }
 
-std::optional<qint64> integerOf(const QVariant &v)
-{
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (v.isNull() || !ok)
-        return std::nullopt;
-    return qint64(d);
-}
-
-std::optional<double> numberOf(const QVariant &v)
-{
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (v.isNull() || !ok)
-        return std::nullopt;
-    return d;
-}
-
 bool isNumber(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -107,19 +87,6 @@ bool isNumber(const QVariant &v)
     default:
         return false;
     }
-}
-
-QColor urgencyColor(Urgency u)
-{
-    switch (u) {
-    case Urgency::Overdue:
-        return kOverdue;
-    case Urgency::Soon:
-        return kSoon;
-    case Urgency::Later:
-        break;
-    }
-    return {};
 }
 
 } // namespace
@@ -236,8 +203,8 @@ VehicleLists readVehicleLists(sqlite3 *db, const QString &key)
     QList<Fill> log;
     log.reserve(fills.size());
     for (const QVariantList &row : fills)
-        log.append(Fill{row[0].toDate(), integerOf(row[1]), numberOf(row[2]), numberOf(row[3]),
-                        integerOf(row[4]).value_or(0) != 0});
+        log.append(Fill{row[0].toDate(), wholeNumberOf(row[1]), numberOf(row[2]), numberOf(row[3]),
+                        wholeNumberOf(row[4]).value_or(0) != 0});
     const Consumption consumption = consumptionOf(log);
     l.averageConsumption = consumption.average;
     l.fills.rows.reserve(fills.size());
@@ -267,43 +234,20 @@ VehicleLists readVehicleLists(sqlite3 *db, const QString &key)
 
 const QList<VehicleFieldGroup> &vehicleFieldGroups()
 {
-    static const QList<VehicleFieldGroup> groups = {
-        {u"Ogólne"_s,
-         {{u"Nr rejestracyjny"_s, u"NRREJ"_s},
-          {u"Nr rej. wewn."_s, u"NRREJWEW"_s},
-          {u"Marka"_s, u"MARKA"_s},
-          {u"Typ"_s, u"TYP"_s},
-          {u"Przeznaczenie"_s, u"PRZEZNACZENIE"_s},
-          {u"Nr silnika"_s, u"NRSIL"_s},
-          {u"Nr fabr. nadwozia"_s, u"NRNAD"_s},
-          {u"Nr inwentarzowy"_s, u"NRINW"_s},
-          {u"Nr dow. rejestr."_s, u"NRDOW"_s},
-          {u"Nr karty pojazdu"_s, u"NRKARTY"_s},
-          {u"Rok produkcji"_s, u"ROKPR"_s},
-          {u"Data rejestracji"_s, u"DATAREJ"_s},
-          {u"Kolor nadwozia"_s, u"KOLOR"_s}},
-         {u"DATAREJ"_s}},
-        {u"Dane techniczne"_s,
-         {{u"Dop. masa całk."_s, u"DOPMASA"_s},
-          {u"Masa własna"_s, u"MASAWL"_s},
-          {u"Ładowność"_s, u"LADOWNOSC"_s},
-          {u"Udźwig"_s, u"UDZWIG"_s},
-          {u"Rodzaj opon przód"_s, u"RODZAJOPP"_s},
-          {u"Rodzaj opon tył"_s, u"RODZOPT"_s},
-          {u"Pojemność silnika"_s, u"POJEMNOSC"_s},
-          {u"Liczba pasażerów"_s, u"LICZPAS"_s},
-          {u"Rodzaj paliwa"_s, u"RODZPAL"_s},
-          {u"Spalanie"_s, u"SPALANIE"_s}},
-         {}},
-        {u"Eksploatacja"_s,
-         {{u"Przebieg"_s, u"PRZEBIEG"_s},
-          {u"Przebieg w firmie"_s, u"PRZEBIEGWF"_s},
-          {u"Licznik"_s, u"LICZNIK"_s},
-          {u"Paliwo"_s, u"PALIWO"_s},
-          {u"Data pierwszej rejestracji"_s, u"DATAPREJ"_s},
-          {u"Co ile km przegląd"_s, u"COILEKM"_s}},
-         {u"DATAPREJ"_s}},
-    };
+    // the dialog's boxes, one group per page
+    static const QList<VehicleFieldGroup> groups = [] {
+        QList<VehicleFieldGroup> byPage;
+        for (const VehicleFieldBox &box : vehicleFieldBoxes()) {
+            if (byPage.isEmpty() || byPage.last().title != box.page)
+                byPage.append({box.page, {}, {}});
+            for (const VehicleField &f : box.fields) {
+                byPage.last().fields.append({f.label, f.column});
+                if (f.date)
+                    byPage.last().dateColumns.append(f.column);
+            }
+        }
+        return byPage;
+    }();
     return groups;
 }
 

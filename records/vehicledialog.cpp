@@ -14,8 +14,8 @@
 #include "platform/shell.h"
 #include "records/fleetlog.h"
 #include "records/formparts.h"
+#include "records/vehiclefields.h"
 
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -48,16 +48,6 @@ namespace {
 // Width of the text fields: room for a VIN or a long registration number.
 constexpr int kFieldWidth = 220;
 } // namespace
-
-// One labelled field of a group box.
-struct VehicleDialog::Field
-{
-    enum Kind { Text, Date };
-    QString label;
-    QString column;
-    Kind kind = Text;
-    bool bound = true; // bound to Dataauta; the fields of "Eksploatacja" are bound to nothing
-};
 
 VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *parent)
     : components::FixedDialog(u"dauta"_s, u"Samochody"_s, QSize(751, 562), parent), m_fdb(fdb), m_fleet(fleet)
@@ -133,11 +123,12 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *paren
     offerFleetPages();
 }
 
-QGroupBox *VehicleDialog::buildGroup(const QString &name, const QString &title, const QList<Field> &fields)
+QGroupBox *VehicleDialog::buildGroup(const QString &name)
 {
-    auto *box = new QGroupBox(title);
+    const VehicleFieldBox &fields = vehicleFieldBox(name);
+    auto *box = new QGroupBox(fields.title);
     box->setObjectName(name);
-    box->setAccessibleName(title);
+    box->setAccessibleName(fields.title);
     auto *grid = new QGridLayout(box);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
@@ -145,29 +136,16 @@ QGroupBox *VehicleDialog::buildGroup(const QString &name, const QString &title, 
     grid->setColumnStretch(1, 100);
     grid->setColumnStretch(2, 1);
     int row = 0;
-    for (const Field &f : fields) {
+    for (const VehicleField &f : fields.fields) {
         auto *label = new QLabel(f.label, box);
         label->setObjectName(u"Label"_s + f.column);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QWidget *field;
-        if (f.kind == Field::Date) {
-            if (f.bound) {
-                field = new components::DBDateEdit(u"DBDateEdit"_s + f.column, m_fdb->Dataauta, f.column, box);
-            } else {
-                auto *d = new QDateEdit(box);
-                d->setObjectName(u"DateEdit"_s + f.column);
-                d->setDisplayFormat(u"dd.MM.yyyy"_s);
-                d->setCalendarPopup(true);
-                field = d;
-            }
+        if (f.date) {
+            field = new components::DBDateEdit(u"DBDateEdit"_s + f.column, m_fdb->Dataauta, f.column, box);
             field->setFixedWidth(110);
         } else {
-            if (f.bound) {
-                field = new components::DBEdit(u"DBEdit"_s + f.column, m_fdb->Dataauta, f.column, box);
-            } else {
-                field = new QLineEdit(box);
-                field->setObjectName(u"Edit"_s + f.column);
-            }
+            field = new components::DBEdit(u"DBEdit"_s + f.column, m_fdb->Dataauta, f.column, box);
             // As wide as kFieldWidth where the column has room, narrower where it has not.
             field->setMinimumWidth(140);
             field->setMaximumWidth(kFieldWidth);
@@ -211,38 +189,16 @@ QWidget *VehicleDialog::buildColumnsPage(const QList<QList<QGroupBox *>> &column
 
 QWidget *VehicleDialog::buildOgolne()
 {
-    GroupIdentyfikacja = buildGroup(u"GroupIdentyfikacja"_s, u"Identyfikacja"_s,
-                                    {{u"Nr rejestracyjny"_s, u"NRREJ"_s},
-                                     {u"Nr rej. wewn."_s, u"NRREJWEW"_s},
-                                     {u"Marka"_s, u"MARKA"_s},
-                                     {u"Typ"_s, u"TYP"_s},
-                                     {u"Przeznaczenie"_s, u"PRZEZNACZENIE"_s}});
-    GroupDaneSzczegolowe = buildGroup(u"GroupDaneSzczegolowe"_s, u"Dane szczegółowe"_s,
-                                      {{u"Nr silnika"_s, u"NRSIL"_s},
-                                       {u"Nr fabr. nadwozia"_s, u"NRNAD"_s},
-                                       {u"Nr inwentarzowy"_s, u"NRINW"_s},
-                                       {u"Nr dow. rejestr."_s, u"NRDOW"_s},
-                                       {u"Nr karty pojazdu"_s, u"NRKARTY"_s},
-                                       {u"Rok produkcji"_s, u"ROKPR"_s},
-                                       {u"Data rejestracji"_s, u"DATAREJ"_s, Field::Date},
-                                       {u"Kolor nadwozia"_s, u"KOLOR"_s}});
+    GroupIdentyfikacja = buildGroup(u"GroupIdentyfikacja"_s);
+    GroupDaneSzczegolowe = buildGroup(u"GroupDaneSzczegolowe"_s);
     return buildColumnsPage({{GroupIdentyfikacja}, {GroupDaneSzczegolowe}});
 }
 
 QWidget *VehicleDialog::buildDaneTechniczne()
 {
-    GroupMasy = buildGroup(u"GroupMasy"_s, u"Masy"_s,
-                           {{u"Dop. masa całk."_s, u"DOPMASA"_s},
-                            {u"Masa własna"_s, u"MASAWL"_s},
-                            {u"Ładowność"_s, u"LADOWNOSC"_s},
-                            {u"Udźwig"_s, u"UDZWIG"_s}});
-    GroupInne = buildGroup(u"GroupInne"_s, u"Inne"_s,
-                           {{u"Rodzaj opon przód"_s, u"RODZAJOPP"_s},
-                            {u"Rodzaj opon tył"_s, u"RODZOPT"_s},
-                            {u"Pojemność silnika"_s, u"POJEMNOSC"_s},
-                            {u"Liczba pasażerów"_s, u"LICZPAS"_s}});
-    GroupPaliwo = buildGroup(u"GroupPaliwo"_s, u"Paliwo"_s,
-                             {{u"Rodzaj paliwa"_s, u"RODZPAL"_s}, {u"Spalanie"_s, u"SPALANIE"_s}});
+    GroupMasy = buildGroup(u"GroupMasy"_s);
+    GroupInne = buildGroup(u"GroupInne"_s);
+    GroupPaliwo = buildGroup(u"GroupPaliwo"_s);
     return buildColumnsPage({{GroupMasy, GroupPaliwo}, {GroupInne}});
 }
 
@@ -276,14 +232,8 @@ QWidget *VehicleDialog::smallButtons(const QString &prefix, const QString &list,
 
 QWidget *VehicleDialog::buildEksploatacja()
 {
-    GroupStan = buildGroup(u"GroupStan"_s, u"Stan"_s,
-                           {{u"Przebieg"_s, u"PRZEBIEG"_s},
-                            {u"Przebieg w firmie"_s, u"PRZEBIEGWF"_s},
-                            {u"Licznik"_s, u"LICZNIK"_s},
-                            {u"Paliwo"_s, u"PALIWO"_s}});
-    GroupEksploatacjaInne = buildGroup(u"GroupEksploatacjaInne"_s, u"Inne"_s,
-                                       {{u"Data pierwszej rejestracji"_s, u"DATAPREJ"_s, Field::Date},
-                                        {u"Co ile km przegląd"_s, u"COILEKM"_s}});
+    GroupStan = buildGroup(u"GroupStan"_s);
+    GroupEksploatacjaInne = buildGroup(u"GroupEksploatacjaInne"_s);
     // the two groups side by side over the three lists, which take the whole width
     auto *page = new QWidget;
     auto *pageLayout = new QVBoxLayout(page);
@@ -718,49 +668,45 @@ QStringList VehicleDialog::employeeNames() const
 
 void VehicleDialog::childAdd(int child)
 {
-    platform::runReported([this, child] {
-        const Child &c = m_children[child];
-        data::Dataset *ds = c.dataset;
-        RowDialog dialog(c.caption, fieldsOf(c), c.defaults, platform::today(), this);
-        if (ds == m_fleet->adtank)
-            dialog.validate = [this](const QVariantMap &values) { return checkOdometer(values, -1); };
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        ds->insert();
-        ds->setField(Fleet::LinkColumn, vehicleKey());
-        const QVariantMap values = dialog.values();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            ds->setField(it.key(), it.value());
-        ds->post();
-        followOdometer(values.value(u"LICZNIK"_s));
-    });
+    platform::runReported([this, child] { writeChildRow(child, true); });
 }
 
 void VehicleDialog::childEdit(int child)
 {
-    platform::runReported([this, child] {
-        const Child &c = m_children[child];
-        data::Dataset *ds = c.dataset;
-        if (ds->recordCount() == 0)
-            return;
-        const QList<RowField> fields = fieldsOf(c);
-        QVariantMap values;
+    platform::runReported([this, child] { writeChildRow(child, false); });
+}
+
+// The small dialog over a new row (from the child's defaults) or over the current one; its
+// values go into the dataset at its "Ok". A fill is checked against the other fills first.
+void VehicleDialog::writeChildRow(int child, bool adding)
+{
+    const Child &c = m_children[child];
+    data::Dataset *ds = c.dataset;
+    if (!adding && ds->recordCount() == 0)
+        return;
+    const QList<RowField> fields = fieldsOf(c);
+    QVariantMap values = c.defaults;
+    if (!adding)
         for (const RowField &f : fields)
             values.insert(f.column, ds->field(f.column));
-        RowDialog dialog(c.caption, fields, values, platform::today(), this);
-        if (ds == m_fleet->adtank) {
-            const int row = ds->currentRow();
-            dialog.validate = [this, row](const QVariantMap &values) { return checkOdometer(values, row); };
-        }
-        if (dialog.exec() != QDialog::Accepted)
-            return;
+    RowDialog dialog(c.caption, fields, values, platform::today(), this);
+    if (ds == m_fleet->adtank) {
+        const int row = adding ? -1 : ds->currentRow();
+        dialog.validate = [this, row](const QVariantMap &typed) { return checkOdometer(typed, row); };
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (adding) {
+        ds->insert();
+        ds->setField(Fleet::LinkColumn, vehicleKey());
+    } else {
         ds->edit();
-        const QVariantMap changed = dialog.values();
-        for (auto it = changed.begin(); it != changed.end(); ++it)
-            ds->setField(it.key(), it.value());
-        ds->post();
-        followOdometer(changed.value(u"LICZNIK"_s));
-    });
+    }
+    const QVariantMap typed = dialog.values();
+    for (auto it = typed.begin(); it != typed.end(); ++it)
+        ds->setField(it.key(), it.value());
+    ds->post();
+    followOdometer(typed.value(u"LICZNIK"_s));
 }
 
 void VehicleDialog::childDelete(int child)
@@ -777,20 +723,6 @@ void VehicleDialog::childDelete(int child)
 
 namespace
 {
-
-std::optional<qint64> wholeNumber(const QVariant &v)
-{
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<qint64>(n);
-}
-
-std::optional<double> decimalNumber(const QVariant &v)
-{
-    bool ok = false;
-    const double d = v.toString().replace(u',', u'.').toDouble(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<double>(d);
-}
 
 QDate isoDate(const QVariant &v)
 {
@@ -822,8 +754,8 @@ void VehicleDialog::refreshConsumption()
     std::vector<Row> rows;
     const int count = ds->recordCount();
     for (int r = 0; r < count; ++r)
-        rows.push_back({r, {isoDate(ds->value(r, date)), wholeNumber(ds->value(r, odometer)),
-                            decimalNumber(ds->value(r, litres)), decimalNumber(ds->value(r, amount)),
+        rows.push_back({r, {isoDate(ds->value(r, date)), wholeNumberOf(ds->value(r, odometer)),
+                            numberOf(ds->value(r, litres)), numberOf(ds->value(r, amount)),
                             ds->value(r, full).toInt() != 0}});
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
         if (a.fill.date != b.fill.date)
@@ -862,7 +794,7 @@ QVariant VehicleDialog::fillValue(int row, int role, const QString &computed)
 // the log would drive backwards.
 QString VehicleDialog::checkOdometer(const QVariantMap &values, int editedRow) const
 {
-    const std::optional<qint64> odometer = wholeNumber(values.value(u"LICZNIK"_s));
+    const std::optional<qint64> odometer = wholeNumberOf(values.value(u"LICZNIK"_s));
     const QDate day = isoDate(values.value(u"DATA"_s));
     if (!odometer || !day.isValid())
         return {};
@@ -873,7 +805,7 @@ QString VehicleDialog::checkOdometer(const QVariantMap &values, int editedRow) c
         if (r == editedRow)
             continue;
         const QDate other = isoDate(ds->value(r, date));
-        const std::optional<qint64> km = wholeNumber(ds->value(r, column));
+        const std::optional<qint64> km = wholeNumberOf(ds->value(r, column));
         if (!km || !other.isValid())
             continue;
         const QString at = u"%1: %2 km"_s.arg(other.toString(u"dd.MM.yyyy"_s), polishNumber(double(*km), 0));
@@ -890,11 +822,11 @@ QString VehicleDialog::checkOdometer(const QVariantMap &values, int editedRow) c
 // The vehicle's mileage follows the highest odometer entered for it.
 void VehicleDialog::followOdometer(const QVariant &odometer)
 {
-    const std::optional<qint64> km = wholeNumber(odometer);
+    const std::optional<qint64> km = wholeNumberOf(odometer);
     data::Dataset *ds = m_fdb->adauta;
     if (!km || ds->fieldIndex(u"PRZEBIEG"_s) < 0)
         return;
-    const std::optional<qint64> mileage = wholeNumber(ds->field(u"PRZEBIEG"_s));
+    const std::optional<qint64> mileage = wholeNumberOf(ds->field(u"PRZEBIEG"_s));
     if (!mileage || *km > *mileage)
         ds->setField(u"PRZEBIEG"_s, *km);
 }

@@ -30,8 +30,10 @@ namespace records {
 class Fleet;
 
 // The vehicle dialog `dauta`: a tabbed form over the current record of `adauta`, which the
-// vehicles page has put into insert or edit state before showing it. Of its eight pages only
-// "Ogólne", "Dane techniczne" and "Uwagi" have tabs; the others are built but unreachable.
+// vehicles page has put into insert or edit state before showing it. Of its eight pages
+// "Ogólne", "Dane techniczne" and "Uwagi" always have tabs, "Eksploatacja",
+// "Ubezpieczenia/Winiety" and "Kolizje" with the fleet's file layout; the others are built but
+// unreachable.
 // It is created once and kept: it reopens on the page the user left last. Left only through
 // "Ok" (apply) or "Anuluj" (cancel). GUI thread only.
 class VehicleDialog : public components::FixedDialog
@@ -53,8 +55,7 @@ public:
 
     VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *parent = nullptr);
 
-    // The control that names `column`: bound to `Dataauta` on the visible pages, bound to
-    // nothing on "Eksploatacja". nullptr for a column no control names.
+    // The control bound to `column` of `Dataauta`; nullptr for a column no control names.
     QWidget *control(const QString &column) const { return m_controls.value(column.toUpper()); }
 
     QTabWidget *pager;
@@ -102,9 +103,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Field;
     QWidget *buildColumnsPage(const QList<QList<QGroupBox *>> &columns);
-    QGroupBox *buildGroup(const QString &name, const QString &title, const QList<Field> &fields);
+    QGroupBox *buildGroup(const QString &name);
     QWidget *buildOgolne();
     QWidget *buildDaneTechniczne();
     QWidget *buildEksploatacja();
@@ -137,6 +137,7 @@ private:
     };
     QList<RowField> fieldsOf(const Child &child) const;
     QStringList employeeNames() const;
+    void writeChildRow(int child, bool adding);
     struct Unassigned
     {
         int child;

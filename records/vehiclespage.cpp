@@ -33,8 +33,6 @@ namespace records {
 
 namespace {
 const QString kNearest = u"Najbliższy termin"_s;
-const QColor kOverdue(190, 30, 30);
-const QColor kSoon(190, 110, 0);
 
 QPushButton *barButton(const QString &name, const QString &caption, const QIcon &icon, QWidget *parent)
 {
@@ -207,15 +205,8 @@ QVariant VehiclesPage::nearestDeadline(int row, int role) const
         return d.date;
     if (role == Qt::DisplayRole)
         return (d.mileage ? kmLeftText(d.kmLeft) : whenText(d)) + u" \u2013 "_s + d.what;
-    switch (urgencyOf(d, today, SoonDays)) {
-    case Urgency::Overdue:
-        return kOverdue;
-    case Urgency::Soon:
-        return kSoon;
-    case Urgency::Later:
-        break;
-    }
-    return {};
+    const QColor ink = urgencyColor(urgencyOf(d, today, SoonDays));
+    return ink.isValid() ? QVariant(ink) : QVariant();
 }
 
 void VehiclesPage::refreshDeadlines()
@@ -234,7 +225,7 @@ void VehiclesPage::refreshDeadlines()
         const bool late = urgencyOf(d, today) == Urgency::Overdue;
         overdue += late ? 1 : 0;
         for (int c = 0; c < 4; ++c)
-            item->setForeground(c, late ? kOverdue : kSoon);
+            item->setForeground(c, urgencyColor(late ? Urgency::Overdue : Urgency::Soon));
     }
     for (int c = 0; c < 4; ++c)
         DeadlinesList->resizeColumnToContents(c);
