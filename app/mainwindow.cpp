@@ -30,7 +30,7 @@
 #include "documents/searchdialog.h"
 #include "documents/treefile.h"
 #include "components/widgets/pagecontrol.h"
-#include "records/fleet.h"
+#include "fleet/fleet.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,14 +11,14 @@
 #include "records/employeedialog.h"
 #include "records/employeespage.h"
 #include "records/employmentdialog.h"
-#include "records/fleet.h"
+#include "fleet/fleet.h"
 #include "records/holidaydialog.h"
 #include "records/latearrivaldialog.h"
 #include "records/personnelfiledialog.h"
 #include "records/personnelfilespage.h"
 #include "records/sickleavedialog.h"
-#include "records/vehicledialog.h"
-#include "records/vehiclespage.h"
+#include "fleet/vehicledialog.h"
+#include "fleet/vehiclespage.h"
 
 namespace app {
 
@@ -32,7 +32,7 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
           dialog->setEmploymentDialog(zatrud);
           return dialog;
       }),
-      dauta([this] { return new records::VehicleDialog(fdb, fleet, gl); }),
+      dauta([this] { return new fleet::VehicleDialog(fdb, fleet, gl); }),
       spozn([this] { return new records::LateArrivalDialog(fdb, gl); }),
       l44([this] { return new records::SickLeaveDialog(fdb, gl); }),
       urlopy1([this] { return new records::HolidayDialog(fdb, gl); }),
@@ -41,7 +41,7 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
       contractorsPage([this] { return new records::ContractorsPage(gl->TabSheet3, fdb, dkontr); }),
       personnelFilesPage([this] { return new records::PersonnelFilesPage(gl->TabSheet4, fdb, akta); }),
       vehiclesPage([this] {
-          auto *page = new records::VehiclesPage(gl->TabSheet8, fdb, fleet, dauta);
+          auto *page = new fleet::VehiclesPage(gl->TabSheet8, fdb, fleet, dauta);
           // what the ribbon shows heads every printed page
           page->setEditionCaption([this] { return gl->AdvToolBarPager1->caption(); });
           return page;
@@ -50,7 +50,7 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
 {
     gl = new MainWindow(this, edition, applicationFolder);
     fdb = new data::DataModule(applicationFolder, this);
-    fleet = new records::Fleet(fdb, this);
+    fleet = new fleet::Fleet(fdb, this);
     vehiclesPage.get();
     gl->bindWindows();
 }

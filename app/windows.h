@@ -13,8 +13,6 @@ namespace records {
 class EmployeeDialog;
 class ContractorDialog;
 class PersonnelFileDialog;
-class VehicleDialog;
-class VehiclesPage;
 class LateArrivalDialog;
 class SickLeaveDialog;
 class HolidayDialog;
@@ -22,8 +20,12 @@ class EmploymentDialog;
 class EmployeesPage;
 class ContractorsPage;
 class PersonnelFilesPage;
-class Fleet;
 } // namespace records
+namespace fleet {
+class VehicleDialog;
+class VehiclesPage;
+class Fleet;
+} // namespace fleet
 namespace declarations {
 class DeclarationsHelpWindow;
 }
@@ -55,13 +57,13 @@ public:
     MainWindow *gl;
     data::DataModule *fdb;
     // The fleet file's vehicle keys, child tables and deadlines (beside fdb, for the run).
-    records::Fleet *fleet;
+    fleet::Fleet *fleet;
     platform::Lazy<records::EmployeeDialog> dprac;
     platform::Lazy<records::ContractorDialog> dkontr;
     platform::Lazy<declarations::DeclarationsHelpWindow> instr;
     platform::Lazy<documents::SearchDialog> szukdok;
     platform::Lazy<records::PersonnelFileDialog> akta;
-    platform::Lazy<records::VehicleDialog> dauta;
+    platform::Lazy<fleet::VehicleDialog> dauta;
     platform::Lazy<records::LateArrivalDialog> spozn;
     platform::Lazy<records::SickLeaveDialog> l44;
     platform::Lazy<records::HolidayDialog> urlopy1;
@@ -73,7 +75,7 @@ public:
     platform::Lazy<records::PersonnelFilesPage> personnelFilesPage;
     // The vehicles content page of gl, filled at once: it is the page showing until the
     // start-up sequence selects the start page.
-    platform::Lazy<records::VehiclesPage> vehiclesPage;
+    platform::Lazy<fleet::VehiclesPage> vehiclesPage;
 
     // Fills content page `index` of gl if that is still to be done (before it is shown).
     void buildContentPage(int index);

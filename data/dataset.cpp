@@ -34,29 +34,6 @@ Error fieldNotFound(const QString &name)
     return Error(u"Field '%1' not found"_s.arg(name));
 }
 
-// One column of the current row. The value object is read directly: one call into the
-// statement per column instead of one per property (the statement belongs to this thread).
-Cell readColumn(sqlite3_stmt *st, int i)
-{
-    sqlite3_value *v = sqlite3_column_value(st, i);
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return Cell::fromInteger(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        return Cell::fromReal(sqlite3_value_double(v));
-    case SQLITE_TEXT: {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        return Cell::text({p, std::size_t(sqlite3_value_bytes(v))});
-    }
-    case SQLITE_BLOB: {
-        const auto *p = static_cast<const char *>(sqlite3_value_blob(v));
-        return Cell::blob({p, std::size_t(sqlite3_value_bytes(v))});
-    }
-    default:
-        return Cell::null();
-    }
-}
-
 // A slice of the rows read in idle time: about this long, the clock looked at every
 // ClockCheckRows rows.
 constexpr qint64 SliceMillis = 4;
@@ -363,6 +340,24 @@ int Dataset::fetchedCount() const
 int Dataset::currentRow() const
 {
     return d->cursor;
+}
+
+qint64 Dataset::rowidAt(int visibleRow) const
+{
+    if (visibleRow < 0 || visibleRow >= int(d->visible.size()))
+        return 0;
+    const std::int64_t rowid = d->store.rowid(d->visible[std::size_t(visibleRow)]);
+    return rowid == RowStore::NoRowid ? 0 : rowid;
+}
+
+int Dataset::rowOfRowid(qint64 rowid) const
+{
+    if (rowid == 0)
+        return -1;
+    for (std::size_t i = 0; i < d->visible.size(); ++i)
+        if (d->store.rowid(d->visible[i]) == rowid)
+            return int(i);
+    return -1;
 }
 
 void Dataset::setCurrentRow(int visibleRow)
@@ -680,7 +675,7 @@ int Dataset::applyUpdates(int maxErrors)
     return outcome.failures;
 }
 
-int Dataset::applyUpdatesTogether(const QList<Dataset *> &datasets)
+int Dataset::applyUpdatesTogether(const QList<Dataset *> &datasets, const std::function<void()> &alsoInside)
 {
     BusyScope busy;
     Connection *connection = nullptr;
@@ -697,8 +692,12 @@ int Dataset::applyUpdatesTogether(const QList<Dataset *> &datasets)
             throw Error(u"Datasets of different connections cannot be applied together"_s);
         connection = ds->m_connection;
     }
+    if (!connection && alsoInside && !datasets.isEmpty())
+        connection = datasets.first()->m_connection;
     if (!connection)
         return 0;
+    if (!connection->isOpen())
+        throw Error(ClosedMessage);
     connection->finishPendingReads();
     sqlite3 *db = connection->handle();
 
@@ -718,6 +717,15 @@ int Dataset::applyUpdatesTogether(const QList<Dataset *> &datasets)
         if (!sqlite3_get_autocommit(db))
             execute(db, "rollback");
         return std::max(failures, 1);
+    }
+    if (alsoInside) {
+        try {
+            alsoInside();
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+            throw;
+        }
     }
     commit(db);
     for (std::size_t i = 0; i < outcomes.size(); ++i)

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,11 @@ public:
     // Posts nothing; in insert/edit state raises nothing but is ignored. A row past the rows
     // read reads the rest first (and may raise its error).
     void setCurrentRow(int visibleRow);
+    // The identity of a visible row in the file (its rowid; 0 for a row not written yet),
+    // and the visible row of an identity (-1 when no visible row has it). A row keeps its
+    // identity whatever is added, deleted or filtered around it.
+    qint64 rowidAt(int visibleRow) const;
+    int rowOfRowid(qint64 rowid) const;
     // Moves of the cursor; closed: raise; in insert/edit state ignored, like setCurrentRow.
     void first();
     void next();
@@ -147,7 +153,11 @@ public:
     // rolled back, every change stays logged (the failed one with its error) and the number
     // of failed changes is returned (at least 1); otherwise 0. Raises for a closed dataset,
     // datasets of different connections or a failing commit (everything stays logged).
-    static int applyUpdatesTogether(const QList<Dataset *> &datasets);
+    // `alsoInside` runs in the same transaction after the changes are written (statements of
+    // data::Query on the same connection): when it raises, everything is rolled back and
+    // stays logged, and the error goes on to the caller.
+    static int applyUpdatesTogether(const QList<Dataset *> &datasets,
+                                    const std::function<void()> &alsoInside = {});
     int pendingChangeCount() const;
     QStringList pendingErrors() const; // the error of each failed logged change (empty: not failed)
 

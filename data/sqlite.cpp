@@ -97,6 +97,29 @@ void Statement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
+// One column of the current row. The value object is read directly: one call into the
+// statement per column instead of one per property (the statement belongs to this thread).
+Cell readColumn(sqlite3_stmt *st, int i)
+{
+    sqlite3_value *v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return Cell::fromInteger(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return Cell::fromReal(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return Cell::text({p, std::size_t(sqlite3_value_bytes(v))});
+    }
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_value_blob(v));
+        return Cell::blob({p, std::size_t(sqlite3_value_bytes(v))});
+    }
+    default:
+        return Cell::null();
+    }
+}
+
 void execute(sqlite3 *db, const char *sql)
 {
     char *message = nullptr;

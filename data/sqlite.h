@@ -47,6 +47,10 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
+// One column of the statement's current row; text and blob bytes point into the statement
+// until its next step.
+Cell readColumn(sqlite3_stmt *st, int column);
+
 // Runs one or more statements without parameters; raises Error with SQLite's message.
 void execute(sqlite3 *db, const char *sql);
 

@@ -16,10 +16,10 @@
 #include "data/datasource.h"
 #include "data/schemaupgrade.h"
 #include "data/sqlite.h"
-#include "records/deadlines.h"
-#include "records/fleet.h"
-#include "records/fleetlog.h"
-#include "records/fleetoutput.h"
+#include "fleet/deadlines.h"
+#include "fleet/fleet.h"
+#include "fleet/fleetlog.h"
+#include "fleet/fleetoutput.h"
 #include "platform/filewrite.h"
 
 #include <QApplication>
@@ -110,7 +110,7 @@ void fill(sqlite3 *db)
     sqlite3_prepare_v2(db, "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values (?3, ?1, ?2)", -1, &per,
                        nullptr);
     for (int v = 0; v < Vehicles; ++v) {
-        const QByteArray key = records::Fleet::newKey().toLatin1();
+        const QByteArray key = fleet::Fleet::newKey().toLatin1();
         const QByteArray nr = "WE " + QByteArray::number(10000 + v);
         sqlite3_bind_int(vehicle, 1, v % 50);
         sqlite3_bind_text(vehicle, 2, nr.constData(), -1, SQLITE_TRANSIENT);
@@ -158,7 +158,7 @@ void writeExportFile(const QString &path)
     std::mt19937 random(17);
     for (int v = 0; v < ExportVehicles; ++v) {
         const QByteArray nr = v == 0 ? QByteArray("PSR 52KF") : "WE " + QByteArray::number(10000 + v);
-        const QByteArray key = v == 0 ? QByteArray("card") : records::Fleet::newKey().toLatin1();
+        const QByteArray key = v == 0 ? QByteArray("card") : fleet::Fleet::newKey().toLatin1();
         const QByteArray dow = "DR/BAT " + QByteArray::number(400000 + v);
         const QByteArray sil = "D13C460-" + QByteArray::number(1000000 + v * 7);
         const QByteArray cap = QByteArray::number(10000 + int(random() % 3000));
@@ -223,7 +223,7 @@ int main(int argc, char **argv)
     data::Connection connection(u"aDConnection4"_s);
     connection.setDatabase(path);
     connection.open();
-    records::Fleet::upgrade().run(&connection, QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
+    fleet::Fleet::upgrade().run(&connection, QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
     sqlite3 *db = connection.handle();
     fill(db);
 
@@ -233,7 +233,7 @@ int main(int argc, char **argv)
     long long rows = 0;
     for (int i = 0; i < Runs; ++i) {
         ours = std::min(ours, millis([&] {
-                            const records::FleetDeadlines deadlines = records::FleetDeadlines::read(db);
+                            const fleet::FleetDeadlines deadlines = fleet::FleetDeadlines::read(&connection);
                             due = deadlines.dueWithin(today, 14).size();
                         }));
         anchor = std::min(anchor, millis([&] {
@@ -267,18 +267,18 @@ int main(int argc, char **argv)
     data::Dataset adauta(u"adauta"_s, &exportConnection, u"auta"_s, true);
     adauta.open();
     adauta.fetchAll();
-    const records::FleetDeadlines deadlines = records::FleetDeadlines::read(exportConnection.handle());
+    const fleet::FleetDeadlines deadlines = fleet::FleetDeadlines::read(&exportConnection);
     data::DataSource dataauta(u"Dataauta"_s, &adauta);
     const int keyColumn = adauta.fieldIndex(u"KLUCZ"_s);
     dataauta.addComputedColumn(u"Najbliższy termin"_s, [&](int row, int role) -> QVariant {
         if (role != Qt::DisplayRole)
             return {};
-        const records::Deadline d = deadlines.nearest(adauta.value(row, keyColumn).toString(), today);
+        const fleet::Deadline d = deadlines.nearest(adauta.value(row, keyColumn).toString(), today);
         if (d.what.isEmpty())
             return QString();
-        return (d.mileage ? records::kmLeftText(d.kmLeft) : records::whenText(d)) + u" \u2013 "_s + d.what;
+        return (d.mileage ? fleet::kmLeftText(d.kmLeft) : fleet::whenText(d)) + u" \u2013 "_s + d.what;
     });
-    QList<records::ShownColumn> columns;
+    QList<fleet::ShownColumn> columns;
     for (const QString &c : {u"MARKA"_s, u"ROKPR"_s, u"NRREJ"_s, u"NRDOW"_s, u"POJEMNOSC"_s, u"NRSIL"_s,
                              u"PRZEBIEG"_s, u"Najbliższy termin"_s})
         columns.append({dataauta.columnIndex(c), c});
@@ -288,7 +288,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < Runs; ++i) {
         ours = std::min(ours, wallMillis([&] {
                             QString reason;
-                            if (!platform::saveWholeFile(ourCsv, records::listCsv(&dataauta, columns), &reason))
+                            if (!platform::saveWholeFile(ourCsv, fleet::listCsv(&dataauta, columns), &reason))
                                 std::fprintf(stderr, "%s\n", qPrintable(reason));
                         }));
         anchor = std::min(anchor, wallMillis([&] {
@@ -312,15 +312,15 @@ int main(int argc, char **argv)
     while (adauta.value(cardRow, keyColumn).toString() != u"card"_s)
         ++cardRow;
     auto card = [&] {
-        records::VehicleLists lists = records::readVehicleLists(exportConnection.handle(), u"card"_s);
-        const records::Report report = records::vehicleCard(
+        fleet::VehicleLists lists = fleet::readVehicleLists(&exportConnection, u"card"_s);
+        const fleet::Report report = fleet::vehicleCard(
             [&](const QString &column) {
                 const int c = adauta.fieldIndex(column);
                 return c >= 0 ? adauta.value(cardRow, c) : QVariant();
             },
             lists, deadlines.of(u"card"_s), today, u"TARVIK 2015 - TRANSPORT"_s);
         QString reason;
-        platform::saveWholeFile(cardPdf, records::reportPdf(report), &reason);
+        platform::saveWholeFile(cardPdf, fleet::reportPdf(report), &reason);
     };
     auto page = [&] {
         QPdfWriter writer(pagePdf);

@@ -322,7 +322,7 @@ void DBGrid::applyColumns()
     int visual = 0;
     for (const GridColumn &col : std::as_const(m_columns)) {
         const int logical = m_source->columnIndex(col.field);
-        if (logical < 0 || logical >= count)
+        if (logical < 0 || logical >= count || (!col.shows.isEmpty() && ds->fieldIndex(col.shows) < 0))
             continue; // a column the table lacks is dropped
         m_proxy->titles.insert(logical, col.title);
         setColumnHidden(logical, false);

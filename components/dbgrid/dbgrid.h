@@ -18,6 +18,9 @@ struct GridColumn
 {
     QString field;
     QString title;
+    // a computed column that shows a field of the table: dropped with it where the table
+    // lacks that field
+    QString shows = {};
 };
 
 // The data-aware grid: shows a data source's rows, whole-row selection, resizable columns,

@@ -9,7 +9,7 @@
 #include "components/dbgrid/dbgrid.h"
 #include "components/ribbon/ribbon.h"
 #include "platform/messages.h"
-#include "records/vehiclespage.h"
+#include "fleet/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/testmain.h"
 

@@ -1,4 +1,4 @@
-#include "records/report.h"
+#include "fleet/report.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace records
+namespace fleet
 {
 
 namespace
@@ -422,4 +422,4 @@ QByteArray reportPdf(const Report &report)
     return bytes;
 }
 
-} // namespace records
+} // namespace fleet

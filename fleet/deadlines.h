@@ -12,14 +12,14 @@
 #include <vector>
 
 class QElapsedTimer;
-struct sqlite3;
 
-namespace data::detail
+namespace data
 {
-class Statement;
-}
+class Connection;
+class Query;
+} // namespace data
 
-namespace records
+namespace fleet
 {
 
 // How near a deadline is, seen from a day.
@@ -67,7 +67,7 @@ class FleetDeadlines
 public:
     // Reads the tables of the fleet file's current layout. Raises data::Error with SQLite's
     // message.
-    static FleetDeadlines read(sqlite3 *db);
+    static FleetDeadlines read(data::Connection *db);
 
     // The same read taken in parts, for a large fleet that must not hold up the window: each
     // part reads so many rows, or until a clock passes a time; the statement in progress stays
@@ -75,7 +75,7 @@ public:
     class Reader
     {
     public:
-        explicit Reader(sqlite3 *db);
+        explicit Reader(data::Connection *db);
         ~Reader();
         Reader(const Reader &) = delete;
         Reader &operator=(const Reader &) = delete;
@@ -95,12 +95,13 @@ public:
         void takeRow();
         void finish();
 
-        sqlite3 *m_db;
+        data::Connection *m_db;
         std::unique_ptr<FleetDeadlines> m_result;
         int m_source = -1; // -1: the vehicles; then the dated tables in turn, then the services
-        std::unique_ptr<data::detail::Statement> m_statement;
+        std::unique_ptr<data::Query> m_statement;
         std::unordered_map<std::string_view, int, Hash, std::equal_to<>> m_byKey;
-        std::unordered_map<std::string, int, Hash, std::equal_to<>> m_kindsByName;
+        std::unordered_map<std::string, int, Hash, std::equal_to<>> m_kindsByName; // as spelt
+        std::unordered_map<std::string, int> m_kindsByKey; // folded
         int m_tableKind = 0;
         bool m_done = false;
     };
@@ -141,4 +142,4 @@ private:
     QHash<QString, int> m_index; // key -> vehicle
 };
 
-} // namespace records
+} // namespace fleet

@@ -1,14 +1,14 @@
 #include "app/mainwindow.h"
 #include "app/style.h"
 #include "app/windows.h"
-#include "records/fleet.h"
+#include "fleet/fleet.h"
 #include "components/dbcontrols/dbcontrols.h"
 #include "components/dbgrid/dbgrid.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "platform/messages.h"
-#include "records/vehicledialog.h"
-#include "records/vehiclespage.h"
+#include "fleet/vehicledialog.h"
+#include "fleet/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
 #include "tests/support/testmain.h"
@@ -30,7 +30,7 @@
 
 using namespace Qt::StringLiterals;
 using data::DatasetState;
-using records::VehicleDialog;
+using fleet::VehicleDialog;
 using testsupport::AppFolder;
 
 namespace {
@@ -163,7 +163,7 @@ struct Running
     data::DataModule *fdb() const { return windows->fdb; }
     data::Dataset *adauta() const { return windows->fdb->adauta; }
     VehicleDialog *dauta() const { return windows->dauta; }
-    records::VehiclesPage *page() const { return windows->vehiclesPage; }
+    fleet::VehiclesPage *page() const { return windows->vehiclesPage; }
     components::DBGrid *grid() const { return page()->DBGrid6; }
     // The texts of a grid row, in the visual order of its shown columns.
     QStringList gridRow(int row) const

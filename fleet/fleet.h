@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/deadlines.h"
+#include "fleet/deadlines.h"
 
 #include <QObject>
 #include <QStringList>
@@ -17,8 +17,10 @@ class DataSource;
 class SchemaUpgrade;
 } // namespace data
 
-namespace records
+namespace fleet
 {
+
+struct FleetList;
 
 // The fleet file's own layout beyond the vehicle register: every vehicle has a key of its
 // own (`KLUCZ`, which nothing repeats, unlike `id`), and every row of a child table (the four
@@ -69,6 +71,15 @@ public:
     data::DataSource *Datakol;
     // The child datasets whose cached changes are written with the vehicle.
     QList<data::Dataset *> childDatasets() const;
+    // The dataset and data source that hold a list of the description.
+    data::Dataset *dataset(const FleetList &list) const;
+    data::DataSource *dataSource(const FleetList &list) const;
+    // The kinds a list's rows name (its kind column), each once whatever its letters, as first
+    // written; none for a list without kinds.
+    QStringList kindsUsed(const FleetList &list) const;
+    // Drops the cached changes of a dataset: it is read again from the file, its cursor kept on
+    // the row it stood on where that row is still there.
+    static void discardChanges(data::Dataset *dataset);
 
     // Every child dataset shows the rows of the vehicle with `key`.
     void showVehicle(const QString &key);
@@ -78,14 +89,28 @@ public:
     // nothing; the number of failed changes (they stay pending, with their errors).
     int applyWithVehicle();
 
-    // The vehicle's own folder for the scans of its papers: "Pobrane/Pojazdy/<name>" in the
-    // application folder, <name> its registration number made safe as a folder name, or its
-    // key when it has none. Not created here.
+    // The vehicle's own folder for the scans of its papers, "Pobrane/Pojazdy/<name> (<tag>)" in
+    // the application folder: <name> its registration number made safe as a folder name (or
+    // "pojazd" without one), <tag> the start of its key, which no other vehicle shares and a new
+    // registration does not change. The folder the vehicle has is found by its tag whatever it
+    // is named now (a folder named by the registration alone, of an earlier version, where no
+    // tagged one is there); otherwise the one it would get. Not created here.
     QString documentsFolder(const QString &registration, const QString &key) const;
+    // The same folder made ready for use: renamed after a new registration, created where
+    // missing. Empty, with the reason in `error`, when it cannot be made.
+    QString prepareDocumentsFolder(const QString &registration, const QString &key, QString *error) const;
     // A text as one folder name: the characters a file name cannot hold (or that another
-    // desktop would refuse), and leading dots, replaced by "_"; blanks trimmed. Never empty,
-    // never "." or "..", never a path.
-    static QString safeFolderName(const QString &text);
+    // desktop would refuse), and leading dots, replaced by "_"; blanks trimmed; at most
+    // `maxBytes` bytes of UTF-8, never cut inside a letter. Never empty, never "." or "..",
+    // never a path.
+    static QString safeFolderName(const QString &text, int maxBytes = 200);
+
+    // How many rows of each list the vehicle has, said as the question before deleting it does
+    // ("6 tankowaniami, 2 polisami"); empty when it has none.
+    QString rowsOfVehicle(const QString &key) const;
+    // Deletes the current vehicle of the register and every row of its lists, in one
+    // transaction; the lists are read again afterwards.
+    void deleteVehicle();
 
     // The keys of the vehicles in the register (pending changes included).
     QStringList vehicleKeys() const;
@@ -117,4 +142,4 @@ private:
     FleetDeadlines m_deadlines;
 };
 
-} // namespace records
+} // namespace fleet

@@ -1,20 +1,21 @@
-#include "records/fleetoutput.h"
+#include "fleet/fleetoutput.h"
 
 #include "components/dbgrid/dbgrid.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
-#include "data/sqlite.h"
+#include "data/query.h"
+#include "fleet/lists.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/filewrite.h"
 #include "platform/messages.h"
 #include "platform/savename.h"
-#include "records/csv.h"
-#include "records/deadlines.h"
-#include "records/fleet.h"
-#include "records/fleetlog.h"
-#include "records/vehiclefields.h"
+#include "fleet/csv.h"
+#include "fleet/deadlines.h"
+#include "fleet/fleet.h"
+#include "fleet/fleetlog.h"
+#include "fleet/vehiclefields.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -25,53 +26,93 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-namespace records
+namespace fleet
 {
 
 namespace
 {
 
-// A column of a row as a typed value: NULL as null, ISO date text as a date.
-QVariant columnValue(sqlite3_stmt *st, int c)
+// A value of a list as it is put out: a date as a date, a number as a number (also one typed
+// the Polish way and stored as text), yes/no as "tak" or "nie", text as it is; NULL as null.
+QVariant outputValue(const QVariant &v, ValueKind kind)
 {
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(st, c));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(st, c);
-    case SQLITE_NULL:
-        return {};
-    default: {
-        const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                            sqlite3_column_bytes(st, c));
-        const QDate date = isoDateOf(s);
-        return date.isValid() ? QVariant(date) : QVariant(s);
+    if (v.isNull() || !v.isValid())
+        return kind == ValueKind::YesNo ? QVariant(u"nie"_s) : QVariant();
+    switch (kind) {
+    case ValueKind::Date: {
+        const QDate date = isoDateOf(v.toString());
+        return date.isValid() ? QVariant(date) : v;
     }
+    case ValueKind::Kilometres:
+        if (const auto n = wholeNumberOf(v))
+            return qlonglong(*n);
+        return v;
+    case ValueKind::Money:
+    case ValueKind::Litres:
+        if (const auto n = numberOf(v))
+            return *n;
+        return v;
+    case ValueKind::YesNo:
+        return wholeNumberOf(v).value_or(0) != 0 ? u"tak"_s : u"nie"_s;
+    case ValueKind::Text:
+        break;
+    }
+    return v;
+}
+
+OutputColumn outputColumn(const ListColumn &c)
+{
+    switch (c.kind) {
+    case ValueKind::Kilometres:
+        return {c.title, 0, true};
+    case ValueKind::Money:
+    case ValueKind::Litres:
+        return {c.title, 2, true};
+    default:
+        return {c.title};
     }
 }
 
-// The rows `sql` gives for the vehicle bound to its first parameter.
-QList<QVariantList> rowsOf(sqlite3 *db, const QString &sql, const QString &key)
+// The rows of `sql` for the vehicle bound to ?1, each value put out as its column's kind.
+QList<QVariantList> rowsOf(data::Connection *db, const QString &sql, const QString &key,
+                           const QList<ValueKind> &kinds)
 {
-    data::detail::Statement st(db, sql);
-    const QByteArray k = key.toUtf8();
-    sqlite3_bind_text(st.get(), 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    data::Query q(db, sql);
+    q.bind(1, key);
     QList<QVariantList> rows;
-    const int n = sqlite3_column_count(st.get());
-    while (st.step()) {
+    while (q.next()) {
         QVariantList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c)
-            row.append(columnValue(st.get(), c));
+        row.reserve(kinds.size());
+        for (int c = 0; c < kinds.size(); ++c)
+            row.append(outputValue(q.value(c), kinds[c]));
         rows.append(row);
     }
     return rows;
+}
+
+// One list of the vehicle as its description says: its columns in order, its rows by its order.
+OutputList listOf(data::Connection *db, const FleetList &list, const QString &key)
+{
+    OutputList out;
+    out.title = list.title;
+    out.fileStem = list.title;
+    QStringList columns;
+    QList<ValueKind> kinds;
+    for (const ListColumn &c : list.columns) {
+        out.columns << outputColumn(c);
+        columns << c.column;
+        kinds << c.kind;
+    }
+    out.rows = rowsOf(db,
+                      u"select %1 from %2 where KLUCZAUTA = ?1 order by %3"_s.arg(columns.join(u", "_s), list.table,
+                                                                                 list.orderBy),
+                      key, kinds);
+    return out;
 }
 
 bool isNumber(const QVariant &v)
@@ -148,87 +189,73 @@ ReportTable tableOf(const OutputList &list, const QString &emptyText)
     return t;
 }
 
-VehicleLists readVehicleLists(sqlite3 *db, const QString &key)
+VehicleLists readVehicleLists(data::Connection *db, const QString &key)
 {
     VehicleLists l;
-    const OutputColumn date{u"Data"_s};
-    const OutputColumn odometer{u"Licznik (km)"_s, 0, true};
-    auto money = [](const QString &title) { return OutputColumn{title, 2, true}; };
-
+    // the four insurance kinds in one list, each row named by its kind; their columns mean
+    // the same things under other names
     l.policies.title = u"Ubezpieczenia i winiety"_s;
     l.policies.fileStem = u"Ubezpieczenia"_s;
-    l.policies.columns = {
-        {u"Rodzaj"_s}, {u"Ważna do"_s}, {u"Ubezpieczyciel"_s}, {u"Nr polisy"_s}, money(u"Wartość"_s)};
-    l.policies.rows =
-        rowsOf(db,
-               u"select Rodzaj, Wazna, Ubezp, Nr, Wart from ("
-               "select 1 as k, 'OC' as Rodzaj, WAZNADO as Wazna, UBEZPIECZYCIEL as Ubezp, NRPOLISY as Nr, "
-               "WART as Wart "
-               "from oc where KLUCZAUTA = ?1 union all "
-               "select 2, 'AC', WAZNA, UBEZP, NR, WART from ac where KLUCZAUTA = ?1 union all "
-               "select 3, 'NW', WAZNA, UBEZP, NRPOLISY, WARTOSC from nw where KLUCZAUTA = ?1 union all "
-               "select 4, 'Winieta', WAZNA, UBEZP, NRPOLISY, WARTOSC from wineta where KLUCZAUTA = ?1) "
-               "order by k, Wazna"_s,
-               key);
+    l.policies.columns = {{u"Rodzaj"_s}};
+    QStringList parts;
+    QList<ValueKind> kinds{ValueKind::Text};
+    int n = 0;
+    for (const FleetList &list : fleetLists()) {
+        if (!list.insurance)
+            continue;
+        QStringList columns;
+        for (const ListColumn &c : list.columns) {
+            columns << c.column;
+            if (n == 0) {
+                l.policies.columns << outputColumn(c);
+                kinds << c.kind;
+            }
+        }
+        ++n;
+        parts << u"select %1 as k, ?%2 as rodzaj, %3 from %4 where KLUCZAUTA = ?1"_s.arg(
+            QString::number(n), QString::number(n + 1), columns.join(u", "_s), list.table);
+    }
+    if (!parts.isEmpty()) {
+        // by kind, then by date
+        data::Query q(db, u"select * from (%1) order by 1, 3"_s.arg(parts.join(u" union all "_s)));
+        q.bind(1, key);
+        int i = 0;
+        for (const FleetList &list : fleetLists())
+            if (list.insurance)
+                q.bind(2 + i++, list.what);
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < kinds.size(); ++c)
+                row.append(outputValue(q.value(c + 1), kinds[c]));
+            l.policies.rows.append(row);
+        }
+    }
 
-    l.inspections.title = u"Przeglądy okresowe"_s;
-    l.inspections.fileStem = u"Przeglądy okresowe"_s;
-    l.inspections.columns = {{u"Rodzaj"_s}, {u"Data wykonania"_s}, {u"Ważne do"_s}, {u"Uwagi"_s}};
-    l.inspections.rows = rowsOf(
-        db,
-        u"select RODZAJ, DATAWYK, WAZNADO, UWAGI from przeglady where KLUCZAUTA = ?1 order by WAZNADO, RODZAJ"_s,
-        key);
+    l.inspections = listOf(db, fleetList(u"przeglady"_s), key);
+    l.services = listOf(db, fleetList(u"serwisy"_s), key);
+    l.collisions = listOf(db, fleetList(u"kolizje"_s), key);
 
-    l.services.title = u"Przeglądy serwisowe"_s;
-    l.services.fileStem = u"Przeglądy serwisowe"_s;
-    l.services.columns = {date, odometer, {u"Opis"_s}, {u"Warsztat"_s}, money(u"Koszt (zł)"_s)};
-    l.services.rows = rowsOf(
-        db,
-        u"select DATA, LICZNIK, OPIS, WARSZTAT, KOSZT from serwisy where KLUCZAUTA = ?1 order by DATA, LICZNIK"_s,
-        key);
-
-    l.fills.title = u"Tankowania"_s;
-    l.fills.fileStem = u"Tankowania"_s;
-    l.fills.columns = {date,
-                       odometer,
-                       {u"Litry"_s, 2, true},
-                       money(u"Kwota (zł)"_s),
-                       {u"Pełny bak"_s},
-                       {u"Spalanie (l/100 km)"_s, 1, true},
-                       {u"Stacja, uwagi"_s}};
-    const QList<QVariantList> fills = rowsOf(
-        db,
-        u"select DATA, LICZNIK, LITRY, KWOTA, PELNY, UWAGI from tankowania where KLUCZAUTA = ?1 order by DATA, LICZNIK"_s,
-        key);
+    // the fuel log with the consumption of each full tank after its own columns
+    const FleetList &fills = fleetList(u"tankowania"_s);
+    l.fills = listOf(db, fills, key);
+    const int date = 0, odometer = 1, litres = 2, amount = 3, full = 4;
+    Q_ASSERT(fills.columns[full].column == u"PELNY"_s);
     QList<Fill> log;
-    log.reserve(fills.size());
-    for (const QVariantList &row : fills)
-        log.append(Fill{row[0].toDate(), wholeNumberOf(row[1]), numberOf(row[2]), numberOf(row[3]),
-                        wholeNumberOf(row[4]).value_or(0) != 0});
+    log.reserve(l.fills.rows.size());
+    for (const QVariantList &row : std::as_const(l.fills.rows))
+        log.append(Fill{row[date].toDate(), wholeNumberOf(row[odometer]), numberOf(row[litres]),
+                        numberOf(row[amount]), row[full].toString() == u"tak"_s});
     const Consumption consumption = consumptionOf(log);
     l.averageConsumption = consumption.average;
-    l.fills.rows.reserve(fills.size());
-    for (int i = 0; i < fills.size(); ++i) {
-        const QVariantList &row = fills[i];
+    l.fills.columns.insert(full + 1, {u"Spalanie (l/100 km)"_s, 1, true});
+    for (int i = 0; i < l.fills.rows.size(); ++i) {
         QVariant perFill;
         if (i < consumption.perFill.size() && consumption.perFill[i].has_value())
             perFill = consumption.perFill[i].value();
-        l.fills.rows.append(
-            {row[0], row[1], row[2], row[3], log[i].full ? u"tak"_s : u"nie"_s, perFill, row[5]});
+        l.fills.rows[i].insert(full + 1, perFill);
     }
     if (l.averageConsumption)
         l.fills.note = u"Średnie spalanie: %1 l/100 km"_s.arg(printText(*l.averageConsumption, 1));
-
-    l.collisions.title = u"Kolizje"_s;
-    l.collisions.fileStem = u"Kolizje"_s;
-    l.collisions.columns = {
-        {u"Data zdarzenia"_s}, {u"Kierujący"_s},      {u"Nr szkody"_s}, money(u"Koszt naprawy"_s),
-        money(u"Odszk. AC"_s), money(u"Odszk. OC"_s), {u"Uwagi"_s}};
-    l.collisions.rows =
-        rowsOf(db,
-               u"select DATA, KIERUJACY, NRSZKODY, KOSZTNAPRAWY, ODSZKAC, ODSZKOC, UWAGI from kolizje "
-               "where KLUCZAUTA = ?1 order by DATA"_s,
-               key);
     return l;
 }
 
@@ -242,7 +269,7 @@ const QList<VehicleFieldGroup> &vehicleFieldGroups()
                 byPage.append({box.page, {}, {}});
             for (const VehicleField &f : box.fields) {
                 byPage.last().fields.append({f.label, f.column});
-                if (f.date)
+                if (f.kind == ValueKind::Date)
                     byPage.last().dateColumns.append(f.column);
             }
         }
@@ -475,7 +502,7 @@ Report FleetOutput::cardReport()
     const QString key =
         ds->fieldIndex(Fleet::KeyColumn) >= 0 ? ds->field(Fleet::KeyColumn).toString() : QString();
     if (m_fleet->available() && !key.isEmpty()) {
-        lists = readVehicleLists(m_fdb->aDConnection4->handle(), key);
+        lists = readVehicleLists(m_fdb->aDConnection4, key);
         deadlines = m_fleet->deadlines().of(key);
     }
     return vehicleCard(
@@ -556,7 +583,7 @@ void FleetOutput::exportCsv(int list)
                             : QString();
     if (!m_fleet->available() || key.isEmpty())
         return;
-    VehicleLists lists = readVehicleLists(m_fdb->aDConnection4->handle(), key);
+    VehicleLists lists = readVehicleLists(m_fdb->aDConnection4, key);
     const OutputList *chosen = lists.all().value(list);
     if (!chosen)
         return;
@@ -580,4 +607,4 @@ void FleetOutput::save(const std::function<QByteArray()> &bytes, const QString &
             u"Nie można zapisać pliku %1: %2"_s.arg(QDir::toNativeSeparators(path), reason));
 }
 
-} // namespace records
+} // namespace fleet

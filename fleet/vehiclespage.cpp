@@ -1,4 +1,4 @@
-#include "records/vehiclespage.h"
+#include "fleet/vehiclespage.h"
 
 #include "components/dbgrid/dbgrid.h"
 #include "components/widgets/icons.h"
@@ -10,10 +10,10 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
-#include "records/fleet.h"
-#include "records/fleetlog.h"
-#include "records/fleetoutput.h"
-#include "records/vehicledialog.h"
+#include "fleet/fleet.h"
+#include "fleet/fleetlog.h"
+#include "fleet/fleetoutput.h"
+#include "fleet/vehicledialog.h"
 
 #include <QDir>
 #include <QFrame>
@@ -29,7 +29,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace records {
+namespace fleet {
 
 namespace {
 const QString kNearest = u"Najbliższy termin"_s;
@@ -292,9 +292,16 @@ void VehiclesPage::AdvGlowButton41Click()
             platform::showMessage(u"Wybierz pojazd"_s);
             return;
         }
-        ds->deleteRecord();
-        if (ds->applyUpdates(-1) > 0)
-            components::reportPendingErrors(ds);
+        // a vehicle with rows in its lists takes them along: the user is asked first
+        const QString rows = m_fleet->rowsOfVehicle(ds->field(Fleet::KeyColumn).toString());
+        if (!rows.isEmpty()) {
+            QString name = ds->field(u"NRREJ"_s).toString().trimmed();
+            if (name.isEmpty())
+                name = (ds->field(u"MARKA"_s).toString() + u' ' + ds->field(u"TYP"_s).toString()).trimmed();
+            if (!platform::askOkCancel(u"Usunąć pojazd %1 wraz z %2?"_s.arg(name, rows)))
+                return;
+        }
+        m_fleet->deleteVehicle();
     });
 }
 
@@ -306,14 +313,15 @@ void VehiclesPage::AdvGlowButton43Click()
             platform::showMessage(u"Wybierz pojazd"_s);
             return;
         }
-        const QString folder =
-            m_fleet->documentsFolder(ds->field(u"NRREJ"_s).toString(), ds->field(Fleet::KeyColumn).toString());
-        if (!QDir().mkpath(folder)) {
-            platform::showMessage(u"Nie można utworzyć folderu %1"_s.arg(QDir::toNativeSeparators(folder)));
+        QString error;
+        const QString folder = m_fleet->prepareDocumentsFolder(ds->field(u"NRREJ"_s).toString(),
+                                                               ds->field(Fleet::KeyColumn).toString(), &error);
+        if (folder.isEmpty()) {
+            platform::showMessage(error);
             return;
         }
         platform::shellOpen(folder);
     });
 }
 
-} // namespace records
+} // namespace fleet

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/report.h"
+#include "fleet/report.h"
 
 #include <QColor>
 #include <QHash>
@@ -15,7 +15,6 @@
 class QAction;
 class QMenu;
 class QPushButton;
-struct sqlite3;
 
 namespace components
 {
@@ -23,11 +22,12 @@ class DBGrid;
 }
 namespace data
 {
+class Connection;
 class DataModule;
 class DataSource;
 } // namespace data
 
-namespace records
+namespace fleet
 {
 
 class Fleet;
@@ -71,7 +71,7 @@ struct VehicleLists {
     QList<OutputList *> all() { return {&fills, &services, &collisions, &policies, &inspections}; }
 };
 // Raises data::Error with SQLite's message.
-VehicleLists readVehicleLists(sqlite3 *db, const QString &vehicleKey);
+VehicleLists readVehicleLists(data::Connection *db, const QString &vehicleKey);
 
 // The labels of the vehicle's fields as the vehicle dialog shows them, page by page.
 struct VehicleFieldGroup {
@@ -142,4 +142,4 @@ private:
     std::function<QString()> m_edition;
 };
 
-} // namespace records
+} // namespace fleet

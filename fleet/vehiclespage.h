@@ -21,7 +21,7 @@ namespace data {
 class DataModule;
 }
 
-namespace records {
+namespace fleet {
 
 class Fleet;
 class FleetOutput;
@@ -92,4 +92,4 @@ private:
     platform::Lazy<VehicleDialog> &m_dauta;
 };
 
-} // namespace records
+} // namespace fleet

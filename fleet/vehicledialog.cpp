@@ -1,4 +1,4 @@
-#include "records/vehicledialog.h"
+#include "fleet/vehicledialog.h"
 
 #include "components/dbcontrols/dbcontrols.h"
 #include "components/dbgrid/dbgrid.h"
@@ -9,12 +9,12 @@
 #include "platform/application.h"
 #include "components/widgets/pagecontrol.h"
 #include "platform/clock.h"
-#include "records/fleet.h"
+#include "fleet/fleet.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
-#include "records/fleetlog.h"
+#include "fleet/fleetlog.h"
 #include "records/formparts.h"
-#include "records/vehiclefields.h"
+#include "fleet/vehiclefields.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +41,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace records {
+namespace fleet {
 
 namespace {
 
@@ -52,6 +52,11 @@ constexpr int kFieldWidth = 220;
 VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *parent)
     : components::FixedDialog(u"dauta"_s, u"Samochody"_s, QSize(751, 562), parent), m_fdb(fdb), m_fleet(fleet)
 {
+    // opens at 751 x 562; the user may make it larger (the lists and grids take the room),
+    // never smaller
+    setMinimumSize(751, 562);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizeGripEnabled(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
     outer->setSpacing(8);
@@ -141,7 +146,7 @@ QGroupBox *VehicleDialog::buildGroup(const QString &name)
         label->setObjectName(u"Label"_s + f.column);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QWidget *field;
-        if (f.date) {
+        if (f.kind == ValueKind::Date) {
             field = new components::DBDateEdit(u"DBDateEdit"_s + f.column, m_fdb->Dataauta, f.column, box);
             field->setFixedWidth(110);
         } else {
@@ -248,84 +253,31 @@ QWidget *VehicleDialog::buildEksploatacja()
     lists->setSpacing(3);
     pageLayout->addLayout(lists, 1);
     QHBoxLayout *fillsCaption = nullptr;
-    auto addList = [&](components::DBGrid *&list, const QString &name, const QString &caption,
-                       data::DataSource *source, const QList<components::GridColumn> &columns) {
-        auto *label = new QLabel(caption, page);
-        list = new components::DBGrid(name, page);
-        list->setAccessibleName(caption);
-        label->setBuddy(list);
-        list->setDataSource(source);
-        list->setFitColumnsToRows(true);
-        list->setColumns(columns);
+    for (const QString &table : {u"tankowania"_s, u"serwisy"_s, u"przeglady"_s}) {
+        const FleetList &list = fleetList(table);
+        auto *label = new QLabel(list.caption, page);
+        components::DBGrid *grid = addChild(list, page);
+        label->setBuddy(grid);
         auto *row = new QHBoxLayout;
-        row->addWidget(list, 1);
-        row->addWidget(smallButtons(name, caption, page));
+        row->addWidget(grid, 1);
+        row->addWidget(smallButtons(list.grid, list.caption, page));
         auto *captionRow = new QHBoxLayout;
         captionRow->addWidget(label);
         captionRow->addStretch(1);
         lists->addLayout(captionRow);
         // the fuel log, the list filled most often, gets the most room
-        lists->addLayout(row, name == u"ListTankowania"_s ? 2 : 1);
+        lists->addLayout(row, table == u"tankowania"_s ? 2 : 1);
         if (!fillsCaption)
             fillsCaption = captionRow;
-    };
-    // the fuel log shows its amounts the Polish way, and the consumption of each full tank
-    // (named apart from the table's columns, whose names are matched regardless of case)
-    for (const QString &computed : {u"Litry "_s, u"Kwota "_s, u"Pełny bak"_s, u"l/100 km"_s})
-        m_fleet->Datatank->addComputedColumn(computed, [this, computed](int row, int role) {
-            return fillValue(row, role, computed);
-        });
-    addList(ListTankowania, u"ListTankowania"_s, u"Spis tankowań pojazdu"_s, m_fleet->Datatank,
-            {{u"DATA"_s, u"Data"_s},
-             {u"LICZNIK"_s, u"Licznik"_s},
-             {u"Litry "_s, u"Litry"_s},
-             {u"Kwota "_s, u"Kwota"_s},
-             {u"Pełny bak"_s, u"Pełny"_s},
-             {u"l/100 km"_s, u"l/100 km"_s},
-             {u"UWAGI"_s, u"Stacja / uwagi"_s}});
+    }
+    ListTankowania = m_children[0].grid;
+    ListPrzegladySerwisowe = m_children[1].grid;
+    ListPrzegladyOkresowe = m_children[2].grid;
     // the average on the fuel log's caption line, at its right
     LabelSrednieSpalanie = new QLabel(page);
     LabelSrednieSpalanie->setObjectName(u"LabelSrednieSpalanie"_s);
     fillsCaption->addWidget(LabelSrednieSpalanie);
     fillsCaption->addSpacing(34);
-    addMoneyColumn(m_fleet->Dataserw, u"KOSZT"_s);
-    addList(ListPrzegladySerwisowe, u"ListPrzegladySerwisowe"_s, u"Spis przeglądów serwisowych"_s,
-            m_fleet->Dataserw,
-            {{u"DATA"_s, u"Data"_s},
-             {u"LICZNIK"_s, u"Licznik"_s},
-             {u"OPIS"_s, u"Opis"_s},
-             {u"WARSZTAT"_s, u"Warsztat"_s},
-             {u"KOSZT "_s, u"Koszt"_s}});
-    addList(ListPrzegladyOkresowe, u"ListPrzegladyOkresowe"_s, u"Spis przeglądów okresowych"_s, m_fleet->Dataprzeg,
-            {{u"RODZAJ"_s, u"Rodzaj"_s},
-             {u"DATAWYK"_s, u"Data wykonania"_s},
-             {u"WAZNADO"_s, u"Ważne do"_s},
-             {u"UWAGI"_s, u"Uwagi"_s}});
-    m_children.append({ListTankowania, m_fleet->adtank, u"Tankowanie"_s,
-                       {{u"Data"_s, u"DATA"_s, RowField::Date, {}},
-                        {u"Stan licznika (km)"_s, u"LICZNIK"_s, RowField::Number, {}},
-                        {u"Litry"_s, u"LITRY"_s, RowField::Quantity, {}},
-                        {u"Kwota"_s, u"KWOTA"_s, RowField::Money, {}},
-                        {u"Do pełna"_s, u"PELNY"_s, RowField::Check, {}},
-                        {u"Stacja / uwagi"_s, u"UWAGI"_s, RowField::Text, {}}},
-                       false,
-                       {{u"PELNY"_s, 1}}});
-    m_children.append({ListPrzegladySerwisowe, m_fleet->adserw, u"Przegląd serwisowy"_s,
-                       {{u"Data"_s, u"DATA"_s, RowField::Date, {}},
-                        {u"Stan licznika (km)"_s, u"LICZNIK"_s, RowField::Number, {}},
-                        {u"Opis"_s, u"OPIS"_s, RowField::Text, {}},
-                        {u"Warsztat"_s, u"WARSZTAT"_s, RowField::Text, {}},
-                        {u"Koszt"_s, u"KOSZT"_s, RowField::Money, {}}},
-                       false,
-                       {}});
-    m_children.append({ListPrzegladyOkresowe, m_fleet->adprzeg, u"Przegląd okresowy"_s,
-                       {{u"Rodzaj"_s, u"RODZAJ"_s, RowField::Choice,
-                         {u"Badanie techniczne"_s, u"Legalizacja tachografu"_s, u"Badanie UDT (HDS, podnośnik)"_s}},
-                        {u"Data wykonania"_s, u"DATAWYK"_s, RowField::Date, {}},
-                        {u"Ważne do"_s, u"WAZNADO"_s, RowField::Date, {}},
-                        {u"Uwagi"_s, u"UWAGI"_s, RowField::Text, {}}},
-                       false,
-                       {}});
     // the fuel log's figures follow its rows
     data::DataSource *fills = m_fleet->Datatank;
     auto stale = [this] {
@@ -345,57 +297,32 @@ QWidget *VehicleDialog::buildUbezpieczenia()
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setSpacing(8);
-    const QString titles[4] = {u"Ważna do"_s, u"Ubezpieczyciel"_s, u"Nr polisy"_s, u"Wartość"_s};
-    struct Insurance
-    {
-        components::DBGrid *&grid;
-        QString name;
-        QString caption;
-        data::DataSource *source;
-        QStringList columns;
-    };
-    const QList<Insurance> insurances = {
-        {GridOC, u"GridOC"_s, u"OC"_s, m_fdb->Dataoc, {u"WAZNADO"_s, u"UBEZPIECZYCIEL"_s, u"NRPOLISY"_s, u"WART"_s}},
-        {GridAC, u"GridAC"_s, u"AC"_s, m_fdb->Dataac, {u"WAZNA"_s, u"UBEZP"_s, u"NR"_s, u"WART"_s}},
-        {GridNW, u"GridNW"_s, u"NW"_s, m_fdb->Datanw, {u"WAZNA"_s, u"UBEZP"_s, u"NRPOLISY"_s, u"WARTOSC"_s}},
-        {GridWineta, u"GridWineta"_s, u"Wineta"_s, m_fdb->Datawin,
-         {u"WAZNA"_s, u"UBEZP"_s, u"NRPOLISY"_s, u"WARTOSC"_s}}};
     int i = 0;
-    for (const Insurance &ins : insurances) {
+    for (const FleetList &list : fleetLists()) {
+        if (!list.insurance)
+            continue;
         auto *cell = new QVBoxLayout;
         cell->setSpacing(2);
-        auto *label = new QLabel(ins.caption, page);
+        auto *label = new QLabel(list.caption, page);
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
-        auto *g = new components::DBGrid(ins.name, page);
-        g->setAccessibleName(ins.caption);
+        components::DBGrid *g = addChild(list, page);
         label->setBuddy(g);
-        g->setDataSource(ins.source);
-        QList<components::GridColumn> columns;
-        for (int c = 0; c < 4; ++c)
-            columns.append({ins.columns[c], titles[c]});
-        g->setColumns(columns);
-        g->setFitColumnsToRows(true);
         g->horizontalHeader()->setFont(bold);
         g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-        ins.grid = g;
-        QList<RowField> fields;
-        for (int c = 0; c < 4; ++c)
-            fields.append({titles[c], ins.columns[c],
-                           c == 0   ? RowField::Date
-                           : c == 3 ? RowField::Money
-                                    : RowField::Text,
-                           {}});
-        m_children.append({g, ins.source->dataset(), ins.caption, fields, true, {}});
         auto *row = new QHBoxLayout;
         row->addWidget(g, 1);
-        row->addWidget(smallButtons(ins.name, ins.caption, page));
+        row->addWidget(smallButtons(list.grid, list.caption, page));
         cell->addWidget(label);
         cell->addLayout(row, 1);
         grid->addLayout(cell, i / 2, i % 2);
         ++i;
     }
+    GridOC = page->findChild<components::DBGrid *>(u"GridOC"_s);
+    GridAC = page->findChild<components::DBGrid *>(u"GridAC"_s);
+    GridNW = page->findChild<components::DBGrid *>(u"GridNW"_s);
+    GridWineta = page->findChild<components::DBGrid *>(u"GridWineta"_s);
 
     GroupNieprzypisane = new QGroupBox(u"Nieprzypisane"_s, page);
     GroupNieprzypisane->setObjectName(u"GroupNieprzypisane"_s);
@@ -420,18 +347,63 @@ QWidget *VehicleDialog::buildUbezpieczenia()
     return page;
 }
 
-// An amount column shown the Polish way ("1234,50", to the right), as the computed column
-// "<column> " (a name apart from the table's own, whose names are matched regardless of case).
-void VehicleDialog::addMoneyColumn(data::DataSource *source, const QString &column)
+// A value of a list as the grids show it: numbers the Polish way (grouped, decimal comma, two
+// places for amounts and litres), yes/no as "tak" or "nie".
+QString VehicleDialog::shownValue(const QVariant &value, ValueKind kind)
 {
-    data::Dataset *ds = source->dataset();
-    source->addComputedColumn(column + u" "_s, [ds, column](int row, int role) -> QVariant {
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole)
-            return {};
-        return RowDialog::formatMoney(ds->value(row, ds->fieldIndex(column)));
-    });
+    if (kind == ValueKind::YesNo)
+        return wholeNumberOf(value).value_or(0) != 0 ? u"tak"_s : u"nie"_s;
+    if (value.isNull() || value.toString().trimmed().isEmpty())
+        return {};
+    const std::optional<double> n = numberOf(value);
+    if (!n)
+        return value.toString(); // text stored by another program: shown as it is
+    return polishNumber(*n, kind == ValueKind::Kilometres ? 0 : 2);
+}
+
+// The grid of a list with its columns as the description gives them (numbers shown through a
+// computed column "<column> ", a name apart from the table's own, whose names are matched
+// regardless of case), remembered as one of the dialog's children.
+components::DBGrid *VehicleDialog::addChild(const FleetList &list, QWidget *page)
+{
+    data::Dataset *ds = m_fleet->dataset(list);
+    data::DataSource *source = m_fleet->dataSource(list);
+    auto *grid = new components::DBGrid(list.grid, page);
+    grid->setAccessibleName(list.caption);
+    grid->setDataSource(source);
+    grid->setFitColumnsToRows(true);
+    QList<components::GridColumn> columns;
+    for (const ListColumn &c : list.columns) {
+        if (!c.inGrid)
+            continue;
+        if (c.kind == ValueKind::Text || c.kind == ValueKind::Date) {
+            columns.append({c.column, c.title});
+        } else {
+            const QString name = c.column + u' ';
+            const ValueKind kind = c.kind;
+            const QString column = c.column;
+            source->addComputedColumn(name, [ds, column, kind](int row, int role) -> QVariant {
+                if (role == Qt::TextAlignmentRole)
+                    return kind == ValueKind::YesNo ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+                if (role != Qt::DisplayRole)
+                    return {};
+                return shownValue(ds->value(row, ds->fieldIndex(column)), kind);
+            });
+            columns.append({name, c.title, c.column});
+        }
+        // the consumption of each full tank beside the fuel log's columns
+        if (list.table == u"tankowania"_s && c.column == u"PELNY"_s) {
+            source->addComputedColumn(u"l/100 km"_s, [this](int row, int role) { return consumptionValue(row, role); });
+            columns.append({u"l/100 km"_s, u"l/100 km"_s});
+        }
+    }
+    grid->setColumns(columns);
+    // a double click or Enter on a row edits it, as on every other list
+    const int index = int(m_children.size());
+    connect(grid, &components::DBGrid::dblClicked, this, [this, index] { childEdit(index); });
+    connect(grid, &components::DBGrid::enterPressed, this, [this, index] { childEdit(index); });
+    m_children.append({grid, ds, &list});
+    return grid;
 }
 
 QWidget *VehicleDialog::buildKolizje()
@@ -440,37 +412,13 @@ QWidget *VehicleDialog::buildKolizje()
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(10, 10, 10, 10);
     auto *label = new QLabel(u"Spis kolizji"_s, page);
-    GridKolizje = new components::DBGrid(u"GridKolizje"_s, page);
-    GridKolizje->setAccessibleName(u"Spis kolizji"_s);
-    GridKolizje->setDataSource(m_fleet->Datakol);
-    GridKolizje->setFitColumnsToRows(true);
-    // the amounts the Polish way
-    const QStringList amounts = {u"KOSZTNAPRAWY"_s, u"ODSZKAC"_s, u"ODSZKOC"_s};
-    for (const QString &column : amounts)
-        addMoneyColumn(m_fleet->Datakol, column);
-    GridKolizje->setColumns({{u"DATA"_s, u"Data zdarzenia"_s},
-                             {u"KIERUJACY"_s, u"Kierujący"_s},
-                             {u"NRSZKODY"_s, u"Nr szkody"_s},
-                             {u"KOSZTNAPRAWY "_s, u"Koszt naprawy"_s},
-                             {u"ODSZKAC "_s, u"Odszk. AC"_s},
-                             {u"ODSZKOC "_s, u"Odszk. OC"_s}});
+    GridKolizje = addChild(fleetList(u"kolizje"_s), page);
     label->setBuddy(GridKolizje);
     auto *row = new QHBoxLayout;
     row->addWidget(GridKolizje, 1);
     row->addWidget(smallButtons(u"GridKolizje"_s, u"Kolizje"_s, page));
     v->addWidget(label);
     v->addLayout(row, 1);
-    // the driver is one of the employees, or typed (filled when the dialog opens)
-    m_children.append({GridKolizje, m_fleet->adkol, u"Kolizja"_s,
-                       {{u"Data zdarzenia"_s, u"DATA"_s, RowField::Date, {}},
-                        {u"Kierujący"_s, u"KIERUJACY"_s, RowField::Choice, {}},
-                        {u"Nr szkody"_s, u"NRSZKODY"_s, RowField::Text, {}},
-                        {u"Koszt naprawy"_s, u"KOSZTNAPRAWY"_s, RowField::Money, {}},
-                        {u"Odszk. AC"_s, u"ODSZKAC"_s, RowField::Money, {}},
-                        {u"Odszk. OC"_s, u"ODSZKOC"_s, RowField::Money, {}},
-                        {u"Uwagi"_s, u"UWAGI"_s, RowField::Text, {}}},
-                       false,
-                       {}});
     return page;
 }
 
@@ -480,7 +428,7 @@ QWidget *VehicleDialog::buildUwagi()
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(6, 6, 6, 6);
     auto *memo = new components::DBMemo(u"DBMemoUWAGI"_s, m_fdb->Dataauta, u"UWAGI"_s, page);
-    labelFromPage(u"Uwagi"_s, memo);
+    records::labelFromPage(u"Uwagi"_s, memo);
     v->addWidget(memo, 3);
     m_controls.insert(u"UWAGI"_s, memo);
     // the scans and papers kept in the vehicle's own folder ("Dokumenty" on the vehicles page)
@@ -496,32 +444,78 @@ QWidget *VehicleDialog::buildUwagi()
     return page;
 }
 
-// Errors are shown where they happen and end the command (see VehiclesPage).
+// The kilometre fields of the vehicle as numbers: "412 380" typed the Polish way is stored as
+// 412380. A text that is no number is refused, naming its field; false then.
+bool VehicleDialog::storeTypedNumbers()
+{
+    data::Dataset *ds = m_fdb->adauta;
+    for (const VehicleFieldBox &box : vehicleFieldBoxes()) {
+        for (const VehicleField &f : box.fields) {
+            if (f.kind != ValueKind::Kilometres || ds->fieldIndex(f.column) < 0)
+                continue;
+            const QVariant value = ds->field(f.column);
+            if (value.typeId() != QMetaType::QString)
+                continue;
+            if (value.toString().trimmed().isEmpty()) {
+                ds->setField(f.column, QVariant());
+                continue;
+            }
+            const std::optional<double> km = parseNumber(value.toString());
+            if (!km || *km != double(qint64(*km))) {
+                platform::showMessage(u"Pole „%1”: „%2” nie jest liczbą kilometrów. Wpisz liczbę, np. 412 380."_s.arg(
+                    f.label, value.toString()));
+                if (QWidget *field = control(f.column)) {
+                    for (QWidget *w = field; w; w = w->parentWidget())
+                        if (pager->indexOf(w) >= 0)
+                            pager->setCurrentIndex(pager->indexOf(w));
+                    field->setFocus();
+                }
+                return false;
+            }
+            ds->setField(f.column, qlonglong(*km));
+        }
+    }
+    return true;
+}
+
+// Errors are shown where they happen and end the command (see VehiclesPage). A failed write
+// keeps the dialog open with everything typed: "Ok" again tries again, "Anuluj" drops it all.
 void VehicleDialog::AdvGlowButton25Click()
 {
     platform::runReported([this] {
         data::Dataset *ds = m_fdb->adauta;
         if (m_fleet->available()) {
+            if ((ds->state() == data::DatasetState::Insert || ds->state() == data::DatasetState::Edit) &&
+                !storeTypedNumbers())
+                return;
             // The vehicle and its child rows together, all or nothing. A post the table
             // refuses raises here, before the dialog closes.
-            if (m_fleet->applyWithVehicle() > 0)
+            if (m_fleet->applyWithVehicle() > 0) {
                 for (data::Dataset *d : QList<data::Dataset *>{ds} + m_fleet->childDatasets())
                     components::reportPendingErrors(d);
+                return;
+            }
             accept();
             m_fleet->refreshDeadlines();
             return;
         }
         // A post the table refuses raises here, before the dialog closes.
-        if (ds->applyUpdates(-1) > 0)
+        if (ds->applyUpdates(-1) > 0) {
             components::reportPendingErrors(ds);
+            return;
+        }
         accept();
     });
 }
 
+// Nothing of the dialog outlives it: the vehicle's edit, and what a failed "Ok" left pending.
 void VehicleDialog::AdvGlowButton26Click()
 {
     platform::runReported([this] {
-        m_fdb->adauta->cancel();
+        data::Dataset *ds = m_fdb->adauta;
+        ds->cancel();
+        if (ds->pendingChangeCount() > 0)
+            m_fleet->discardChanges(ds);
         if (m_fleet->available())
             m_fleet->discardChildChanges();
         reject();
@@ -588,6 +582,12 @@ void VehicleDialog::prepareFleetPages()
         m_consumptionStale = true;
         refreshConsumption();
         refreshDocuments();
+        // a stored mileage above every reading was typed by the user: it stays the least
+        m_typedMileage.reset();
+        const std::optional<qint64> stored = wholeNumberOf(ds->field(u"PRZEBIEG"_s));
+        const std::optional<qint64> highest = mileageOf(readings(), std::nullopt);
+        if (stored && (!highest || *stored > *highest))
+            m_typedMileage = stored;
         // the latest fill is the one looked for: the list starts on it
         if (m_fleet->adtank->isOpen() && m_fleet->adtank->recordCount() > 0)
             m_fleet->adtank->last();
@@ -596,6 +596,8 @@ void VehicleDialog::prepareFleetPages()
 
 // The insurance rows whose vehicle is none of the register (rows kept from before vehicles had
 // keys, rows of a deleted vehicle), read from the datasets with their filter off for a moment.
+// Each is remembered by its identity in the file, so that a row added or deleted in between
+// cannot put another row in its place.
 void VehicleDialog::refreshUnassigned()
 {
     ListNieprzypisane->clear();
@@ -605,7 +607,7 @@ void VehicleDialog::refreshUnassigned()
     for (int i = 0; i < m_children.size(); ++i) {
         const Child &child = m_children[i];
         data::Dataset *ds = child.dataset;
-        if (!child.insurance || !ds->isOpen())
+        if (!child.list->insurance || !ds->isOpen())
             continue;
         const QString filter = ds->filter();
         ds->refilter(QString());
@@ -613,19 +615,20 @@ void VehicleDialog::refreshUnassigned()
         const int rows = ds->recordCount();
         for (int r = 0; r < rows && link >= 0; ++r) {
             const QString key = ds->value(r, link).toString();
-            if (!key.isEmpty() && keys.contains(key))
+            const qint64 rowid = ds->rowidAt(r);
+            if ((!key.isEmpty() && keys.contains(key)) || rowid == 0)
                 continue;
-            QStringList texts{child.caption};
-            for (const RowField &f : std::as_const(child.fields)) {
-                const int c = ds->fieldIndex(f.column);
-                const QVariant v = c < 0 ? QVariant() : ds->value(r, c);
-                if (f.kind == RowField::Money)
+            QStringList texts{child.list->caption};
+            for (const ListColumn &c : child.list->columns) {
+                if (c.kind == ValueKind::Money)
                     continue;
+                const int column = ds->fieldIndex(c.column);
+                const QVariant v = column < 0 ? QVariant() : ds->value(r, column);
                 const QDate date = QDate::fromString(v.toString().left(10), Qt::ISODate);
-                texts << (f.kind == RowField::Date && date.isValid() ? date.toString(u"dd.MM.yyyy"_s) : v.toString());
+                texts << (c.kind == ValueKind::Date && date.isValid() ? date.toString(u"dd.MM.yyyy"_s) : v.toString());
             }
             new QTreeWidgetItem(ListNieprzypisane, texts);
-            m_unassigned.append({i, r});
+            m_unassigned.append({i, rowid});
         }
         ds->refilter(filter);
     }
@@ -638,12 +641,38 @@ void VehicleDialog::refreshUnassigned()
 QList<RowField> VehicleDialog::fieldsOf(const Child &child) const
 {
     QList<RowField> fields;
-    for (RowField f : child.fields) {
-        if (child.dataset->fieldIndex(f.column) < 0)
+    for (const ListColumn &c : child.list->columns) {
+        if (child.dataset->fieldIndex(c.column) < 0)
             continue;
+        RowField f{c.fieldLabel(), c.column, RowField::Text, c.suggestions};
+        switch (c.kind) {
+        case ValueKind::Date:
+            f.kind = RowField::Date;
+            break;
+        case ValueKind::Money:
+            f.kind = RowField::Money;
+            break;
+        case ValueKind::Litres:
+            f.kind = RowField::Quantity;
+            break;
+        case ValueKind::Kilometres:
+            f.kind = RowField::Number;
+            break;
+        case ValueKind::YesNo:
+            f.kind = RowField::Check;
+            break;
+        case ValueKind::Text:
+            f.kind = c.suggest ? RowField::Choice : RowField::Text;
+            break;
+        }
         // the driver of a collision: picked from the employees register, or typed
-        if (f.column == u"KIERUJACY"_s)
+        if (c.column == u"KIERUJACY"_s)
             f.choices = employeeNames();
+        // the kinds used before are offered, so that a renewal names its kind as before
+        if (c.column.compare(child.list->kindColumn, Qt::CaseInsensitive) == 0)
+            for (const QString &used : m_fleet->kindsUsed(*child.list))
+                if (!f.choices.contains(used, Qt::CaseInsensitive))
+                    f.choices << used;
         fields << f;
     }
     return fields;
@@ -676,23 +705,32 @@ void VehicleDialog::childEdit(int child)
     platform::runReported([this, child] { writeChildRow(child, false); });
 }
 
-// The small dialog over a new row (from the child's defaults) or over the current one; its
+// The small dialog over a new row (from the list's defaults) or over the current one; its
 // values go into the dataset at its "Ok". A fill is checked against the other fills first.
+// A date the user did not type stays empty: only a new fill or service starts at today,
+// shown in its field.
 void VehicleDialog::writeChildRow(int child, bool adding)
 {
     const Child &c = m_children[child];
     data::Dataset *ds = c.dataset;
-    if (!adding && ds->recordCount() == 0)
+    if (!adding && (ds->recordCount() == 0 || ds->currentRow() < 0))
         return;
     const QList<RowField> fields = fieldsOf(c);
-    QVariantMap values = c.defaults;
-    if (!adding)
+    QVariantMap values;
+    if (adding) {
+        for (auto it = c.list->defaults.begin(); it != c.list->defaults.end(); ++it)
+            values.insert(it.key(), it.value().typeId() == QMetaType::QDate && !it.value().toDate().isValid()
+                                        ? QVariant(platform::today().toString(Qt::ISODate))
+                                        : it.value());
+    } else {
         for (const RowField &f : fields)
             values.insert(f.column, ds->field(f.column));
-    RowDialog dialog(c.caption, fields, values, platform::today(), this);
+    }
+    RowDialog dialog(c.list->rowCaption, fields, values, this);
     if (ds == m_fleet->adtank) {
         const int row = adding ? -1 : ds->currentRow();
-        dialog.validate = [this, row](const QVariantMap &typed) { return checkOdometer(typed, row); };
+        dialog.validate = [this, row](const QVariantMap &typed) { return checkFill(typed, row); };
+        dialog.confirm = [this, row](const QVariantMap &typed) { return confirmFill(typed, row); };
     }
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -706,7 +744,8 @@ void VehicleDialog::writeChildRow(int child, bool adding)
     for (auto it = typed.begin(); it != typed.end(); ++it)
         ds->setField(it.key(), it.value());
     ds->post();
-    followOdometer(typed.value(u"LICZNIK"_s));
+    if (ds == m_fleet->adtank || ds == m_fleet->adserw)
+        followOdometer();
 }
 
 void VehicleDialog::childDelete(int child)
@@ -716,6 +755,8 @@ void VehicleDialog::childDelete(int child)
         if (ds->recordCount() == 0)
             return;
         ds->deleteRecord();
+        if (ds == m_fleet->adtank || ds == m_fleet->adserw)
+            followOdometer();
     });
 }
 
@@ -773,62 +814,98 @@ void VehicleDialog::refreshConsumption()
                                             : u"Średnie spalanie: brak dwóch tankowań do pełna"_s);
 }
 
-QVariant VehicleDialog::fillValue(int row, int role, const QString &computed)
+QVariant VehicleDialog::consumptionValue(int row, int role)
 {
     if (role == Qt::TextAlignmentRole)
-        return computed == u"Pełny bak"_s ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    data::Dataset *ds = m_fleet->adtank;
-    if (computed == u"l/100 km"_s) {
-        refreshConsumption();
-        const auto it = m_consumption.constFind(row);
-        return it == m_consumption.constEnd() ? QString() : polishNumber(*it, 1);
-    }
-    if (computed == u"Pełny bak"_s)
-        return ds->value(row, ds->fieldIndex(u"PELNY"_s)).toInt() != 0 ? u"tak"_s : u"nie"_s;
-    return RowDialog::formatMoney(ds->value(row, ds->fieldIndex(computed == u"Litry "_s ? u"LITRY"_s : u"KWOTA"_s)));
+    refreshConsumption();
+    const auto it = m_consumption.constFind(row);
+    return it == m_consumption.constEnd() ? QString() : polishNumber(*it, 1);
 }
 
-// An odometer lower than at a fill made before, or higher than at one made after, is refused:
-// the log would drive backwards.
-QString VehicleDialog::checkOdometer(const QVariantMap &values, int editedRow) const
+// The other fills of the vehicle as readings, each said to be entered before the row at
+// `editedRow` or after it (a new row comes after them all).
+QList<Reading> VehicleDialog::otherFills(int editedRow) const
 {
-    const std::optional<qint64> odometer = wholeNumberOf(values.value(u"LICZNIK"_s));
-    const QDate day = isoDate(values.value(u"DATA"_s));
-    if (!odometer || !day.isValid())
-        return {};
+    QList<Reading> others;
     data::Dataset *ds = m_fleet->adtank;
     const int date = ds->fieldIndex(u"DATA"_s), column = ds->fieldIndex(u"LICZNIK"_s);
     const int count = ds->recordCount();
     for (int r = 0; r < count; ++r) {
         if (r == editedRow)
             continue;
-        const QDate other = isoDate(ds->value(r, date));
         const std::optional<qint64> km = wholeNumberOf(ds->value(r, column));
-        if (!km || !other.isValid())
-            continue;
-        const QString at = u"%1: %2 km"_s.arg(other.toString(u"dd.MM.yyyy"_s), polishNumber(double(*km), 0));
-        if (other < day && *km > *odometer)
-            return u"Stan licznika %1 km jest niższy niż przy poprzednim tankowaniu (%2)."_s.arg(
-                polishNumber(double(*odometer), 0), at);
-        if (other > day && *km < *odometer)
-            return u"Stan licznika %1 km jest wyższy niż przy późniejszym tankowaniu (%2)."_s.arg(
-                polishNumber(double(*odometer), 0), at);
+        if (km)
+            others.append({isoDate(ds->value(r, date)), *km, editedRow < 0 || r < editedRow});
     }
-    return {};
+    return others;
 }
 
-// The vehicle's mileage follows the highest odometer entered for it.
-void VehicleDialog::followOdometer(const QVariant &odometer)
+// An odometer lower than at a fill made before, or higher than at one made after, is refused:
+// the log would drive backwards.
+QString VehicleDialog::checkFill(const QVariantMap &values, int editedRow) const
 {
-    const std::optional<qint64> km = wholeNumberOf(odometer);
+    const std::optional<qint64> odometer = wholeNumberOf(values.value(u"LICZNIK"_s));
+    const QDate day = isoDate(values.value(u"DATA"_s));
+    if (!odometer || !day.isValid())
+        return {};
+    return odometerRefusal(otherFills(editedRow), day, *odometer);
+}
+
+// A fill that repeats another (the same day, odometer and litres) is most likely entered twice.
+bool VehicleDialog::confirmFill(const QVariantMap &values, int editedRow) const
+{
+    data::Dataset *ds = m_fleet->adtank;
+    const QDate day = isoDate(values.value(u"DATA"_s));
+    const std::optional<qint64> km = wholeNumberOf(values.value(u"LICZNIK"_s));
+    const std::optional<double> litres = numberOf(values.value(u"LITRY"_s));
+    const int date = ds->fieldIndex(u"DATA"_s), odometer = ds->fieldIndex(u"LICZNIK"_s),
+              volume = ds->fieldIndex(u"LITRY"_s);
+    const int count = ds->recordCount();
+    for (int r = 0; r < count; ++r) {
+        if (r == editedRow || isoDate(ds->value(r, date)) != day || wholeNumberOf(ds->value(r, odometer)) != km ||
+            numberOf(ds->value(r, volume)) != litres)
+            continue;
+        return platform::askOkCancel(
+            u"Tankowanie z %1 (%2 km, %3 l) jest już zapisane. Zapisać je drugi raz?"_s.arg(
+                day.toString(u"dd.MM.yyyy"_s), km ? polishNumber(double(*km), 0) : u"?"_s,
+                litres ? polishNumber(*litres, 2) : u"?"_s));
+    }
+    return true;
+}
+
+// The readings of the open vehicle's fills and services.
+QList<qint64> VehicleDialog::readings() const
+{
+    QList<qint64> km;
+    for (data::Dataset *ds : {m_fleet->adtank, m_fleet->adserw}) {
+        if (!ds->isOpen())
+            continue;
+        const int column = ds->fieldIndex(u"LICZNIK"_s);
+        const int count = ds->recordCount();
+        for (int r = 0; r < count && column >= 0; ++r)
+            if (const auto value = wholeNumberOf(ds->value(r, column)))
+                km << *value;
+    }
+    return km;
+}
+
+// The vehicle's mileage follows the highest reading of its fills and services: a corrected or
+// deleted typo takes its mileage with it. A mileage the user typed into "Przebieg" (now, or
+// before: one higher than every reading) is never undercut.
+void VehicleDialog::followOdometer()
+{
     data::Dataset *ds = m_fdb->adauta;
-    if (!km || ds->fieldIndex(u"PRZEBIEG"_s) < 0)
+    if (ds->fieldIndex(u"PRZEBIEG"_s) < 0 ||
+        (ds->state() != data::DatasetState::Insert && ds->state() != data::DatasetState::Edit))
         return;
-    const std::optional<qint64> mileage = wholeNumberOf(ds->field(u"PRZEBIEG"_s));
-    if (!mileage || *km > *mileage)
-        ds->setField(u"PRZEBIEG"_s, *km);
+    const std::optional<qint64> mileage = mileageOf(readings(), m_typedMileage);
+    const std::optional<qint64> now = wholeNumberOf(ds->field(u"PRZEBIEG"_s));
+    if (mileage == now)
+        return;
+    ds->setField(u"PRZEBIEG"_s, mileage ? QVariant(qlonglong(*mileage)) : QVariant());
 }
 
 // ---------------------------------------------------------------- the vehicle's documents
@@ -866,13 +943,17 @@ void VehicleDialog::ButtonPrzypiszClick()
         data::Dataset *ds = m_children[u.child].dataset;
         const QString filter = ds->filter();
         ds->refilter(QString());
-        ds->setCurrentRow(u.row);
-        ds->edit();
-        ds->setField(Fleet::LinkColumn, vehicleKey());
-        ds->post();
+        // the row the user sees, found by its identity; gone meanwhile, nothing is assigned
+        const int row = ds->rowOfRowid(u.rowid);
+        if (row >= 0) {
+            ds->setCurrentRow(row);
+            ds->edit();
+            ds->setField(Fleet::LinkColumn, vehicleKey());
+            ds->post();
+        }
         ds->refilter(filter);
         refreshUnassigned();
     });
 }
 
-} // namespace records
+} // namespace fleet

@@ -11,7 +11,7 @@
 class QPagedPaintDevice;
 class QPainter;
 
-namespace records
+namespace fleet
 {
 
 // A printed document of the fleet: a vehicle card, the list of vehicles. Plain data, laid out
@@ -54,4 +54,4 @@ int paintReport(const Report &report, QPagedPaintDevice *device);
 // The report as a PDF file's bytes (A4).
 QByteArray reportPdf(const Report &report);
 
-} // namespace records
+} // namespace fleet

@@ -1,10 +1,10 @@
-#include "records/vehiclefields.h"
+#include "fleet/vehiclefields.h"
 
 #include <QtGlobal>
 
 using namespace Qt::StringLiterals;
 
-namespace records
+namespace fleet
 {
 
 const QList<VehicleFieldBox> &vehicleFieldBoxes()
@@ -27,7 +27,7 @@ const QList<VehicleFieldBox> &vehicleFieldBoxes()
           {u"Nr dow. rejestr."_s, u"NRDOW"_s},
           {u"Nr karty pojazdu"_s, u"NRKARTY"_s},
           {u"Rok produkcji"_s, u"ROKPR"_s},
-          {u"Data rejestracji"_s, u"DATAREJ"_s, true},
+          {u"Data rejestracji"_s, u"DATAREJ"_s, ValueKind::Date},
           {u"Kolor nadwozia"_s, u"KOLOR"_s}}},
         {u"GroupMasy"_s,
          u"Masy"_s,
@@ -50,14 +50,14 @@ const QList<VehicleFieldBox> &vehicleFieldBoxes()
         {u"GroupStan"_s,
          u"Stan"_s,
          u"Eksploatacja"_s,
-         {{u"Przebieg"_s, u"PRZEBIEG"_s},
-          {u"Przebieg w firmie"_s, u"PRZEBIEGWF"_s},
-          {u"Licznik"_s, u"LICZNIK"_s},
+         {{u"Przebieg"_s, u"PRZEBIEG"_s, ValueKind::Kilometres},
+          {u"Przebieg w firmie"_s, u"PRZEBIEGWF"_s, ValueKind::Kilometres},
+          {u"Licznik"_s, u"LICZNIK"_s, ValueKind::Kilometres},
           {u"Paliwo"_s, u"PALIWO"_s}}},
         {u"GroupEksploatacjaInne"_s,
          u"Inne"_s,
          u"Eksploatacja"_s,
-         {{u"Data pierwszej rejestracji"_s, u"DATAPREJ"_s, true}, {u"Co ile km przegląd"_s, u"COILEKM"_s}}},
+         {{u"Data pierwszej rejestracji"_s, u"DATAPREJ"_s, ValueKind::Date}, {u"Co ile km przegląd"_s, u"COILEKM"_s, ValueKind::Kilometres}}},
     };
     return boxes;
 }
@@ -72,4 +72,4 @@ const VehicleFieldBox &vehicleFieldBox(const QString &name)
     return boxes.first();
 }
 
-} // namespace records
+} // namespace fleet

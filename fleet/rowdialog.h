@@ -9,7 +9,7 @@
 
 class QPushButton;
 
-namespace records
+namespace fleet
 {
 
 // One field of a row dialog: its label, the column it fills and how the value is entered.
@@ -36,9 +36,10 @@ class RowDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `values`: column -> the value to start from (a missing date starts at `today`).
+    // `values`: column -> the value to start from (a missing date starts empty: no date is
+    // stored that the user did not type or pick).
     RowDialog(const QString &caption, const QList<RowField> &fields, const QVariantMap &values,
-              const QDate &today, QWidget *parent = nullptr);
+              QWidget *parent = nullptr);
 
     // column -> the value as it goes into the table (after "Ok").
     QVariantMap values() const;
@@ -46,6 +47,9 @@ public:
     // Asked at "Ok" with values(): a message says why the row cannot be taken, and the dialog
     // stays open; empty lets it close.
     std::function<QString(const QVariantMap &values)> validate;
+    // Asked at "Ok" after validate: false keeps the dialog open without a message (the
+    // question it asked was its message).
+    std::function<bool(const QVariantMap &values)> confirm;
 
     // "1234,5" -> 1234.5; empty -> null; text that is no amount -> invalid QVariant with ok false.
     static QVariant parseMoney(const QString &text, bool *ok = nullptr);
@@ -60,4 +64,4 @@ private:
     QList<QWidget *> m_editors;
 };
 
-} // namespace records
+} // namespace fleet

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace records
+namespace fleet
 {
 
 // An ISO date text (yyyy-MM-dd) as the date it names; an invalid date for any other text.
@@ -66,4 +66,4 @@ private:
     bool m_rowStarted = false;
 };
 
-} // namespace records
+} // namespace fleet

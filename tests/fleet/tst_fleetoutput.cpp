@@ -7,8 +7,8 @@
 #include "platform/filewrite.h"
 #include "platform/messages.h"
 #include "platform/savename.h"
-#include "records/fleetoutput.h"
-#include "records/vehiclespage.h"
+#include "fleet/fleetoutput.h"
+#include "fleet/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
 #include "tests/support/testmain.h"
@@ -74,7 +74,7 @@ struct Running {
         windows.reset();
         QDir::setCurrent(previousDir);
     }
-    records::VehiclesPage *page() const { return windows->vehiclesPage; }
+    fleet::VehiclesPage *page() const { return windows->vehiclesPage; }
     components::DBGrid *grid() const { return page()->DBGrid6; }
     QPushButton *button() const { return page()->AdvGlowButton44; }
 
@@ -192,7 +192,7 @@ private slots:
         QTest::newRow("fills") << u"et"_s << u"Tankowania GDA 52KF.csv"_s
                                << QStringList{
                                       u"Data|Licznik (km)|Litry|Kwota (zł)|Pełny bak|Spalanie (l/100 km)|"
-                                      "Stacja, uwagi"_s,
+                                      "Stacja / uwagi"_s,
                                       u"05.01.2026|249000|100,00|600,50|tak||Orlen; Gdańsk"_s,
                                       u"20.01.2026|249400|60,25|361,00|nie||"_s,
                                       u"01.02.2026|250000|89,75|540,00|tak|15,0|BP \"Północ\""_s};

@@ -1,10 +1,12 @@
-#include "records/fleetlog.h"
+#include "fleet/fleetlog.h"
+
+#include <QRegularExpression>
 
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
 
-namespace records
+namespace fleet
 {
 
 Consumption consumptionOf(const QList<Fill> &fills)
@@ -69,14 +71,53 @@ QString kmLeftText(qint64 kmLeft)
     return u"za %1 km"_s.arg(pl.toString(kmLeft));
 }
 
-std::optional<double> numberOf(const QVariant &value)
+std::optional<double> parseNumber(const QString &text)
 {
-    if (value.isNull())
+    QString t = text;
+    t.remove(u' ').remove(u'\u00A0').remove(u'\u202F').remove(u'\t');
+    t.replace(u',', u'.');
+    static const QRegularExpression number(u"^[+-]?[0-9]+(\\.[0-9]+)?$"_s);
+    if (!number.match(t).hasMatch())
         return std::nullopt;
     bool ok = false;
-    const double d = value.typeId() == QMetaType::QString ? value.toString().replace(u',', u'.').toDouble(&ok)
-                                                          : value.toDouble(&ok);
+    const double d = t.toDouble(&ok);
     return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+std::optional<double> numberOf(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+        return parseNumber(value.toString());
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+QString odometerRefusal(const QList<Reading> &others, const QDate &day, qint64 km)
+{
+    const QLocale pl(QLocale::Polish, QLocale::Poland);
+    for (const Reading &r : others) {
+        if (!r.date.isValid())
+            continue;
+        const bool before = r.date < day || (r.date == day && r.enteredBefore);
+        const QString at = u"%1: %2 km"_s.arg(r.date.toString(u"dd.MM.yyyy"_s), pl.toString(r.km));
+        if (before && r.km > km)
+            return u"Stan licznika %1 km jest niższy niż przy poprzednim tankowaniu (%2)."_s.arg(pl.toString(km), at);
+        if (!before && r.km < km)
+            return u"Stan licznika %1 km jest wyższy niż przy późniejszym tankowaniu (%2)."_s.arg(pl.toString(km), at);
+    }
+    return {};
+}
+
+std::optional<qint64> mileageOf(const QList<qint64> &readings, std::optional<qint64> typed)
+{
+    std::optional<qint64> highest = typed;
+    for (const qint64 km : readings)
+        if (!highest || km > *highest)
+            highest = km;
+    return highest;
 }
 
 std::optional<qint64> wholeNumberOf(const QVariant &value)
@@ -90,4 +131,4 @@ QString polishNumber(double value, int decimals)
     return QLocale(QLocale::Polish, QLocale::Poland).toString(value, 'f', decimals);
 }
 
-} // namespace records
+} // namespace fleet

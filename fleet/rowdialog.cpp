@@ -1,6 +1,7 @@
-#include "records/rowdialog.h"
+#include "fleet/rowdialog.h"
 
 #include "components/dbcontrols/dbcontrols.h"
+#include "fleet/fleetlog.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>
@@ -18,11 +19,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace records
+namespace fleet
 {
 
 RowDialog::RowDialog(const QString &caption, const QList<RowField> &fields, const QVariantMap &values,
-                     const QDate &today, QWidget *parent)
+                     QWidget *parent)
     : QDialog(parent), m_fields(fields)
 {
     setObjectName(u"RowDialog"_s);
@@ -43,13 +44,15 @@ RowDialog::RowDialog(const QString &caption, const QList<RowField> &fields, cons
             // typed as dd.mm.rrrr (Tab goes on to the next field) or picked from the calendar
             auto *d = new components::DBDateEdit(QString(), nullptr, QString(), this);
             const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
-            d->setDate(date.isValid() ? date : today);
+            if (date.isValid())
+                d->setDate(date);
             editor = d;
             break;
         }
         case RowField::Number: {
-            auto *e = new QLineEdit(value.isNull() ? QString() : QString::number(value.toLongLong()), this);
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9 \u00A0]{0,15}"_s), e));
+            const std::optional<double> km = numberOf(value);
+            auto *e = new QLineEdit(km ? polishNumber(*km, 0) : value.toString(), this);
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9 \u00A0\u202F]{0,15}"_s), e));
             e->setAlignment(Qt::AlignRight);
             editor = e;
             break;
@@ -64,7 +67,7 @@ RowDialog::RowDialog(const QString &caption, const QList<RowField> &fields, cons
         case RowField::Quantity: {
             auto *e = new QLineEdit(formatMoney(value), this);
             e->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(u"[0-9 \u00A0]{0,15}([,.][0-9]{0,2})?"_s), e));
+                QRegularExpression(u"[0-9 \u00A0\u202F]{0,15}([,.][0-9]{0,2})?"_s), e));
             e->setAlignment(Qt::AlignRight);
             editor = e;
             break;
@@ -112,31 +115,25 @@ RowDialog::RowDialog(const QString &caption, const QList<RowField> &fields, cons
 
 QVariant RowDialog::parseMoney(const QString &text, bool *ok)
 {
-    QString t = text;
-    t.remove(u' ').remove(u'\u00A0').replace(u',', u'.');
     if (ok)
         *ok = true;
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return QVariant(QMetaType(QMetaType::Double));
-    bool good = false;
-    const double value = t.toDouble(&good);
-    if (!good) {
+    const std::optional<double> value = parseNumber(text);
+    if (!value) {
         if (ok)
             *ok = false;
         return {};
     }
-    return qRound64(value * 100) / 100.0;
+    return qRound64(*value * 100) / 100.0;
 }
 
 QString RowDialog::formatMoney(const QVariant &value)
 {
-    if (value.isNull() || value.toString().isEmpty())
+    if (value.isNull() || value.toString().trimmed().isEmpty())
         return {};
-    bool ok = false;
-    const double v = value.toString().replace(u',', u'.').toDouble(&ok);
-    if (!ok)
-        return value.toString();
-    return QString::number(v, 'f', 2).replace(u'.', u',');
+    const std::optional<double> v = numberOf(value);
+    return v ? polishNumber(*v, 2) : value.toString();
 }
 
 void RowDialog::accept()
@@ -150,13 +147,16 @@ void RowDialog::accept()
             m_editors[i]->setFocus();
             return;
         }
-        if (m_fields[i].kind != RowField::Money && m_fields[i].kind != RowField::Quantity)
+        if (m_fields[i].kind != RowField::Money && m_fields[i].kind != RowField::Quantity &&
+            m_fields[i].kind != RowField::Number)
             continue;
         bool ok = false;
         parseMoney(static_cast<QLineEdit *>(m_editors[i])->text(), &ok);
         if (!ok) {
-            platform::showMessage(m_fields[i].kind == RowField::Money ? u"Wpisz kwotę, np. 1234,50"_s
-                                                                      : u"Wpisz liczbę, np. 52,40"_s);
+            const QString example = m_fields[i].kind == RowField::Money    ? u"kwotę, np. 1 234,50"_s
+                                    : m_fields[i].kind == RowField::Number ? u"liczbę kilometrów, np. 412 380"_s
+                                                                           : u"liczbę, np. 52,40"_s;
+            platform::showMessage(u"Pole „%1”: wpisz %2."_s.arg(m_fields[i].label, example));
             m_editors[i]->setFocus();
             return;
         }
@@ -168,6 +168,8 @@ void RowDialog::accept()
             return;
         }
     }
+    if (confirm && !confirm(values()))
+        return;
     QDialog::accept();
 }
 
@@ -188,8 +190,8 @@ QVariantMap RowDialog::values() const
             out.insert(f.column, parseMoney(static_cast<QLineEdit *>(w)->text()));
             break;
         case RowField::Number: {
-            const QString digits = static_cast<QLineEdit *>(w)->text().remove(u' ').remove(u'\u00A0');
-            out.insert(f.column, digits.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(digits.toLongLong()));
+            const std::optional<double> km = parseNumber(static_cast<QLineEdit *>(w)->text());
+            out.insert(f.column, km ? QVariant(qlonglong(*km)) : QVariant(QMetaType(QMetaType::LongLong)));
             break;
         }
         case RowField::Check:
@@ -206,4 +208,4 @@ QVariantMap RowDialog::values() const
     return out;
 }
 
-} // namespace records
+} // namespace fleet

@@ -10,11 +10,11 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
-#include "records/fleet.h"
-#include "records/fleetlog.h"
-#include "records/rowdialog.h"
-#include "records/vehicledialog.h"
-#include "records/vehiclespage.h"
+#include "fleet/fleet.h"
+#include "fleet/fleetlog.h"
+#include "fleet/rowdialog.h"
+#include "fleet/vehicledialog.h"
+#include "fleet/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
 
@@ -41,7 +41,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using records::VehicleDialog;
+using fleet::VehicleDialog;
 using testsupport::AppFolder;
 
 namespace
@@ -137,7 +137,7 @@ struct Running {
     }
     data::DataModule *fdb() const { return windows->fdb; }
     VehicleDialog *dauta() const { return windows->dauta; }
-    records::VehiclesPage *page() const { return windows->vehiclesPage; }
+    fleet::VehiclesPage *page() const { return windows->vehiclesPage; }
     components::DBGrid *grid() const { return page()->DBGrid6; }
     int nearestColumn() const { return fdb()->Dataauta->columnIndex(u"Najbliższy termin"_s); }
 
@@ -180,7 +180,7 @@ void typeText(QWidget *w, const QString &text)
 void fillNextRowDialog(const QList<std::pair<QString, QString>> &values, bool *seen)
 {
     testsupport::onNextModal([values, seen](QWidget *w) {
-        auto *dialog = qobject_cast<records::RowDialog *>(w);
+        auto *dialog = qobject_cast<fleet::RowDialog *>(w);
         if (!dialog) {
             qWarning("not a row dialog");
             return;
@@ -549,11 +549,26 @@ private slots:
                 QTest::mouseClick(smallButton(d, u"GridOCAdd"_s), Qt::LeftButton);
                 QVERIFY(seen);
                 QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton);
+                // the refusal is told and the dialog stays with everything typed
+                QCOMPARE(recorder->messages, QStringList{u"polisa odrzucona"_s});
+                QVERIFY(d->isVisible());
+                QCOMPARE(qobject_cast<QLineEdit *>(d->control(u"NRREJ"_s))->text(), u"X"_s);
+                QCOMPARE(rowsOf(d->GridOC), 1);
+                QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+            });
+            // nothing of it waits for the next vehicle's "Ok"
+            QCOMPARE(run.fdb()->adauta->value(0, run.fdb()->adauta->fieldIndex(u"NRREJ"_s)).toString(), u"WA 1"_s);
+            QCOMPARE(run.fdb()->adauta->pendingChangeCount(), 0);
+            run.editVehicle(1, [&](VehicleDialog *d) {
+                QWidget *nr = d->control(u"NRREJ"_s);
+                nr->setFocus();
+                typeText(nr, u"Y"_s);
+                QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton);
             });
             QCOMPARE(recorder->messages, QStringList{u"polisa odrzucona"_s});
         }
         QCOMPARE(folder.query(kAuta, u"select NRREJ from auta order by rowid"_s),
-                 (QStringList{u"WA 1"_s, u"WB 2"_s}));
+                 (QStringList{u"WA 1"_s, u"YWB 2"_s}));
         QCOMPARE(folder.query(kAuta, u"select count(*) from oc"_s), QStringList{u"0"_s});
     }
 
@@ -646,7 +661,7 @@ private slots:
             "insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA) values ('Legalizacja tachografu', '%3', 'kb');"_s
                 .arg(iso(-2), iso(5), iso(60)));
         Running run(folder);
-        records::VehiclesPage *page = run.page();
+        fleet::VehiclesPage *page = run.page();
         QVERIFY(page->DeadlinesBar->isVisible());
         QVERIFY(page->DeadlinesBar->geometry().bottom() < run.grid()->geometry().top());
         QVERIFY2(page->DeadlinesTitle->text().contains(u": 2"_s), qPrintable(page->DeadlinesTitle->text()));
@@ -717,13 +732,20 @@ private slots:
                 recorder->answers = {true};
                 QTest::keyClick(run.grid(), Qt::Key_Delete, Qt::ControlModifier);
             } else {
+                // the vehicle has a policy: the question names it, and it goes with the vehicle
+                recorder->answers = {true};
                 QTest::mouseClick(run.page()->AdvGlowButton41, Qt::LeftButton);
+                QVERIFY(recorder->answers.isEmpty());
+                QCOMPARE(recorder->questions, QStringList{u"Usunąć pojazd WA 1 wraz z 1 polisą?"_s});
             }
             QCOMPARE(run.grid()->model()->rowCount(), 1);
             QTRY_COMPARE(list->topLevelItemCount(), 1);
             QCOMPARE(list->topLevelItem(0)->text(0), u"WB 2"_s);
         }
         QCOMPARE(folder.query(kAuta, u"select NRREJ from auta"_s), QStringList{u"WB 2"_s});
+        // "Usuń " takes the vehicle's policy along in the same write
+        if (!byKeys)
+            QCOMPARE(folder.query(kAuta, u"select KLUCZAUTA from oc"_s), QStringList{u"kb"_s});
         QVERIFY(recorder->messages.isEmpty());
     }
 
@@ -750,7 +772,7 @@ private slots:
                            "update oc set WAZNADO = '%3' where rowid = (select min(rowid) from oc where KLUCZAUTA = 'ka');"
                            "delete from oc where KLUCZAUTA = 'ka' and WAZNADO <> '%3';"_s.arg(iso(300), iso(200), iso(-4)));
         Running run(folder);
-        records::VehiclesPage *page = run.page();
+        fleet::VehiclesPage *page = run.page();
         QVERIFY(run.windows->fleet->readingDeadlines());
         QVERIFY(!page->DeadlinesBar->isVisible());
         if (editMeanwhile)
@@ -791,10 +813,10 @@ private slots:
         QFETCH(QString, fills);
         QFETCH(QString, perFill);
         QFETCH(QString, average);
-        QList<records::Fill> list;
+        QList<fleet::Fill> list;
         for (const QString &f : fills.split(u' ')) {
             const QStringList p = f.split(u':');
-            records::Fill fill;
+            fleet::Fill fill;
             if (p[0] != u"-"_s)
                 fill.odometer = p[0].toLongLong();
             if (p[1] != u"-"_s)
@@ -802,12 +824,12 @@ private slots:
             fill.full = p[2] == u"1"_s;
             list << fill;
         }
-        const records::Consumption c = records::consumptionOf(list);
+        const fleet::Consumption c = fleet::consumptionOf(list);
         QStringList seen;
         for (const auto &v : c.perFill)
-            seen << (v ? records::polishNumber(*v, 1) : u"-"_s);
+            seen << (v ? fleet::polishNumber(*v, 1) : u"-"_s);
         QCOMPARE(seen.join(u' '), perFill);
-        QCOMPARE(c.average ? records::polishNumber(*c.average, 1) : u"-"_s, average);
+        QCOMPARE(c.average ? fleet::polishNumber(*c.average, 1) : u"-"_s, average);
     }
 
     // The next service is due at the last service's odometer plus "Co ile km przegląd": in the
@@ -892,7 +914,7 @@ private slots:
                 // a fill that would drive backwards is refused, and the dialog stays for a fix
                 bool seen = false;
                 testsupport::onNextModal([&](QWidget *w) {
-                    auto *dialog = qobject_cast<records::RowDialog *>(w);
+                    auto *dialog = qobject_cast<fleet::RowDialog *>(w);
                     QVERIFY(dialog);
                     seen = true;
                     auto type = [dialog](const QString &column, const QString &text) {
@@ -919,11 +941,12 @@ private slots:
                 QVERIFY2(recorder->messages[0].contains(u"niższy"_s), qPrintable(recorder->messages[0]));
                 recorder->messages.clear();
                 QCOMPARE(rowsOf(d->ListTankowania), 2);
-                const int added = cellText(d->ListTankowania, 0, u"Licznik"_s) == u"101000"_s ? 0 : 1;
-                QCOMPARE(cellText(d->ListTankowania, added, u"Licznik"_s), u"101000"_s);
+                // numbers the Polish way, as everywhere in the program
+                const int added = cellText(d->ListTankowania, 0, u"Licznik (km)"_s) == u"101\u00A0000"_s ? 0 : 1;
+                QCOMPARE(cellText(d->ListTankowania, added, u"Licznik (km)"_s), u"101\u00A0000"_s);
                 QCOMPARE(cellText(d->ListTankowania, added, u"l/100 km"_s), u"28,1"_s);
-                QCOMPARE(cellText(d->ListTankowania, added, u"Kwota"_s), u"1455,80"_s);
-                QCOMPARE(cellText(d->ListTankowania, added, u"Pełny"_s), u"tak"_s);
+                QCOMPARE(cellText(d->ListTankowania, added, u"Kwota (zł)"_s), u"1455,80"_s);
+                QCOMPARE(cellText(d->ListTankowania, added, u"Pełny bak"_s), u"tak"_s);
                 QCOMPARE(cellText(d->ListTankowania, 1 - added, u"l/100 km"_s), QString());
                 QCOMPARE(d->LabelSrednieSpalanie->text(), u"Średnie spalanie: 28,1 l/100 km"_s);
                 // the mileage follows the highest odometer
@@ -937,13 +960,13 @@ private slots:
                                   &seen);
                 QTest::mouseClick(smallButton(d, u"ListPrzegladySerwisoweAdd"_s), Qt::LeftButton);
                 QVERIFY(seen);
-                QCOMPARE(cellText(d->ListPrzegladySerwisowe, 0, u"Koszt"_s), u"820,00"_s);
+                QCOMPARE(cellText(d->ListPrzegladySerwisowe, 0, u"Koszt (zł)"_s), u"820,00"_s);
                 QCOMPARE(qobject_cast<QLineEdit *>(d->control(u"PRZEBIEG"_s))->text(), u"101200"_s);
 
                 clickTab(d, VehicleDialog::PageKolizje);
                 seen = false;
                 testsupport::onNextModal([&](QWidget *w) {
-                    auto *dialog = qobject_cast<records::RowDialog *>(w);
+                    auto *dialog = qobject_cast<fleet::RowDialog *>(w);
                     QVERIFY(dialog);
                     seen = true;
                     auto *driver = dialog->findChild<QComboBox *>(u"FieldKIERUJACY"_s);
@@ -1023,7 +1046,8 @@ private slots:
             QTest::mouseClick(run.grid()->viewport(), Qt::LeftButton, {}, run.grid()->cellRect(0, 0).center());
             QVERIFY(run.page()->AdvGlowButton43->isVisible());
             QTest::mouseClick(run.page()->AdvGlowButton43, Qt::LeftButton);
-            const QString vehicleFolder = QDir(folder.path()).filePath(u"Pobrane/Pojazdy/___PO_1"_s);
+            // named by the registration and the start of the vehicle's key, which no other shares
+            const QString vehicleFolder = QDir(folder.path()).filePath(u"Pobrane/Pojazdy/___PO_1 (ka)"_s);
             QCOMPARE(opened, QStringList{vehicleFolder});
             QVERIFY(QFileInfo(vehicleFolder).isDir());
             QFile scan(QDir(vehicleFolder).filePath(u"Dowód rejestracyjny.pdf"_s));
@@ -1042,6 +1066,20 @@ private slots:
                 QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
             });
             QCOMPARE(opened, QStringList{scan.fileName()});
+            // a new registration keeps the vehicle's files: its folder follows it
+            run.editVehicle(0, [&](VehicleDialog *d) {
+                QWidget *nr = d->control(u"NRREJ"_s);
+                nr->setFocus();
+                QTest::keyClick(nr, Qt::Key_A, Qt::ControlModifier);
+                typeText(nr, u"PO 2"_s);
+                QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton);
+            });
+            opened.clear();
+            QTest::mouseClick(run.page()->AdvGlowButton43, Qt::LeftButton);
+            const QString renamed = QDir(folder.path()).filePath(u"Pobrane/Pojazdy/PO 2 (ka)"_s);
+            QCOMPARE(opened, QStringList{renamed});
+            QVERIFY(QFileInfo::exists(QDir(renamed).filePath(u"Dowód rejestracyjny.pdf"_s)));
+            QVERIFY(!QFileInfo::exists(vehicleFolder));
         }
         platform::setShellOpenHandler({});
         QVERIFY(recorder->messages.isEmpty());
@@ -1053,6 +1091,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("plain") << u"PSR 52KF"_s << u"PSR 52KF"_s;
         QTest::newRow("slashes") << u"WA/12\\3"_s << u"WA_12_3"_s;
+        // 360 bytes of UTF-8 would pass the file system's 255: whole letters up to 200 bytes
+        QTest::newRow("long") << QString(120, u'\u20AC') << QString(66, u'\u20AC');
         QTest::newRow("up") << u".."_s << u"__"_s;
         QTest::newRow("hidden") << u".ssh"_s << u"_ssh"_s;
         QTest::newRow("reserved") << u"a:b*c?d\"e<f>g|h"_s << u"a_b_c_d_e_f_g_h"_s;
@@ -1064,7 +1104,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, name);
-        QCOMPARE(records::Fleet::safeFolderName(text), name);
+        QCOMPARE(fleet::Fleet::safeFolderName(text), name);
     }
 
 private:
@@ -1080,7 +1120,7 @@ int main(int argc, char *argv[])
         data::Connection connection(u"child"_s);
         connection.setDatabase(QString::fromLocal8Bit(argv[2]));
         connection.open();
-        data::SchemaUpgrade upgrade = records::Fleet::upgrade();
+        data::SchemaUpgrade upgrade = fleet::Fleet::upgrade();
         upgrade.afterChange = [](int change) {
             if (change < 3)
                 return;

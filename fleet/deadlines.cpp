@@ -1,10 +1,9 @@
-#include "records/deadlines.h"
+#include "fleet/deadlines.h"
 
 #include "data/error.h"
-#include "data/sqlite.h"
-#include "records/fleetlog.h"
-
-#include <sqlite3.h>
+#include "data/query.h"
+#include "fleet/fleetlog.h"
+#include "fleet/lists.h"
 
 #include <QElapsedTimer>
 
@@ -16,16 +15,27 @@
 
 using namespace Qt::StringLiterals;
 
-namespace records
+namespace fleet
 {
 
 namespace
 {
 
-std::string_view textOf(sqlite3_stmt *st, int column)
+// The text of a column of the current row; a number as its decimal text.
+std::string_view textOf(const data::Query &q, int column, std::string &scratch)
 {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
-    return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(st, column))) : std::string_view();
+    return data::detail::cellText(q.cell(column), scratch);
+}
+
+// A whole number of kilometres as stored: a number, or text typed the Polish way.
+qint64 kilometresOf(const data::Query &q, int column)
+{
+    const data::detail::Cell c = q.cell(column);
+    if (c.type == data::detail::CellType::Integer)
+        return c.integer;
+    if (c.type == data::detail::CellType::Null)
+        return -1;
+    return wholeNumberOf(q.value(column)).value_or(-1);
 }
 
 int digits(std::string_view s, std::size_t from, std::size_t count)
@@ -56,23 +66,24 @@ QString trimmed(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed();
 }
 
-// A dated table: its date column, and the column whose text tells kinds apart (empty: one
-// kind for the whole table).
-struct Source {
-    const char *table;
-    const char *dateColumn;
-    const char *kindColumn;
-    const char *what;
-    bool insurance;
-};
+// The lists that give deadlines, in the order they are read.
+const QList<const FleetList *> &datedLists()
+{
+    static const QList<const FleetList *> lists = [] {
+        QList<const FleetList *> dated;
+        for (const FleetList &l : fleetLists())
+            if (!l.deadlineColumn.isEmpty())
+                dated << &l;
+        return dated;
+    }();
+    return lists;
+}
 
-constexpr Source kSources[] = {
-    {"oc", "WAZNADO", nullptr, "OC", true},
-    {"ac", "WAZNA", nullptr, "AC", true},
-    {"nw", "WAZNA", nullptr, "NW", true},
-    {"wineta", "WAZNA", "UBEZP", "Winieta", true},
-    {"przeglady", "WAZNADO", "RODZAJ", "Przegląd okresowy", false},
-};
+// Kinds typed in other letters or with blanks around them are one kind.
+std::string kindKey(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), qsizetype(name.size())).trimmed().toCaseFolded().toUtf8().toStdString();
+}
 
 } // namespace
 
@@ -125,21 +136,21 @@ QString daysLeftText(const QDate &date, const QDate &today)
     return count(days);
 }
 
-FleetDeadlines FleetDeadlines::read(sqlite3 *db)
+FleetDeadlines FleetDeadlines::read(data::Connection *db)
 {
     Reader reader(db);
     reader.read(std::numeric_limits<std::size_t>::max());
     return reader.take();
 }
 
-FleetDeadlines::Reader::Reader(sqlite3 *db) : m_db(db), m_result(std::make_unique<FleetDeadlines>())
+FleetDeadlines::Reader::Reader(data::Connection *db) : m_db(db), m_result(std::make_unique<FleetDeadlines>())
 {
     try {
-        m_statement = std::make_unique<data::detail::Statement>(
+        m_statement = std::make_unique<data::Query>(
             db, u"select KLUCZ, NRREJ, MARKA, TYP, PRZEBIEG, COILEKM from auta where KLUCZ is not null"_s);
     } catch (const data::Error &) {
         // a register without the mileage columns has no services due by mileage
-        m_statement = std::make_unique<data::detail::Statement>(
+        m_statement = std::make_unique<data::Query>(
             db, u"select KLUCZ, NRREJ, MARKA, TYP, null, null from auta where KLUCZ is not null"_s);
     }
 }
@@ -153,7 +164,7 @@ bool FleetDeadlines::Reader::read(std::size_t rows, const QElapsedTimer *clock, 
     for (std::size_t n = 0; !m_done; ++n) {
         if (n == rows || (clock && n != 0 && n % ClockCheckRows == 0 && clock->elapsed() >= millis))
             return false;
-        if (m_statement->step())
+        if (m_statement->next())
             takeRow();
         else if (!prepareNext())
             finish();
@@ -177,25 +188,26 @@ bool FleetDeadlines::Reader::prepareNext()
         for (std::size_t i = 0; i < m_result->m_vehicles.size(); ++i)
             m_byKey.emplace(m_result->m_vehicles[i].key, int(i));
     }
-    while (++m_source <= int(std::size(kSources))) {
-        if (m_source == int(std::size(kSources))) {
+    const QList<const FleetList *> &lists = datedLists();
+    while (++m_source <= int(lists.size())) {
+        if (m_source == int(lists.size())) {
             // the odometer of every service, for the last one of each vehicle
             try {
-                m_statement = std::make_unique<data::detail::Statement>(m_db, u"select KLUCZAUTA, LICZNIK from serwisy"_s);
+                m_statement = std::make_unique<data::Query>(m_db, u"select KLUCZAUTA, LICZNIK from serwisy"_s);
                 return true;
             } catch (const data::Error &) {
                 return false;
             }
         }
-        const Source &source = kSources[m_source];
+        const FleetList &list = *lists[m_source];
         m_kindsByName.clear();
+        m_kindsByKey.clear();
         m_tableKind = int(m_result->m_kinds.size());
-        m_result->m_kinds.push_back({QString::fromUtf8(source.what), source.insurance});
+        m_result->m_kinds.push_back({list.what, list.insurance});
         const QString sql = u"select KLUCZAUTA, %1, %2 from %3"_s.arg(
-            QLatin1StringView(source.dateColumn), QLatin1StringView(source.kindColumn ? source.kindColumn : "null"),
-            QLatin1StringView(source.table));
+            list.deadlineColumn, list.kindColumn.isEmpty() ? u"null"_s : list.kindColumn, list.table);
         try {
-            m_statement = std::make_unique<data::detail::Statement>(m_db, sql);
+            m_statement = std::make_unique<data::Query>(m_db, sql);
             return true;
         } catch (const data::Error &) {
         }
@@ -205,48 +217,60 @@ bool FleetDeadlines::Reader::prepareNext()
 
 void FleetDeadlines::Reader::takeRow()
 {
-    sqlite3_stmt *st = m_statement->get();
+    const data::Query &q = *m_statement;
+    std::string scratch;
     if (m_source < 0) {
         Vehicle v;
-        v.key = std::string(textOf(st, 0));
-        QString label = trimmed(textOf(st, 1));
-        if (label.isEmpty())
-            label = (trimmed(textOf(st, 2)) + u' ' + trimmed(textOf(st, 3))).trimmed();
+        v.key = std::string(textOf(q, 0, scratch));
+        QString label = trimmed(textOf(q, 1, scratch));
+        if (label.isEmpty()) {
+            const QString make = trimmed(textOf(q, 2, scratch));
+            const QString type = trimmed(textOf(q, 3, scratch));
+            label = (make + u' ' + type).trimmed();
+        }
         v.label = label;
-        if (sqlite3_column_type(st, 4) != SQLITE_NULL)
-            v.mileage = sqlite3_column_int64(st, 4);
-        if (sqlite3_column_type(st, 5) != SQLITE_NULL)
-            v.interval = sqlite3_column_int64(st, 5);
+        v.mileage = kilometresOf(q, 4);
+        v.interval = kilometresOf(q, 5);
+        if (v.interval == 0)
+            v.interval = -1;
         m_result->m_vehicles.push_back(std::move(v));
         return;
     }
-    const auto vehicle = m_byKey.find(textOf(st, 0));
+    const auto vehicle = m_byKey.find(textOf(q, 0, scratch));
     if (vehicle == m_byKey.end())
         return;
-    if (m_source == int(std::size(kSources))) {
-        if (sqlite3_column_type(st, 1) == SQLITE_NULL)
+    const QList<const FleetList *> &lists = datedLists();
+    if (m_source == int(lists.size())) {
+        const qint64 km = kilometresOf(q, 1);
+        if (km < 0)
             return;
         Vehicle &v = m_result->m_vehicles[std::size_t(vehicle->second)];
-        v.lastService = std::max(v.lastService, qint64(sqlite3_column_int64(st, 1)));
+        v.lastService = std::max(v.lastService, km);
         return;
     }
-    const Source &source = kSources[m_source];
-    const qint64 day = julianDay(textOf(st, 1));
+    const FleetList &list = *lists[m_source];
+    const qint64 day = julianDay(textOf(q, 1, scratch));
     if (day == 0)
         return;
     int kind = m_tableKind;
-    if (source.kindColumn) {
-        const std::string_view name = textOf(st, 2);
+    if (!list.kindColumn.isEmpty()) {
+        const std::string_view name = textOf(q, 2, scratch);
         if (!name.empty()) {
             auto it = m_kindsByName.find(name);
             if (it == m_kindsByName.end()) {
-                const QString text = trimmed(name);
-                // a vignette named by its issuer alone where the name says what it is
-                const QString what = !source.insurance || text.contains(u"winiet"_s, Qt::CaseInsensitive)
-                                         ? text
-                                         : QString::fromUtf8(source.what) + u" ("_s + text + u')';
-                it = m_kindsByName.emplace(std::string(name), int(m_result->m_kinds.size())).first;
-                m_result->m_kinds.push_back({what, source.insurance});
+                // the first spelling met names the kind; others in other letters join it
+                const std::string key = kindKey(name);
+                auto known = m_kindsByKey.find(key);
+                if (known == m_kindsByKey.end()) {
+                    const QString text = trimmed(name);
+                    // a vignette named by its issuer alone where the name says what it is
+                    const QString what = !list.insurance || text.contains(u"winiet"_s, Qt::CaseInsensitive)
+                                             ? text
+                                             : list.what + u" ("_s + text + u')';
+                    known = m_kindsByKey.emplace(key, int(m_result->m_kinds.size())).first;
+                    m_result->m_kinds.push_back({what, list.insurance});
+                }
+                it = m_kindsByName.emplace(std::string(name), known->second).first;
             }
             kind = it->second;
         }
@@ -263,6 +287,7 @@ void FleetDeadlines::Reader::finish()
 {
     m_byKey.clear();
     m_kindsByName.clear();
+    m_kindsByKey.clear();
     for (std::size_t i = 0; i < m_result->m_vehicles.size(); ++i) {
         Vehicle &v = m_result->m_vehicles[i];
         for (std::size_t e = 0; e < v.entries.size(); ++e)
@@ -357,4 +382,4 @@ QList<Deadline> FleetDeadlines::dueWithin(const QDate &today, int days) const
     return list;
 }
 
-} // namespace records
+} // namespace fleet

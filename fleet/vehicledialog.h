@@ -2,10 +2,14 @@
 
 #include "components/widgets/fixeddialog.h"
 
-#include "records/rowdialog.h"
+#include "fleet/fleetlog.h"
+#include "fleet/lists.h"
+#include "fleet/rowdialog.h"
 
 #include <QFileIconProvider>
 #include <QHash>
+
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -25,7 +29,7 @@ class Dataset;
 class DataSource;
 } // namespace data
 
-namespace records {
+namespace fleet {
 
 class Fleet;
 
@@ -110,7 +114,6 @@ private:
     QWidget *buildEksploatacja();
     QWidget *buildUbezpieczenia();
     QWidget *buildKolizje();
-    static void addMoneyColumn(data::DataSource *source, const QString &column);
     QWidget *buildUwagi();
     QWidget *smallButtons(const QString &prefix, const QString &list, QWidget *parent);
     void offerFleetPages();
@@ -120,28 +123,30 @@ private:
     void refreshDocuments();
     // The fuel log of the open vehicle: consumption per visible row and on average.
     void refreshConsumption();
-    QVariant fillValue(int row, int role, const QString &computed);
-    QString checkOdometer(const QVariantMap &values, int editedRow) const;
-    void followOdometer(const QVariant &odometer);
-    int childIndex(data::Dataset *ds) const;
+    QVariant consumptionValue(int row, int role);
+    QList<Reading> otherFills(int editedRow) const;
+    QString checkFill(const QVariantMap &values, int editedRow) const;
+    bool confirmFill(const QVariantMap &values, int editedRow) const;
+    QList<qint64> readings() const;
+    void followOdometer();
+    bool storeTypedNumbers();
+    static QString shownValue(const QVariant &value, ValueKind kind);
 
-    // A grid of the vehicle's child rows and what its small dialog asks.
+    // A grid of the vehicle's child rows, its dataset and the list it shows.
     struct Child
     {
         components::DBGrid *grid;
         data::Dataset *dataset;
-        QString caption;
-        QList<RowField> fields;
-        bool insurance;
-        QVariantMap defaults; // the values a new row starts from
+        const FleetList *list;
     };
+    components::DBGrid *addChild(const FleetList &list, QWidget *page);
     QList<RowField> fieldsOf(const Child &child) const;
     QStringList employeeNames() const;
     void writeChildRow(int child, bool adding);
     struct Unassigned
     {
         int child;
-        int row; // in the unfiltered dataset
+        qint64 rowid; // the row's identity in the file
     };
 
     data::DataModule *m_fdb;
@@ -152,7 +157,8 @@ private:
     QHash<int, QWidget *> m_firstFields;  // page -> the field the cursor starts in
     QHash<int, double> m_consumption;     // visible row of the fuel log -> l/100 km
     bool m_consumptionStale = true;
+    std::optional<qint64> m_typedMileage; // "Przebieg" as the user typed it, the least mileage
     QFileIconProvider m_icons;
 };
 
-} // namespace records
+} // namespace fleet

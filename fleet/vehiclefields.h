@@ -1,16 +1,19 @@
 #pragma once
 
+#include "fleet/lists.h"
+
 #include <QList>
 #include <QString>
 
-namespace records
+namespace fleet
 {
 
 // One field of the vehicle register as the user knows it: its label and its column of `auta`.
 struct VehicleField {
     QString label;
     QString column;
-    bool date = false; // a date (ISO text in the file), else text
+    // a date (ISO text in the file), kilometres (stored as a whole number), else text as typed
+    ValueKind kind = ValueKind::Text;
 };
 
 // A group of fields as the vehicle dialog boxes them: the box's object name and title, and the
@@ -28,4 +31,4 @@ const QList<VehicleFieldBox> &vehicleFieldBoxes();
 // The box named `name` (an unknown name is a mistake of the program: asserted).
 const VehicleFieldBox &vehicleFieldBox(const QString &name);
 
-} // namespace records
+} // namespace fleet

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/deadlines.h"
+#include "fleet/deadlines.h"
 
 #include <QDate>
 #include <QList>
@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace records
+namespace fleet
 {
 
 // One fill of the fuel log: date, odometer, litres, amount paid, full tank or not.
@@ -50,12 +50,31 @@ std::optional<ServiceDue> serviceDue(std::optional<qint64> lastServiceOdometer, 
 // "za 1 200 km", "teraz" at 0, "po terminie 300 km" (grouped as Polish text groups digits)
 QString kmLeftText(qint64 kmLeft);
 
-// A value of the fleet file (or of a form) as a number: a number, or text with a decimal point
-// or comma; empty for NULL and for anything else. The whole number drops the fraction.
+// Text typed as a number the Polish way: blanks (also no-break) between digit groups, a decimal
+// comma or point ("412 380", "1 250,50", "1250.50", "1250,5"); empty for anything else, and
+// for a blank text.
+std::optional<double> parseNumber(const QString &text);
+
+// A reading of the odometer at a fill or a service.
+struct Reading {
+    QDate date;
+    qint64 km = 0;
+    bool enteredBefore = true; // of readings of the same day: entered before the one checked
+};
+// Why a fill at `day` with `km` on the odometer cannot stand among the other fills: it is lower
+// than at a fill made before it (the same day: entered before it) or higher than at one made
+// after it. Empty when it fits.
+QString odometerRefusal(const QList<Reading> &others, const QDate &day, qint64 km);
+// The vehicle's mileage after a change of its fills or services: the highest reading stored,
+// never below a mileage the user typed; empty with neither.
+std::optional<qint64> mileageOf(const QList<qint64> &readings, std::optional<qint64> typed);
+
+// A value of the fleet file (or of a form) as a number: a number, or text as parseNumber reads
+// it; empty for NULL and for anything else. The whole number drops the fraction.
 std::optional<double> numberOf(const QVariant &value);
 std::optional<qint64> wholeNumberOf(const QVariant &value);
 
 // "1 234,5" style: the Polish locale's grouping and decimal comma, `decimals` places.
 QString polishNumber(double value, int decimals);
 
-} // namespace records
+} // namespace fleet

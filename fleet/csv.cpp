@@ -1,4 +1,4 @@
-#include "records/csv.h"
+#include "fleet/csv.h"
 
 #include <QDate>
 #include <QLocale>
@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace records
+namespace fleet
 {
 
 QDate isoDateOf(const QString &s)
@@ -157,4 +157,4 @@ QString CsvWriter::valueText(const QVariant &value, int decimals)
     }
 }
 
-} // namespace records
+} // namespace fleet

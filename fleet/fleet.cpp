@@ -1,0 +1,404 @@
+#include "fleet/fleet.h"
+
+#include "components/dbgrid/dbgrid.h"
+#include "data/connection.h"
+#include "data/datamodule.h"
+#include "data/dataset.h"
+#include "data/datasource.h"
+#include "data/error.h"
+#include "data/filter.h"
+#include "data/query.h"
+#include "data/schemaupgrade.h"
+#include "fleet/lists.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+
+#include <QDir>
+#include <QSet>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace fleet
+{
+
+const QString Fleet::KeyColumn = u"KLUCZ"_s;
+const QString Fleet::LinkColumn = u"KLUCZAUTA"_s;
+
+Fleet::Fleet(data::DataModule *fdb, QObject *parent) : QObject(parent), m_fdb(fdb)
+{
+    setObjectName(u"fleet"_s);
+    adprzeg = new data::Dataset(u"adprzeg"_s, fdb->aDConnection4, u"przeglady"_s, true, this);
+    Dataprzeg = new data::DataSource(u"Dataprzeg"_s, adprzeg, this);
+    adtank = new data::Dataset(u"adtank"_s, fdb->aDConnection4, u"tankowania"_s, true, this);
+    Datatank = new data::DataSource(u"Datatank"_s, adtank, this);
+    adserw = new data::Dataset(u"adserw"_s, fdb->aDConnection4, u"serwisy"_s, true, this);
+    Dataserw = new data::DataSource(u"Dataserw"_s, adserw, this);
+    adkol = new data::Dataset(u"adkol"_s, fdb->aDConnection4, u"kolizje"_s, true, this);
+    Datakol = new data::DataSource(u"Datakol"_s, adkol, this);
+    m_readTimer = new QTimer(this);
+    m_readTimer->setInterval(0);
+    m_readTimer->setSingleShot(true);
+    connect(m_readTimer, &QTimer::timeout, this, [this] {
+        platform::runReported([this] { readDeadlines(std::numeric_limits<std::size_t>::max(), SliceMillis); });
+    });
+    // a write on the file, or its closing, does not meet a read half done
+    connect(fdb->aDConnection4, &data::Connection::pendingReadsNeeded, this, [this] {
+        platform::runReported([this] { finishDeadlines(); });
+    });
+    connect(fdb->aDConnection4, &data::Connection::aboutToClose, this, &Fleet::dropReader);
+}
+
+Fleet::~Fleet()
+{
+    for (data::DataSource *s : {Dataprzeg, Datatank, Dataserw, Datakol})
+        delete s;
+    for (data::Dataset *d : {adprzeg, adtank, adserw, adkol})
+        delete d;
+}
+
+data::SchemaUpgrade Fleet::upgrade()
+{
+    data::SchemaUpgrade u(LayoutVersion);
+    // the key of every vehicle, given to the rows there are
+    u.addColumn(u"auta"_s, KeyColumn, u"TEXT"_s);
+    u.execute(u"update auta set KLUCZ = lower(hex(randomblob(16))) where KLUCZ is null or KLUCZ = ''"_s);
+    u.execute(u"create unique index if not exists auta_klucz on auta (KLUCZ)"_s);
+    // columns of "Eksploatacja" that a file of an earlier layout may lack
+    const QList<std::pair<QString, QString>> exploitation = {
+        {u"PRZEBIEG"_s, u"INTEGER"_s}, {u"PRZEBIEGWF"_s, u"INTEGER"_s}, {u"LICZNIK"_s, u"INTEGER"_s},
+        {u"PALIWO"_s, u"TEXT"_s},      {u"COILEKM"_s, u"INTEGER"_s},    {u"DATAPREJ"_s, u"TEXT"_s}};
+    for (const auto &[column, type] : exploitation)
+        u.addColumn(u"auta"_s, column, type);
+    // every list tied to a vehicle: the insurance rows there are belong to none yet
+    addListsTo(u);
+    return u;
+}
+
+QString Fleet::newKey()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+void Fleet::prepareFile()
+{
+    m_available = false;
+    // a file without the register (none there, or not the fleet's) is not made into one: the
+    // register's dataset says what is missing when it opens
+    if (!m_fdb->aDConnection4->isOpen() || !data::hasTable(m_fdb->aDConnection4, u"auta"_s))
+        return;
+    const data::SchemaUpgrade::Result r = upgrade().run(m_fdb->aDConnection4, platform::now());
+    if (r.outcome == data::SchemaUpgrade::Outcome::Failed) {
+        platform::showMessage(u"Nie można uaktualnić pliku auta.db: %1\nUbezpieczenia, przeglądy i terminy "
+                              "pojazdów są niedostępne; spis pojazdów działa jak dotąd."_s.arg(r.error));
+        return;
+    }
+    m_available = true;
+}
+
+void Fleet::openDatasets()
+{
+    if (!m_available)
+        return;
+    try {
+        for (data::Dataset *d : {adprzeg, adtank, adserw, adkol})
+            d->open();
+        refreshDeadlines();
+    } catch (const data::Error &e) {
+        m_available = false;
+        platform::showMessage(e.message());
+    }
+}
+
+QList<data::Dataset *> Fleet::childDatasets() const
+{
+    return {m_fdb->adoc, m_fdb->adac, m_fdb->adnw, m_fdb->adwin, adprzeg, adtank, adserw, adkol};
+}
+
+data::Dataset *Fleet::dataset(const FleetList &list) const
+{
+    for (data::Dataset *ds : childDatasets())
+        if (ds->name() == list.dataset)
+            return ds;
+    Q_ASSERT_X(false, "Fleet::dataset", "a list without its dataset");
+    return nullptr;
+}
+
+data::DataSource *Fleet::dataSource(const FleetList &list) const
+{
+    const QList<data::DataSource *> sources = {m_fdb->Dataoc, m_fdb->Dataac, m_fdb->Datanw, m_fdb->Datawin,
+                                               Dataprzeg,     Datatank,      Dataserw,      Datakol};
+    data::Dataset *ds = dataset(list);
+    for (data::DataSource *s : sources)
+        if (s->dataset() == ds)
+            return s;
+    return nullptr;
+}
+
+QStringList Fleet::kindsUsed(const FleetList &list) const
+{
+    QStringList kinds;
+    if (list.kindColumn.isEmpty() || !m_fdb->aDConnection4->isOpen())
+        return kinds;
+    QSet<QString> seen;
+    data::Query q(m_fdb->aDConnection4, u"select %1 from %2 where %1 is not null order by rowid"_s.arg(
+                                            list.kindColumn, list.table));
+    while (q.next()) {
+        const QString kind = q.value(0).toString().trimmed();
+        if (!kind.isEmpty() && !seen.contains(kind.toCaseFolded())) {
+            seen.insert(kind.toCaseFolded());
+            kinds << kind;
+        }
+    }
+    return kinds;
+}
+
+void Fleet::discardChanges(data::Dataset *dataset)
+{
+    const qint64 rowid = dataset->rowidAt(dataset->currentRow());
+    dataset->close();
+    dataset->open();
+    const int row = dataset->rowOfRowid(rowid);
+    if (row >= 0)
+        dataset->setCurrentRow(row);
+}
+
+void Fleet::showVehicle(const QString &key)
+{
+    const QString filter = LinkColumn + u" = "_s + data::quoteLiteral(key);
+    for (data::Dataset *ds : childDatasets())
+        if (ds->isOpen() && ds->filter() != filter)
+            ds->refilter(filter);
+}
+
+void Fleet::discardChildChanges()
+{
+    for (data::Dataset *ds : childDatasets()) {
+        if (ds->isOpen() && ds->pendingChangeCount() > 0) {
+            ds->close();
+            ds->open();
+        }
+    }
+}
+
+int Fleet::applyWithVehicle()
+{
+    return data::Dataset::applyUpdatesTogether(QList<data::Dataset *>{m_fdb->adauta} + childDatasets());
+}
+
+namespace
+{
+
+QString folderTag(const QString &key)
+{
+    return u" ("_s + key.left(8) + u')';
+}
+
+} // namespace
+
+QString Fleet::documentsFolder(const QString &registration, const QString &key) const
+{
+    const QDir base(QDir(m_fdb->applicationFolder()).filePath(u"Pobrane/Pojazdy"_s));
+    const QString name = registration.trimmed().isEmpty() ? u"pojazd"_s : registration;
+    const QString wanted = safeFolderName(name) + folderTag(key);
+    if (key.isEmpty())
+        return base.filePath(safeFolderName(name));
+    if (base.exists()) {
+        // the vehicle's folder under an earlier registration
+        const QStringList tagged =
+            base.entryList({u"*"_s + folderTag(key)}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        if (tagged.contains(wanted))
+            return base.filePath(wanted);
+        if (!tagged.isEmpty())
+            return base.filePath(tagged.first());
+        // a folder an earlier version named by the registration alone
+        const QString legacy = safeFolderName(name, 120);
+        const QFileInfo old(base.filePath(legacy));
+        if (!registration.trimmed().isEmpty() && old.isDir() && !old.isSymLink())
+            return old.absoluteFilePath();
+    }
+    return base.filePath(wanted);
+}
+
+QString Fleet::prepareDocumentsFolder(const QString &registration, const QString &key, QString *error) const
+{
+    const QString found = documentsFolder(registration, key);
+    const QDir base(QDir(m_fdb->applicationFolder()).filePath(u"Pobrane/Pojazdy"_s));
+    const QString name = registration.trimmed().isEmpty() ? u"pojazd"_s : registration;
+    const QString wanted = key.isEmpty() ? found : base.filePath(safeFolderName(name) + folderTag(key));
+    if (found != wanted && QFileInfo(found).isDir() && !QFileInfo::exists(wanted)) {
+        // renamed after the registration; where the rename fails the files stay where they are
+        if (QDir().rename(found, wanted))
+            return wanted;
+        return found;
+    }
+    if (QFileInfo(found).isDir())
+        return found;
+    if (!QDir().mkpath(found)) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (error)
+            *error = u"Nie można utworzyć folderu %1: %2"_s.arg(QDir::toNativeSeparators(found), reason);
+        return {};
+    }
+    return found;
+}
+
+QString Fleet::safeFolderName(const QString &text, int maxBytes)
+{
+    QString name = text.simplified();
+    for (QChar &c : name)
+        if (c.unicode() < 0x20 || c == u'\x7f' || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = u'_';
+    for (int i = 0; i < name.size() && name[i] == u'.'; ++i)
+        name[i] = u'_';
+    // within the file system's limit on a name's bytes, whole letters only
+    while (name.toUtf8().size() > maxBytes) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    // a name ending in a dot or blank is refused by some desktops
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    return name.isEmpty() ? u"_"_s : name;
+}
+
+QString Fleet::rowsOfVehicle(const QString &key) const
+{
+    if (!m_available || key.isEmpty())
+        return {};
+    // instrumental case, as the question says "wraz z ..."
+    struct Noun {
+        QString one, many;
+        qint64 count = 0;
+    };
+    QList<Noun> nouns;
+    auto noun = [&nouns](const FleetList &l) -> Noun & {
+        const QString one = l.table == u"tankowania"_s  ? u"tankowaniem"_s
+                            : l.table == u"serwisy"_s   ? u"przeglądem serwisowym"_s
+                            : l.table == u"kolizje"_s   ? u"kolizją"_s
+                            : l.table == u"wineta"_s    ? u"winietą"_s
+                            : l.table == u"przeglady"_s ? u"przeglądem okresowym"_s
+                                                        : u"polisą"_s;
+        for (Noun &n : nouns)
+            if (n.one == one)
+                return n;
+        const QString many = l.table == u"tankowania"_s  ? u"tankowaniami"_s
+                             : l.table == u"serwisy"_s   ? u"przeglądami serwisowymi"_s
+                             : l.table == u"kolizje"_s   ? u"kolizjami"_s
+                             : l.table == u"wineta"_s    ? u"winietami"_s
+                             : l.table == u"przeglady"_s ? u"przeglądami okresowymi"_s
+                                                         : u"polisami"_s;
+        nouns.append({one, many, 0});
+        return nouns.last();
+    };
+    for (const FleetList &l : fleetLists()) {
+        try {
+            data::Query q(m_fdb->aDConnection4, u"select count(*) from %1 where KLUCZAUTA = ?1"_s.arg(l.table));
+            q.bind(1, key);
+            if (q.next())
+                noun(l).count += q.value(0).toLongLong();
+        } catch (const data::Error &) {
+            // a table the file lacks holds nothing of the vehicle
+        }
+    }
+    QStringList parts;
+    for (const Noun &n : std::as_const(nouns))
+        if (n.count > 0)
+            parts << (n.count == 1 ? u"1 "_s + n.one : u"%1 %2"_s.arg(n.count).arg(n.many));
+    return parts.join(u", "_s);
+}
+
+void Fleet::deleteVehicle()
+{
+    data::Dataset *ds = m_fdb->adauta;
+    const QString key = m_available ? ds->field(KeyColumn).toString() : QString();
+    ds->deleteRecord();
+    if (key.isEmpty()) {
+        if (ds->applyUpdates(-1) > 0)
+            components::reportPendingErrors(ds);
+        return;
+    }
+    const int failed = data::Dataset::applyUpdatesTogether({ds}, [this, &key] {
+        for (const FleetList &l : fleetLists()) {
+            if (!data::hasTable(m_fdb->aDConnection4, l.table))
+                continue;
+            data::Query q(m_fdb->aDConnection4, u"delete from %1 where KLUCZAUTA = ?1"_s.arg(l.table));
+            q.bind(1, key);
+            q.run();
+        }
+    });
+    if (failed > 0) {
+        components::reportPendingErrors(ds);
+        return;
+    }
+    // the lists hold the rows no more
+    for (data::Dataset *child : childDatasets())
+        if (child->isOpen())
+            discardChanges(child);
+}
+
+QStringList Fleet::vehicleKeys() const
+{
+    QStringList keys;
+    data::Dataset *ds = m_fdb->adauta;
+    const int column = ds->fieldIndex(KeyColumn);
+    if (column < 0)
+        return keys;
+    const int rows = ds->recordCount();
+    for (int r = 0; r < rows; ++r)
+        keys << ds->value(r, column).toString();
+    return keys;
+}
+
+void Fleet::refreshDeadlines()
+{
+    dropReader();
+    if (!m_available || !m_fdb->aDConnection4->isOpen())
+        return;
+    m_reader = std::make_unique<FleetDeadlines::Reader>(m_fdb->aDConnection4);
+    readDeadlines(FirstDeadlineRows, 0);
+}
+
+void Fleet::finishDeadlines()
+{
+    if (m_reader)
+        readDeadlines(std::numeric_limits<std::size_t>::max(), 0);
+}
+
+// Reads on: so many rows, or with a time limit for as long; the deadlines are replaced and
+// told about once the read is done. A failing read keeps the deadlines there were and raises.
+void Fleet::readDeadlines(std::size_t rows, qint64 millis)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    try {
+        done = m_reader->read(rows, millis > 0 ? &clock : nullptr, millis);
+    } catch (...) {
+        dropReader();
+        throw;
+    }
+    if (!done) {
+        m_readTimer->start();
+        return;
+    }
+    m_deadlines = m_reader->take();
+    dropReader();
+    emit deadlinesChanged();
+}
+
+void Fleet::dropReader()
+{
+    m_readTimer->stop();
+    m_reader.reset();
+}
+
+} // namespace fleet

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace data
+{
+class SchemaUpgrade;
+}
+
+namespace fleet
+{
+
+// What a column of a list holds, which decides how it is typed, stored, shown and put out.
+enum class ValueKind {
+    Text,       // a line of text
+    Date,       // ISO text YYYY-MM-DD in the file, dd.MM.yyyy on screen
+    Money,      // a number, decimal comma and two places on screen
+    Kilometres, // a whole number of kilometres
+    Litres,     // a number, two places
+    YesNo       // 1 or 0
+};
+
+// One column of a list tied to a vehicle.
+struct ListColumn {
+    QString column; // in the table
+    QString title;  // over the column on screen, on paper and in CSV
+    ValueKind kind = ValueKind::Text;
+    QString label;  // beside its field in the row dialog; the title when empty
+    bool suggest = false; // the row dialog offers values to pick from (typed values too)
+    QStringList suggestions;
+    bool inGrid = true; // shown by the grid (else only in the row dialog, on the card and in CSV)
+    QString fieldLabel() const { return label.isEmpty() ? title : label; }
+};
+
+// A list tied to a vehicle by its key: the insurance kinds (the tables of the installed file),
+// the periodic obligations, the fuel log, the services and the collisions. Each one is shown
+// by a grid of the vehicle dialog with a row dialog, put on the vehicle's card and into CSV,
+// read for deadlines, and made by the schema upgrade, all from this description.
+struct FleetList {
+    QString table;
+    QString dataset;    // "adoc", "adtank"
+    QString grid;       // the object name of its grid in the vehicle dialog
+    QString caption;    // over its grid ("OC", "Spis tankowań pojazdu")
+    QString rowCaption; // of the row dialog ("Tankowanie")
+    QString title;      // of the list on the card and of its CSV file ("Tankowania")
+    bool insurance = false;   // one of the four tables of the installed file (page "Ubezpieczenia/Winiety")
+    bool madeByUpgrade = true; // a table the program adds to the file
+    // deadlines: the date column that is the row's deadline and what it is called; the column
+    // that tells kinds apart within the table (empty: one kind for the whole table)
+    QString deadlineColumn;
+    QString what;
+    QString kindColumn;
+    // the columns the card orders its rows by
+    QString orderBy;
+    // values a new row starts with (a date column named here starts at today, visibly)
+    QVariantMap defaults;
+    QList<ListColumn> columns;
+
+    const ListColumn *column(const QString &name) const;
+    // The SQL text that creates the table (with its link to the vehicle first).
+    QString createSql() const;
+};
+
+// Every list, in the order of the card: fills, services, collisions, then the insurance
+// kinds and the periodic obligations.
+const QList<FleetList> &fleetLists();
+// The list of `table` (an unknown table is a mistake of the program: asserted).
+const FleetList &fleetList(const QString &table);
+
+// The column of each child table naming its vehicle.
+inline constexpr char16_t LinkColumnName[] = u"KLUCZAUTA";
+
+// The SQLite type a column of this kind gets in a table the program makes.
+QString sqlType(ValueKind kind);
+
+// Adds to `upgrade` every table the program makes and every column of the description a table
+// of the file lacks, with the link to the vehicle.
+void addListsTo(data::SchemaUpgrade &upgrade);
+
+} // namespace fleet
