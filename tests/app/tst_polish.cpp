@@ -96,7 +96,7 @@ private slots:
         QVERIFY(before > 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 0).center());
 
-        for (const QString answer : {u"Cancel"_s, u"OK"_s}) {
+        for (const QString &answer : {u"Cancel"_s, u"OK"_s}) {
             QStringList texts;
             bool answered = false;
             testsupport::onNextModal([&](QWidget *dialog) {
