@@ -19,7 +19,8 @@
 using namespace Qt::StringLiterals;
 using components::RibbonToolBar;
 
-namespace {
+namespace
+{
 
 // A drag with the left button held, as the window system reports it to the window it began
 // in: press at `from`, moves in steps to `to`, release there (points in that window's
@@ -177,7 +178,8 @@ private slots:
         auto *bar = ribbon->findChild<RibbonToolBar *>(u"AdvToolBar1"_s);
         QVERIFY(bar && bar->isVisible());
         QWidget *page = bar->parentWidget();
-        drag(gl->windowHandle(), captionCentre(bar), QPoint(captionCentre(bar).x(), ribbon->geometry().bottom() + 200));
+        drag(gl->windowHandle(), captionCentre(bar),
+             QPoint(captionCentre(bar).x(), ribbon->geometry().bottom() + 200));
         QVERIFY(!bar->isFloating());
         QCOMPARE(bar->parentWidget(), page);
         QCOMPARE(bar->window(), gl);

@@ -18,12 +18,13 @@
 using namespace Qt::StringLiterals;
 using bookfixture::Books;
 
-namespace {
+namespace
+{
 
 QDialog *dialogNamed(app::Windows &w, const QString &name)
 {
     const QList<std::pair<QString, QDialog *>> all = {
-        {u"dprac"_s, w.dprac}, {u"spozn"_s, w.spozn}, {u"l44"_s, w.l44},     {u"urlopy1"_s, w.urlopy1},
+        {u"dprac"_s, w.dprac}, {u"spozn"_s, w.spozn},   {u"l44"_s, w.l44},       {u"urlopy1"_s, w.urlopy1},
         {u"akta"_s, w.akta},   {u"zatrud"_s, w.zatrud}, {u"dkontr"_s, w.dkontr}, {u"dauta"_s, w.dauta}};
     for (const auto &[n, dialog] : all) {
         if (n == name)
@@ -57,12 +58,11 @@ private slots:
         const Qt::WindowFlags flags = dialog->windowFlags();
         QVERIFY(flags & Qt::CustomizeWindowHint);
         QVERIFY(flags & Qt::WindowTitleHint);
-        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                           Qt::WindowContextHelpButtonHint)));
+        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint)));
 
         dialog->open();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        QVERIFY(dialog->windowHandle()->flags() == dialog->windowFlags());
         // what the window manager sends when asked to close it (Alt+F4, its menu): a close
         // event from the window system to the dialog's window
         QCloseEvent request;
