@@ -659,7 +659,7 @@ void MainWindow::buildDownloadsPage()
     h->addWidget(FileListBoxEx2, 1);
 
     TreeView1->viewport()->installEventFilter(this);
-    connect(FileListBoxEx2, &QListWidget::itemDoubleClicked, this, &MainWindow::FileListBoxEx2DblClick);
+    connect(FileListBoxEx2, &components::FileListBox::dblClicked, this, &MainWindow::FileListBoxEx2DblClick);
     connect(FileListBoxEx2, &components::FileListBox::enterPressed, this, &MainWindow::FileListBoxEx2DblClick);
     connect(Button5, &QPushButton::clicked, this, &MainWindow::Button5Click);
 }
@@ -675,20 +675,21 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     const bool mouseButton = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                              type == QEvent::MouseButtonDblClick;
     if (mouseButton && watched == TreeView2->viewport()) {
-        // Only the left button on a row selects and filters: a right click, or a click beside
-        // the rows, leaves the selected category selected and the list as it is.
+        // Only the left button clicks: on a row it selects that row and filters by it; beside
+        // the rows it leaves the selected category selected and filters by it again, which
+        // puts the list's cursor back on its first row. Other buttons do nothing.
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return true;
-        const bool onRow = TreeView2->indexAt(mouse->position().toPoint()).isValid();
         if (type == QEvent::MouseButtonRelease) {
             const bool pressed = std::exchange(m_categoryPressed, false);
             if (pressed)
                 TreeView2Click();
-        } else if (!onRow) {
-            return true;
         } else {
             m_categoryPressed = true;
+            // the view would clear the selection
+            if (!TreeView2->indexAt(mouse->position().toPoint()).isValid())
+                return true;
         }
     } else if (type == QEvent::MouseButtonRelease && watched == TreeView1->viewport()) {
         TreeView1Click();

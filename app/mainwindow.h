@@ -174,7 +174,7 @@ private:
     bool m_shown = false;
     bool m_startupDone = false;
     QRect m_restoredGeometry;
-    bool m_categoryPressed = false; // the left button went down on a row of TreeView2
+    bool m_categoryPressed = false; // the left button went down in TreeView2
 };
 
 } // namespace app

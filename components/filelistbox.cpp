@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
@@ -93,6 +94,22 @@ QString FileListBox::selectedFileName() const
 {
     const QList<QListWidgetItem *> selected = selectedItems();
     return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void FileListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid()) {
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void FileListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit dblClicked();
 }
 
 void FileListBox::keyPressEvent(QKeyEvent *event)

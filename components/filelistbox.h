@@ -33,12 +33,18 @@ public:
     QString selectedFileName() const;
 
 signals:
+    // A double click with the left button anywhere on the list, on an entry or beside the
+    // entries (which leaves the selection as it is).
+    void dblClicked();
     // Enter or Return: keyboard users open the selected file with it as with a double click.
     // While nothing is connected the key goes on to the window.
     void enterPressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A press beside the entries keeps the selected entry selected.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     // An empty list says so in grey inside the box (the hint is not an entry).
     void paintEvent(QPaintEvent *event) override;
 

@@ -173,11 +173,17 @@ void HttpDownload::startRequest()
     QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(m_url)).value(0);
     const bool httpProxy =
         proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy;
+    // The proxy's user and password, as the system's settings give them, go with a plain
+    // request (UTF-8, as RFC 7617 allows); for a tunnel or SOCKS the socket logs in with them.
+    QByteArray proxyLogin;
     if (httpProxy && !tls) {
         // A plain request through an HTTP proxy names the whole address.
         host = proxy.hostName();
         port = proxy.port();
         target = m_url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toEncoded();
+        if (!proxy.user().isEmpty())
+            proxyLogin = "Proxy-Authorization: Basic " +
+                         (proxy.user() + u':' + proxy.password()).toUtf8().toBase64() + "\r\n";
         proxy = QNetworkProxy(QNetworkProxy::NoProxy);
     } else if (httpProxy) {
         proxy.setType(QNetworkProxy::HttpProxy); // a tunnel (CONNECT) for TLS
@@ -190,7 +196,7 @@ void HttpDownload::startRequest()
         authority = '[' + authority + ']';
     if (m_url.port() != -1 && m_url.port() != (tls ? 443 : 80))
         authority += ':' + QByteArray::number(m_url.port());
-    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + authority + "\r\n";
+    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + authority + "\r\n" + proxyLogin;
     if (!m_userAgent.isEmpty())
         request += "User-Agent: " + m_userAgent + "\r\n";
     // The bytes as stored on the server; the server closes after the answer, which shows

@@ -32,7 +32,7 @@ namespace components
 // not found, the transfer timeout (OperationCanceledError, as Qt's own), redirect errors.
 // Redirects are followed as Qt does by default: up to 10, never from https to http.
 // The system's proxy settings apply (an HTTP proxy gets the absolute address; https goes
-// through it with CONNECT). The body is handed on in pieces: at most readBufferBytes are
+// through it with CONNECT), with the proxy's user and password when the settings give them. The body is handed on in pieces: at most readBufferBytes are
 // held before the socket stops being read. The headers are those of the last response.
 // GUI thread only.
 class HttpDownload : public QObject

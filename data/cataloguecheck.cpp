@@ -33,11 +33,11 @@ QString checkCatalogue(sqlite3 *db)
             hasPath = hasPath || column.compare(u"patch"_s, Qt::CaseInsensitive) == 0;
         }
         if (!hasName || !hasPath)
-            return u"no table dokumenty with the columns nazwa and patch"_s;
+            return u"brak tabeli dokumenty z kolumnami nazwa i patch"_s;
         // every page of the file is read once: a truncated or overwritten file shows here
         detail::Statement check(db, u"pragma quick_check"_s);
         if (!check.step())
-            return u"quick_check returned nothing"_s;
+            return u"sprawdzenie spójności pliku nie dało wyniku"_s;
         const QString verdict = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)));
         if (verdict != u"ok"_s)
             return verdict;
@@ -52,7 +52,7 @@ bool isCatalogueDatabase(const QString &path, QString *reason)
 {
     QString why;
     if (!QFileInfo(path).isFile()) {
-        why = u"not a file"_s;
+        why = u"to nie jest plik"_s;
     } else {
         sqlite3 *raw = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);

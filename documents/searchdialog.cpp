@@ -3,6 +3,7 @@
 #include "data/filter.h"
 #include "components/widgets/pagecontrol.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +110,16 @@ void SearchDialog::showEvent(QShowEvent *event)
         move(frame.topLeft());
     }
     QDialog::showEvent(event);
+}
+
+void SearchDialog::keyPressEvent(QKeyEvent *event)
+{
+    // the key QDialog would take as a press of a cancel button
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace documents

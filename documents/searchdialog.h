@@ -40,6 +40,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Esc does nothing: the dialog has no cancel button, it ends through "Ok".
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QTabWidget *m_tabs;

@@ -12,8 +12,8 @@ namespace platform {
 // the application title (the executable's name). Modal; returns when it is closed.
 void showMessage(const QString &text);
 
-// A question with OK and Cancel, such as the grids' "Delete record?".
-// Returns true for OK.
+// A question with the buttons "OK" and "Cancel" (in English, as the grids' "Delete record?"
+// gives them, also where the standard buttons are Polish). Returns true for OK.
 bool askOkCancel(const QString &text);
 
 // Test seam: while a seam is installed, the two calls above go to it instead of

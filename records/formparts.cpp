@@ -4,6 +4,7 @@
 #include "components/dbgrid/dbgrid.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
+#include "platform/clock.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -118,7 +119,7 @@ void fitColumnsOnceFilled(components::DBGrid *grid)
 
 void setToday(components::DBDateEdit *picker, data::DataSource *source)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     picker->setDate(today);
     // setDate() reports no change when the picker already showed today's date.
     const QString iso = today.toString(Qt::ISODate);

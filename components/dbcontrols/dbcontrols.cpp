@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 
 #include <QAction>
@@ -330,7 +331,7 @@ void DBDateEdit::showCalendar()
         calendar->setSelectedDate(shown);
         calendar->setCurrentPage(shown.year(), shown.month());
     } else {
-        const QDate today = QDate::currentDate();
+        const QDate today = platform::today();
         calendar->setSelectedDate(today);
         calendar->setCurrentPage(today.year(), today.month());
     }

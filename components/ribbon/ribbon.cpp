@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionToolButton>
@@ -241,6 +242,113 @@ RibbonToolBar::RibbonToolBar(const QString &name, const QString &caption, QWidge
     outer->addLayout(bottom);
 }
 
+Ribbon *RibbonToolBar::ribbon() const
+{
+    for (QWidget *w = m_home; w; w = w->parentWidget()) {
+        if (auto *r = qobject_cast<Ribbon *>(w))
+            return r;
+    }
+    return nullptr;
+}
+
+bool RibbonToolBar::overRibbon(const QPoint &globalPos) const
+{
+    const Ribbon *r = ribbon();
+    return r && r->isVisible() && QRect(r->mapToGlobal(QPoint(0, 0)), r->size()).contains(globalPos);
+}
+
+void RibbonToolBar::floatAt(const QPoint &topLeft)
+{
+    const QSize size = this->size();
+    if (m_home->layout())
+        m_home->layout()->removeWidget(this);
+    // a window of its own that stays above the main window and goes with it; it is still
+    // the ribbon's child, so its buttons are found and work as before
+    setParent(ribbon(), Qt::Tool | Qt::FramelessWindowHint);
+    setWindowTitle(caption());
+    resize(size);
+    move(topLeft);
+    show();
+    emit floatingChanged(true);
+}
+
+void RibbonToolBar::dock()
+{
+    if (mouseGrabber() == this)
+        releaseMouse();
+    setParent(m_home);
+    // back in its place: before the first tool bar of the page that stood to its right
+    auto *layout = qobject_cast<QBoxLayout *>(m_home->layout());
+    int at = layout->count() - 1; // the closing stretch stays last
+    for (int i = 0; i < layout->count(); ++i) {
+        auto *other = qobject_cast<RibbonToolBar *>(layout->itemAt(i)->widget());
+        if (other && other->m_order > m_order) {
+            at = i;
+            break;
+        }
+    }
+    layout->insertWidget(at, this);
+    show();
+    emit floatingChanged(false);
+}
+
+void RibbonToolBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_locked || !m_home) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    m_dragging = false;
+    m_grip = event->position().toPoint();
+    m_pressedAt = event->globalPosition().toPoint();
+    event->accept();
+}
+
+void RibbonToolBar::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
+        QFrame::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint at = event->globalPosition().toPoint();
+    if (!m_dragging && (at - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragging = true;
+    if (isFloating()) {
+        move(at - m_grip);
+    } else if (!overRibbon(at)) {
+        floatAt(at - m_grip);
+        // the rest of the drag comes here, whichever window the pointer is over
+        grabMouse();
+    }
+}
+
+void RibbonToolBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        QFrame::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressed = false;
+    if (mouseGrabber() == this)
+        releaseMouse();
+    const bool dropped = m_dragging && isFloating() && overRibbon(event->globalPosition().toPoint());
+    m_dragging = false;
+    if (dropped)
+        dock();
+}
+
+void RibbonToolBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && isFloating()) {
+        m_pressed = false;
+        dock();
+        return;
+    }
+    QFrame::mouseDoubleClickEvent(event);
+}
+
 RibbonButton *RibbonToolBar::addButton(const QString &name, const QString &caption, const QIcon &icon,
                                       const QSize &size)
 {
@@ -304,6 +412,8 @@ QWidget *RibbonPage::addInnerPage(const QString &name)
 RibbonToolBar *RibbonPage::addToolBar(const QString &name, const QString &caption)
 {
     auto *bar = new RibbonToolBar(name, caption, m_container);
+    bar->m_home = m_container;
+    bar->m_order = m_layout->count() - 1;
     m_layout->insertWidget(m_layout->count() - 1, bar);
     return bar;
 }

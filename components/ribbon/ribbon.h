@@ -43,8 +43,14 @@ private:
     int m_designWidth = 0;
 };
 
-// A group of buttons with its caption centred below them. A locked tool bar cannot be
-// dragged off the ribbon; the others offer the option menu of the kit.
+class Ribbon;
+
+// A group of buttons with its caption centred below them. A tool bar that is not locked is
+// dragged with the left button held on its caption or frame: dragged off the ribbon it floats
+// in a small window of its own above the main window, where the same drag moves it; dropped
+// back over the ribbon (or double-clicked while floating) it returns to its page, in its
+// place among the page's tool bars. Such tool bars offer the option menu of the kit; a
+// locked one neither floats nor has that menu.
 class RibbonToolBar : public QFrame
 {
     Q_OBJECT
@@ -56,13 +62,37 @@ public:
     void setLocked(bool locked);
     bool isLocked() const { return m_locked; }
     QList<RibbonButton *> buttons() const { return m_buttons; }
+    bool isFloating() const { return isWindow(); }
+
+signals:
+    void floatingChanged(bool floating);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    friend class RibbonPage;
+    Ribbon *ribbon() const;
+    bool overRibbon(const QPoint &globalPos) const;
+    void floatAt(const QPoint &topLeft);
+    void dock();
+
     QHBoxLayout *m_row;
     QLabel *m_caption;
     QToolButton *m_options;
     QList<RibbonButton *> m_buttons;
     bool m_locked = false;
+    // where the tool bar lives when it does not float, and its place there (left to right)
+    QWidget *m_home = nullptr;
+    int m_order = 0;
+    // a drag with the left button: where it started, in the tool bar and on the screen
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPoint m_grip;
+    QPoint m_pressedAt;
 };
 
 // One ribbon page: tool bars from left to right; may hold an inner page (a plain container

@@ -1,6 +1,7 @@
 #include "components/webupdate/updatelog.h"
 
-#include <QDateTime>
+#include "platform/clock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -23,7 +24,7 @@ void appendUpdateLog(const QString &text)
     QFile log(updateLogPath());
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
-    QString line = QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss "_s) + text;
+    QString line = platform::now().toString(u"yyyy-MM-dd hh:mm:ss "_s) + text;
     line.replace(u'\n', u' ');
     log.write(line.toUtf8() + '\n');
 }

@@ -12,9 +12,8 @@
 namespace components {
 
 FixedDialog::FixedDialog(const QString &name, const QString &caption, const QSize &clientSize, QWidget *parent)
-    // the window manager's title bar offers the close box only: no minimise or maximise
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+    // a title bar with the caption and no buttons: no close box, no minimise or maximise
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -50,7 +49,8 @@ void FixedDialog::showEvent(QShowEvent *event)
 
 void FixedDialog::closeEvent(QCloseEvent *event)
 {
-    // closed through the title bar: nothing happens, the dialog ends only through its buttons
+    // a close request from the window system (a window manager that offers closing anyway,
+    // Alt+F4): nothing happens, the dialog ends only through its buttons
     if (event->spontaneous()) {
         event->ignore();
         return;

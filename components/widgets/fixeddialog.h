@@ -5,8 +5,8 @@
 namespace components {
 
 // The common frame of the application's dialogs: a caption, a fixed client size, centred
-// on the screen when shown; the title bar has a close box only, which does nothing: the
-// dialog is left only through its own buttons.
+// on the screen when shown; the title bar has no buttons, and a close request from the window
+// system is ignored: the dialog is left only through its own buttons.
 // Created once and shown again and again with exec(); it keeps its controls' state.
 class FixedDialog : public QDialog
 {

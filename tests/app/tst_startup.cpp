@@ -245,15 +245,20 @@ private slots:
     void damagedPendingDeclarationsSetAside_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("not a database") << u"garbage"_s;
-        QTest::newRow("empty file") << u"empty"_s;
-        QTest::newRow("no table dokumenty") << u"drop table dokumenty; create table inne (nazwa text, patch text)"_s;
-        QTest::newRow("no column patch") << u"drop table dokumenty; create table dokumenty (nazwa text)"_s;
-        QTest::newRow("cut off") << u"truncate"_s;
+        QTest::addColumn<QString>("reason"); // told in brackets; SQLite's own messages as they are
+        const QString noCatalogue = u"brak tabeli dokumenty z kolumnami nazwa i patch"_s;
+        QTest::newRow("not a database") << u"garbage"_s << u"file is not a database"_s;
+        QTest::newRow("empty file") << u"empty"_s << noCatalogue;
+        QTest::newRow("no table dokumenty")
+            << u"drop table dokumenty; create table inne (nazwa text, patch text)"_s << noCatalogue;
+        QTest::newRow("no column patch") << u"drop table dokumenty; create table dokumenty (nazwa text)"_s
+                                         << noCatalogue;
+        QTest::newRow("cut off") << u"truncate"_s << QString();
     }
     void damagedPendingDeclarationsSetAside()
     {
         QFETCH(QString, damage);
+        QFETCH(QString, reason);
         QByteArray damagedBytes;
         Started s(kTransport, true, [&](AppFolder &f) {
             const QString pending = f.file(u"deklaracje.db.NEW"_s);
@@ -289,6 +294,8 @@ private slots:
         QCOMPARE(recorder->messages.size(), 1);
         const QString message = recorder->messages.first();
         QVERIFY2(message.contains(QDir::toNativeSeparators(s.folder.file(u"deklaracje.db.NEW"_s))), qPrintable(message));
+        if (!reason.isEmpty())
+            QVERIFY2(message.contains(u" ("_s + reason + u"), "_s), qPrintable(message));
         QVERIFY2(message.contains(u"Odłożono go jako "_s + QDir::toNativeSeparators(s.folder.file(u"deklaracje.db.NEW.bad"_s))),
                  qPrintable(message));
         QVERIFY(!QFile::exists(s.folder.file(u"deklaracje.db.NEW"_s)));

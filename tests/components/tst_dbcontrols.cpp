@@ -2,11 +2,13 @@
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "tests/support/testmain.h"
 
 #include <QAccessible>
 #include <QCalendarWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -296,9 +298,13 @@ private slots:
         QCOMPARE(f.dataset->state(), DatasetState::Browse);
     }
 
-    // The calendar of a blank date picker opens on the current month, not on its minimum.
+    // The calendar of a blank date picker opens on the program's today (its month and day),
+    // not on its minimum.
     void blankDateCalendarOpensOnToday()
     {
+        const QDate today(2031, 7, 15);
+        platform::setNow(QDateTime(today, QTime(12, 0)));
+        const auto systemClock = qScopeGuard([] { platform::setNow({}); });
         Fixture f;
         f.dataset->setCurrentRow(1);
         // the user opens it with the arrow at the right end of the picker
@@ -309,8 +315,9 @@ private slots:
         QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
         QCalendarWidget *calendar = f.date->calendarWidget();
         QTRY_VERIFY(calendar->isVisible());
-        QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
-        QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+        QCOMPARE(calendar->yearShown(), 2031);
+        QCOMPARE(calendar->monthShown(), 7);
+        QCOMPARE(calendar->selectedDate(), today);
         calendar->window()->hide();
         QVERIFY(f.date->isBlank());
         QCOMPARE(f.dataset->state(), DatasetState::Browse);

@@ -18,12 +18,16 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using components::FileCopier;
@@ -90,30 +94,207 @@ QByteArray malformedAnswer(const QString &kind)
     return {};
 }
 
-// A certificate for 127.0.0.1 that vouches for itself, and its key, for the https server.
+// A host name of the tests: the proxy below takes it for 127.0.0.1. (An address on 127.0.0.1
+// itself would never be sent to a proxy: Qt connects to the own machine directly.)
+const QString testHost = QStringLiteral("dokumenty.tarvik.test");
+
+// A certificate for 127.0.0.1 and the test host that vouches for itself, and its key, for the
+// https server.
 const char *const tlsCertificate =
     "-----BEGIN CERTIFICATE-----\n"
-    "MIIBjzCCATagAwIBAgIUFEbscENlVPrR4O7IdXgSY0FWj3owCgYIKoZIzj0EAwIw\n"
-    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNTExNTU1M1oYDzIxMjYxMTIx\n"
-    "MTE1NTUzWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
-    "PQMBBwNCAAQ1dwlBzvntZi3K81zCaxUX36hfQml3GHk5Zz7UOWdG9QFHiiMH5YB9\n"
-    "DsY+8TSfG6fGtXFsiSakrjAMkLZ5x8pLo2QwYjAdBgNVHQ4EFgQUy9dXLvD9ILb+\n"
-    "l8aiIapUyTbD6UIwHwYDVR0jBBgwFoAUy9dXLvD9ILb+l8aiIapUyTbD6UIwDwYD\n"
-    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC\n"
-    "IHsog9mp9e0tU6oWqwuKFrPMJ/40HntCnskcY5jM19P5AiBLSgBFJXPkc4/3kBWj\n"
-    "75FN9ILgHpX8C6EYtdFpZxy7AA==\n"
+    "MIIBqDCCAU2gAwIBAgIULJVF23I+afCY97STvR6IjCwu9KIwCgYIKoZIzj0EAwIw\n"
+    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNTE4MzUxOVoYDzIxMjYxMTIx\n"
+    "MTgzNTE5WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+    "PQMBBwNCAASaKpy1XlOmsQOUKa3clo/j/2RKbfjOWsu8vLnozhmPfNHV0WDoY60n\n"
+    "yqDD0HFEgxiPsSiRRl5BmRwc7j6TuuVbo3sweTAdBgNVHQ4EFgQUbDZwXAnN9UaV\n"
+    "Wtc9joLmvdkaiWkwHwYDVR0jBBgwFoAUbDZwXAnN9UaVWtc9joLmvdkaiWkwJgYD\n"
+    "VR0RBB8wHYcEfwAAAYIVZG9rdW1lbnR5LnRhcnZpay50ZXN0MA8GA1UdEwEB/wQF\n"
+    "MAMBAf8wCgYIKoZIzj0EAwIDSQAwRgIhAK4qIVQSc8Hhoarg76xfY7arRP/+XSrq\n"
+    "1JeyJtpUHs7XAiEAzybmWADC7FLK5NS39+j0f1U0BGXqKLI8TAKvs1QSsw8=\n"
     "-----END CERTIFICATE-----\n";
 const char *const tlsKey =
     "-----BEGIN PRIVATE KEY-----\n"
-    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg6EKlyF+h/jCeIbnO\n"
-    "P3HzBj6R/FHHCNzlqzctmrf5oQOhRANCAAQ1dwlBzvntZi3K81zCaxUX36hfQml3\n"
-    "GHk5Zz7UOWdG9QFHiiMH5YB9DsY+8TSfG6fGtXFsiSakrjAMkLZ5x8pL\n"
+    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgp4d2zHBk9Ac06PSt\n"
+    "yVRQy3zlpcYM3FRgN8gtmAYBKXuhRANCAASaKpy1XlOmsQOUKa3clo/j/2RKbfjO\n"
+    "Wsu8vLnozhmPfNHV0WDoY60nyqDD0HFEgxiPsSiRRl5BmRwc7j6TuuVb\n"
     "-----END PRIVATE KEY-----\n";
 
 QPushButton *button(QWidget *dialog, const QString &name)
 {
     return testsupport::find<QPushButton>(dialog, name);
 }
+
+// An https server on 127.0.0.1 with the certificate above, answering every request with
+// `content`.
+class TlsServer
+{
+public:
+    explicit TlsServer(const QByteArray &content) : m_content(content)
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(certificate());
+        config.setPrivateKey(QSslKey(QByteArray(tlsKey), QSsl::Ec));
+        config.setPeerVerifyMode(QSslSocket::VerifyNone);
+        m_server.setSslConfiguration(config);
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                auto request = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, request] {
+                    *request += socket->readAll();
+                    if (!request->contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(m_content.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + m_content);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    static QSslCertificate certificate() { return QSslCertificate(QByteArray(tlsCertificate)); }
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QByteArray m_content;
+    QSslServer m_server;
+};
+
+// While it lives, the certificate above is trusted by the program's TLS connections.
+class TrustOurCertificate
+{
+public:
+    TrustOurCertificate() : m_before(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration withOurs = m_before;
+        withOurs.addCaCertificate(TlsServer::certificate());
+        QSslConfiguration::setDefaultConfiguration(withOurs);
+    }
+    ~TrustOurCertificate() { QSslConfiguration::setDefaultConfiguration(m_before); }
+    TrustOurCertificate(const TrustOurCertificate &) = delete;
+    TrustOurCertificate &operator=(const TrustOurCertificate &) = delete;
+
+private:
+    QSslConfiguration m_before;
+};
+
+// An HTTP proxy on 127.0.0.1 that asks for a login. A request without the expected
+// "Proxy-Authorization: Basic ..." is answered 407 and the connection closed; one with it is
+// passed on: a GET of an absolute address to the server it names, a CONNECT as a tunnel.
+class LoginProxy
+{
+public:
+    LoginProxy(const QString &user, const QString &password)
+        : m_login("Basic " + (user + u':' + password).toUtf8().toBase64())
+    {
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
+            while (QTcpSocket *client = m_server.nextPendingConnection())
+                serve(client);
+        });
+    }
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return m_server.serverPort(); }
+
+    QByteArrayList refused; // request lines answered 407
+    QByteArrayList passed;  // request lines passed on
+
+private:
+    void serve(QTcpSocket *client)
+    {
+        QObject::connect(client, &QAbstractSocket::disconnected, client, &QObject::deleteLater);
+        auto head = std::make_shared<QByteArray>();
+        QObject::connect(client, &QIODevice::readyRead, client, [this, client, head] {
+            if (client->property("passedOn").toBool())
+                return;
+            *head += client->readAll();
+            const qsizetype end = head->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            QByteArrayList lines = head->left(end).split('\n');
+            const QByteArray requestLine = lines.takeFirst().trimmed();
+            QByteArray login;
+            QByteArray kept;
+            for (const QByteArray &line : std::as_const(lines)) {
+                if (line.toLower().startsWith("proxy-authorization:"))
+                    login = line.mid(line.indexOf(':') + 1).trimmed();
+                else
+                    kept += line.trimmed() + "\r\n";
+            }
+            if (login != m_login) {
+                refused << requestLine;
+                client->write("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                              "Proxy-Authenticate: Basic realm=\"tarvik\", charset=\"UTF-8\"\r\n"
+                              "Content-Length: 0\r\n"
+                              "Proxy-Connection: close\r\nConnection: close\r\n\r\n");
+                client->disconnectFromHost();
+                return;
+            }
+            passed << requestLine;
+            client->setProperty("passedOn", true);
+            const QByteArrayList words = requestLine.split(' ');
+            const bool tunnel = words.value(0) == "CONNECT";
+            const QUrl address = QUrl::fromEncoded(tunnel ? "//" + words.value(1) : words.value(1));
+            auto *upstream = new QTcpSocket(client);
+            const QString host = address.host() == testHost ? u"127.0.0.1"_s : address.host();
+            QByteArray first;
+            if (!tunnel) {
+                QByteArray path = address.path(QUrl::FullyEncoded).toLatin1();
+                if (address.hasQuery())
+                    path += '?' + address.query(QUrl::FullyEncoded).toLatin1();
+                first = words.value(0) + ' ' + path + ' ' + words.value(2) + "\r\n" + kept + "\r\n";
+            }
+            first += head->mid(end + 4);
+            QObject::connect(upstream, &QAbstractSocket::connected, client, [client, upstream, tunnel, first] {
+                if (tunnel)
+                    client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+                upstream->write(first);
+                upstream->write(client->readAll());
+            });
+            QObject::connect(client, &QIODevice::readyRead, upstream, [client, upstream] {
+                if (upstream->state() == QAbstractSocket::ConnectedState)
+                    upstream->write(client->readAll());
+            });
+            QObject::connect(upstream, &QIODevice::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+            QObject::connect(upstream, &QAbstractSocket::disconnected, client, [client, upstream] {
+                client->write(upstream->readAll());
+                client->disconnectFromHost();
+            });
+            upstream->connectToHost(host, quint16(address.port()));
+        });
+    }
+
+    QByteArray m_login;
+    QTcpServer m_server;
+};
+
+// While it lives, the system's proxy settings name `proxy` for http and https (the
+// environment's proxy variables, which Qt's system proxy reads).
+class SystemProxy
+{
+public:
+    explicit SystemProxy(const QByteArray &proxy)
+    {
+        for (const char *name : {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"}) {
+            m_before.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qunsetenv(name);
+        }
+        qputenv("http_proxy", proxy);
+        qputenv("https_proxy", proxy);
+    }
+    ~SystemProxy()
+    {
+        for (const auto &[name, value, set] : m_before) {
+            if (set)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    }
+    SystemProxy(const SystemProxy &) = delete;
+    SystemProxy &operator=(const SystemProxy &) = delete;
+
+private:
+    QList<std::tuple<const char *, QByteArray, bool>> m_before;
+};
 
 } // namespace
 
@@ -388,41 +569,18 @@ private slots:
     void httpsNeedsACertificateThatIsTrusted()
     {
         QFETCH(bool, trusted);
-        const QSslCertificate certificate{QByteArray(tlsCertificate)};
-        QSslConfiguration serverConfig = QSslConfiguration::defaultConfiguration();
-        serverConfig.setLocalCertificate(certificate);
-        serverConfig.setPrivateKey(QSslKey(QByteArray(tlsKey), QSsl::Ec));
-        serverConfig.setPeerVerifyMode(QSslSocket::VerifyNone);
-        QSslServer server;
-        server.setSslConfiguration(serverConfig);
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         const QByteArray content = randomBytes(40 * 1024);
-        connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                auto request = std::make_shared<QByteArray>();
-                connect(socket, &QIODevice::readyRead, socket, [socket, request, &content] {
-                    *request += socket->readAll();
-                    if (!request->contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(content.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + content);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-        const QSslConfiguration clientDefault = QSslConfiguration::defaultConfiguration();
-        if (trusted) {
-            QSslConfiguration withOurs = clientDefault;
-            withOurs.addCaCertificate(certificate);
-            QSslConfiguration::setDefaultConfiguration(withOurs);
-        }
-        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(clientDefault); });
+        TlsServer server(content);
+        QVERIFY(server.listen());
+        std::optional<TrustOurCertificate> trust;
+        if (trusted)
+            trust.emplace();
 
         const QString folder = m_appFolder->filePath(u"Pobrane/"_s);
         FileCopier copier(m_window.get());
         QSignalSpy jobs(&copier, &FileCopier::jobFinished);
         QSignalSpy finished(&copier, &FileCopier::finished);
-        QVERIFY(copier.addJob(QUrl(u"https://127.0.0.1:%1/ulvex/umowa.doc"_s.arg(server.serverPort())), folder));
+        QVERIFY(copier.addJob(QUrl(u"https://127.0.0.1:%1/ulvex/umowa.doc"_s.arg(server.port())), folder));
         QVERIFY(copier.start());
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, finishMs);
         QCOMPARE(jobs[0][1].value<Outcome>(), trusted ? Outcome::Succeeded : Outcome::Failed);
@@ -430,6 +588,54 @@ private slots:
         if (!trusted)
             QVERIFY2(jobs[0][3].toString().startsWith(u"Błąd pobierania: błąd sieci: "_s),
                      qPrintable(jobs[0][3].toString()));
+    }
+
+    // Through a proxy of the system's settings that asks for a login: the user and password
+    // the settings give go with the request, plain or through the tunnel of https, and the file
+    // arrives; without them the proxy refuses and nothing is stored.
+    void proxyLoginFromTheSystemSettings_data()
+    {
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<QByteArray>("login"); // in the proxy address of the settings
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("http, user and password") << false << QByteArray("kierownik:tajne%3A1@") << true;
+        QTest::newRow("http, no login") << false << QByteArray() << false;
+        QTest::newRow("http, wrong password") << false << QByteArray("kierownik:inne@") << false;
+        QTest::newRow("https, user and password") << true << QByteArray("kierownik:tajne%3A1@") << true;
+        QTest::newRow("https, no login") << true << QByteArray() << false;
+        QTest::newRow("https, wrong password") << true << QByteArray("kierownik:inne@") << false;
+    }
+    void proxyLoginFromTheSystemSettings()
+    {
+        QFETCH(bool, https);
+        QFETCH(QByteArray, login);
+        QFETCH(bool, stored);
+        const QByteArray content = randomBytes(40 * 1024);
+        QVERIFY(writeFile(m_serverRoot->filePath(u"ulvex/umowa.doc"_s), content));
+        TlsServer tls(content);
+        QVERIFY(tls.listen());
+        TrustOurCertificate trust;
+        LoginProxy proxy(u"kierownik"_s, u"tajne:1"_s);
+        QVERIFY(proxy.listen());
+        SystemProxy settings("http://" + login + "127.0.0.1:" + QByteArray::number(proxy.port()));
+
+        const QString folder = m_appFolder->filePath(u"Pobrane/"_s);
+        FileCopier copier(m_window.get());
+        QSignalSpy jobs(&copier, &FileCopier::jobFinished);
+        QSignalSpy finished(&copier, &FileCopier::finished);
+        const QUrl address = QUrl(u"%1://%2:%3/ulvex/umowa.doc"_s.arg(https ? u"https"_s : u"http"_s, testHost)
+                                      .arg(https ? tls.port() : m_server->port()));
+        QVERIFY(copier.addJob(address, folder));
+        QVERIFY(copier.start());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, finishMs);
+        QCOMPARE(jobs[0][1].value<Outcome>(), stored ? Outcome::Succeeded : Outcome::Failed);
+        QCOMPARE(readFile(folder + u"umowa.doc"_s), stored ? content : QByteArray());
+        const QByteArray requestLine = https ? "CONNECT " + testHost.toLatin1() + ':' + QByteArray::number(tls.port()) + " HTTP/1.1"
+                                             : "GET " + address.toEncoded() + " HTTP/1.1";
+        QCOMPARE(proxy.passed, stored ? QByteArrayList{requestLine} : QByteArrayList());
+        QVERIFY(!proxy.refused.isEmpty() || stored);
+        QVERIFY(proxy.refused.size() <= 2); // a refused login is not offered again and again
+        QCOMPARE(m_server->requestCount(), stored && !https ? 1 : 0);
     }
 
     // The dialog while a transfer runs, then "Anuluj": the partial download is dropped and
@@ -477,6 +683,43 @@ private slots:
         QVERIFY(!button(dialog, u"openFileButton"_s)->isEnabled());
         QVERIFY(!button(dialog, u"openFolderButton"_s)->isEnabled());
         QVERIFY(!dialog->windowTitle().contains(u"Zakończono"_s));
+    }
+
+    // "Anuluj" while further jobs wait ends the run there: no queued job starts, none of their
+    // files or folders appear, and the dialog tells the run ended.
+    void cancelSkipsTheQueuedJobs()
+    {
+        QVERIFY(writeFile(m_serverRoot->filePath(u"ulvex/a.doc"_s), randomBytes(256 * 1024)));
+        QVERIFY(writeFile(m_serverRoot->filePath(u"ulvex/b.doc"_s), "second"));
+        QVERIFY(writeFile(m_serverRoot->filePath(u"ulvex/c.doc"_s), "third"));
+        m_server->setFault({.trickleBytes = 1024, .trickleIntervalMs = 20});
+        const QString pobrane = m_appFolder->filePath(u"Pobrane/"_s);
+        QVERIFY(QDir().mkpath(pobrane));
+
+        FileCopier copier(m_window.get());
+        QSignalSpy jobs(&copier, &FileCopier::jobFinished);
+        QSignalSpy progress(&copier, &FileCopier::jobProgress);
+        QSignalSpy finished(&copier, &FileCopier::finished);
+        QVERIFY(copier.addJob(url(u"ulvex/a.doc"_s), pobrane + u"A"_s));
+        QVERIFY(copier.addJob(url(u"ulvex/b.doc"_s), pobrane + u"B"_s));
+        QVERIFY(copier.addJob(url(u"ulvex/c.doc"_s), pobrane + u"C"_s));
+        QVERIFY(copier.start());
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last()[0].toLongLong() > 0, finishMs);
+
+        QPushButton *cancel = button(copier.dialog(), u"cancelButton"_s);
+        QVERIFY(cancel && cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, finishMs);
+        QVERIFY(!copier.isRunning());
+        // what a queued job would have done by now had it started
+        QTest::qWait(300);
+        QCOMPARE(jobs.count(), 1);
+        QCOMPARE(jobs[0][0].toInt(), 0);
+        QCOMPARE(jobs[0][1].value<Outcome>(), Outcome::Cancelled);
+        QCOMPARE(m_server->requestCount(), 1);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(QDir(pobrane).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(cancel->text(), u"Zamknij"_s);
     }
 
     // A cancelled download takes away the folders it made for its file; folders that were

@@ -5,6 +5,7 @@
 #include "components/webupdate/signature.h"
 #include "components/webupdate/updatechecker.h"
 #include "components/webupdate/updatelog.h"
+#include "platform/clock.h"
 #include "platform/settings.h"
 #include "tests/support/testmain.h"
 
@@ -102,6 +103,7 @@ private slots:
     }
     void cleanup()
     {
+        platform::setNow({});
         m_server.reset();
         m_app.reset();
     }
@@ -743,6 +745,8 @@ private slots:
     {
         QFile::remove(logPath());
         writeFile(logPath(), "earlier run\n");
+        // every line is stamped with the program's clock
+        platform::setNow(QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9)));
         publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.0.0"_s, {}), m_key);
         auto c = makeChecker();
         QCOMPARE(runCheck(*c), Result::NoNewerVersion);
@@ -752,6 +756,10 @@ private slots:
         QCOMPARE(webupdate::updateLogPath(), logPath());
         const QString log = QString::fromUtf8(readFile(logPath()));
         QVERIFY2(log.startsWith(u"earlier run\n"_s), qPrintable(log));
+        const QStringList added = log.mid(12).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(added.size() >= 4);
+        for (const QString &line : added)
+            QVERIFY2(line.startsWith(u"2031-05-06 07:08:09 "_s), qPrintable(line));
         QCOMPARE(log.count(u"Checking "_s + m_server->url(u"/upd/m.txt"_s).toString()), 2);
         QVERIFY2(log.contains(u"not newer than 1.0.0"_s), qPrintable(log));
         QVERIFY2(log.contains(u"signature does not match"_s), qPrintable(log));

@@ -89,6 +89,30 @@ private slots:
         QCOMPARE(fileRows(), (QStringList{u"3"_s, u"900"_s})); // further rows ignored
     }
 
+    // A counter stored as a real number (the column takes what it is given) is read rounded
+    // to the nearest integer, as the data layer reads numbers; advancing stores an integer.
+    void fractionalCounterIsRounded_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("allocated");
+        QTest::newRow("just below the next") << u"41.7"_s << 42;
+        QTest::newRow("just above") << u"41.2"_s << 41;
+        QTest::newRow("below one") << u"0.9"_s << 1;
+        QTest::newRow("negative") << u"-3.8"_s << -4;
+    }
+    void fractionalCounterIsRounded()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, allocated);
+        start(u"create table id (id integer); insert into id values (%1);"_s.arg(stored));
+        data::IdCounter counter(m_adid.get());
+        QCOMPARE(m_adid->field(u"id"_s).typeId(), QMetaType::Double);
+        QCOMPARE(counter.allocate(), allocated);
+        counter.advance();
+        QCOMPARE(counter.allocate(), allocated + 1);
+        QCOMPARE(fileRows(), QStringList{QString::number(allocated + 1)});
+    }
+
     void emptyIdCannotBeAllocatedAndStaysEmpty()
     {
         start(u"create table id (id integer); insert into id values (null);"_s);

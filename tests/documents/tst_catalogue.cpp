@@ -154,6 +154,38 @@ private slots:
         QCOMPARE(names(), QStringList{u"b.rtf"_s});
     }
 
+    // A left click beside the rows is a click on the kept category: its filter runs again,
+    // replacing a search, and the list's cursor goes back to its first row.
+    void leftClickBesideTheRowsRefiltersByTheKeptCategory()
+    {
+        writeTree(u"Budowa\r\nTransport\r\n"_s);
+        setDocuments({{u"a1.rtf"_s, u"Budowa\\"_s},
+                      {u"a2.rtf"_s, u"Budowa\\"_s},
+                      {u"a3.rtf"_s, u"Budowa\\"_s},
+                      {u"b.rtf"_s, u"Transport\\"_s}});
+        start(u"Remvid KV"_s);
+        QTreeWidget *tree = gl()->TreeView2;
+        QTreeWidgetItem *budowa = tree->topLevelItem(0);
+        const QPoint beside(20, tree->visualItemRect(tree->topLevelItem(1)).bottom() + 40);
+        clickItem(tree, budowa);
+        QCOMPARE(names(), (QStringList{u"a1.rtf"_s, u"a2.rtf"_s, u"a3.rtf"_s}));
+        data::Dataset *addok = windows->fdb->addok;
+        QTest::mouseClick(gl()->DBGrid2->viewport(), Qt::LeftButton, {}, gl()->DBGrid2->cellRect(2, 0).center());
+        QCOMPARE(addok->currentRow(), 2);
+
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, beside);
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{budowa});
+        QCOMPARE(names(), (QStringList{u"a1.rtf"_s, u"a2.rtf"_s, u"a3.rtf"_s}));
+        QCOMPARE(addok->currentRow(), 0);
+
+        runSearch(u"b.rtf"_s);
+        QCOMPARE(names(), QStringList{u"b.rtf"_s});
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, beside);
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{budowa});
+        QCOMPARE(names(), (QStringList{u"a1.rtf"_s, u"a2.rtf"_s, u"a3.rtf"_s}));
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
     void invalidLevelKeepsEarlierNodesAndReports()
     {
         writeTree(u"Budowa\r\n\tUmowy\r\n\t\t\tZa głęboko\r\nTransport\r\n"_s);
@@ -242,6 +274,30 @@ private slots:
         QCOMPARE(names(), QStringList{u"b.txt"_s});
     }
 
+    // Esc in the search dialog does nothing: it has no cancel button; "Ok" then searches.
+    void escapeInTheSearchDialogDoesNothing()
+    {
+        setDocuments({{u"a.rtf"_s, u"A\\"_s}, {u"b.txt"_s, u"A\\"_s}});
+        start(u"Remvid KV"_s);
+        bool stayedOpen = false;
+        testsupport::onNextModal([&](QWidget *dialog) {
+            auto *edit = dialog->findChild<QLineEdit *>();
+            QVERIFY(edit);
+            QTest::keyClicks(edit, u".txt"_s);
+            QTest::keyClick(edit, Qt::Key_Escape);
+            auto *ok = dialog->findChild<QWidget *>(u"AdvGlowButton2"_s);
+            ok->setFocus();
+            QTest::keyClick(ok, Qt::Key_Escape);
+            stayedOpen = dialog->isVisible();
+            QCOMPARE(edit->text(), u".txt"_s);
+            QCOMPARE(names().size(), 2); // nothing searched yet
+            QVERIFY(testsupport::clickButton(dialog, u"AdvGlowButton2"_s));
+        });
+        QVERIFY(testsupport::clickButton(gl(), u"AdvToolBarButton12"_s));
+        QVERIFY(stayedOpen);
+        QCOMPARE(names(), QStringList{u"b.txt"_s});
+    }
+
     // --- downloaded-documents browser
 
     void browserShowsFoldersAndFiles()
@@ -282,6 +338,48 @@ private slots:
         gl()->FileListBoxEx2DblClick();
         QCOMPARE(QFileInfo(opened).canonicalFilePath(),
                  QFileInfo(pobrane.filePath(u"Budowa/Umowy/umowa.rtf"_s)).canonicalFilePath());
+    }
+
+    // A double click anywhere on the file list opens the selected file: on an entry (which it
+    // selects) or beside the entries (the selection stays); with nothing selected, nothing.
+    void doubleClickOnTheFileListOpensTheSelectedFile()
+    {
+        const QDir pobrane(folder->file(u"Pobrane"_s));
+        QVERIFY(pobrane.mkpath(u"."_s));
+        touch(pobrane.filePath(u"a.rtf"_s));
+        touch(pobrane.filePath(u"b.rtf"_s));
+        start(u"Remvid KV"_s);
+        QStringList opened;
+        platform::setShellOpenHandler([&](const QString &t) {
+            opened << t;
+            return true;
+        });
+        QVERIFY(testsupport::clickButton(gl(), u"AdvToolBarButton15"_s));
+        components::FileListBox *list = gl()->FileListBoxEx2;
+        QCOMPARE(list->count(), 2);
+        const auto doubleClick = [list](const QPoint &at) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        };
+        const QPoint beside(20, list->visualItemRect(list->item(1)).bottom() + 30);
+        QVERIFY(list->viewport()->rect().contains(beside));
+
+        QVERIFY(list->selectedFileName().isEmpty());
+        doubleClick(beside);
+        QCOMPARE(opened, QStringList());
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QCOMPARE(list->selectedFileName(), u"b.rtf"_s);
+        doubleClick(beside);
+        QCOMPARE(list->selectedFileName(), u"b.rtf"_s);
+        QCOMPARE(opened, QStringList{pobrane.filePath(u"b.rtf"_s)});
+
+        doubleClick(list->visualItemRect(list->item(0)).center());
+        QCOMPARE(opened, (QStringList{pobrane.filePath(u"b.rtf"_s), pobrane.filePath(u"a.rtf"_s)}));
+        // the right button opens nothing
+        QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, beside);
+        QCOMPARE(opened.size(), 2);
     }
 
     // Enter on the file list opens the selected file, as a double click does; the keyboard

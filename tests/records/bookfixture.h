@@ -118,9 +118,4 @@ inline void type(QWidget *dialog, const QString &name, const QString &text)
     typeText(w, text);
 }
 
-inline QString today()
-{
-    return QDate::currentDate().toString(Qt::ISODate);
-}
-
 } // namespace bookfixture

@@ -1,12 +1,14 @@
 #include "bookfixture.h"
 
 #include "components/dbcontrols/dbcontrols.h"
+#include "platform/clock.h"
 #include "records/employeedialog.h"
 #include "records/employeespage.h"
 #include "records/holidaydialog.h"
 #include "records/latearrivaldialog.h"
 #include "records/sickleavedialog.h"
 
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +16,9 @@ using bookfixture::Books;
 using testsupport::AppFolder;
 
 namespace {
+
+// The program's today in the tests that depend on it (never the day the tests run).
+const QDate kToday(2031, 3, 17);
 
 // Four employees: 5 and 7 with absences, one without id, one with id 0. The counter is 40.
 void sampleRegister(AppFolder &f)
@@ -369,6 +374,8 @@ private slots:
 
     void newAbsenceCarriesTodayAndTheCursorsEmployee()
     {
+        platform::setNow(QDateTime(kToday, QTime(23, 59, 30)));
+        const auto systemClock = qScopeGuard([] { platform::setNow({}); });
         QFETCH(int, tab);
         QFETCH(QString, button);
         QFETCH(QString, table);
@@ -392,7 +399,7 @@ private slots:
             const auto pickers = d->findChildren<components::DBDateEdit *>();
             QCOMPARE(pickers.size(), dates.size());
             for (auto *picker : pickers)
-                QCOMPARE(picker->date(), QDate::currentDate());
+                QCOMPARE(picker->date(), kToday);
             if (tab == 1)
                 bookfixture::type(d, u"DBEdit1"_s, u"12"_s); // disagrees with the dates: stored as typed
             QVERIFY(bookfixture::press(d, u"AdvGlowButton1"_s));
@@ -407,7 +414,7 @@ private slots:
         b.close();
         const QString newest = u" from %1 where %2 = 5 order by rowid desc limit 1"_s.arg(table, link);
         for (const QString &column : dates)
-            QCOMPARE(b.query(u"remvid.db"_s, u"select "_s + column + newest), QStringList{bookfixture::today()});
+            QCOMPARE(b.query(u"remvid.db"_s, u"select "_s + column + newest), QStringList{kToday.toString(Qt::ISODate)});
         QCOMPARE(b.query(u"remvid.db"_s, u"select count(*) from %1 where %2 = 5"_s.arg(table, link)),
                  QStringList{u"2"_s});
         if (tab == 1)
