@@ -337,7 +337,7 @@ void FileCopier::closeFile(bool keep, Outcome outcome, const QString &message)
     QSaveFile *file = m_file.release();
     auto error = std::make_shared<QString>();
     QThread *worker = QThread::create([file, keep, error] {
-        if (keep && !file->commit())
+        if (keep && !platform::commitSaveFile(*file, error.get()) && error->isEmpty())
             *error = platform::fileErrorReason(*file);
         // Not committed: the temporary file goes with the object, the target stays as it was.
         delete file;

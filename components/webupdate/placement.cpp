@@ -1,6 +1,7 @@
 #include "components/webupdate/placement.h"
 
 #include "components/webupdate/manifest.h"
+#include "platform/filewrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,8 @@ bool writeJournal(const QString &staging, const Journal &journal)
     for (const JournalEntry &e : journal.entries)
         text += QByteArray::number(e.index) + '\t' + (e.hadOld ? '1' : '0') + '\t' + e.target.toUtf8() + '\n';
     QSaveFile file(QDir(staging).filePath(u"journal"_s));
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    QString reason;
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && platform::commitSaveFile(file, &reason);
 }
 
 // nullopt when there is no journal or it cannot be trusted; *exists tells which.
