@@ -95,6 +95,11 @@ void Fleet::prepareFile()
 {
     m_available = false;
     const data::SchemaUpgrade::Result r = upgrade().run(m_fdb->aDConnection4, platform::now());
+    if (r.outcome == data::SchemaUpgrade::Outcome::Newer) {
+        platform::showMessage(r.error + u"\nUbezpieczenia, przeglądy i terminy pojazdów są niedostępne; spis "
+                                        "pojazdów działa jak dotąd."_s);
+        return;
+    }
     if (r.outcome == data::SchemaUpgrade::Outcome::Failed) {
         platform::showMessage(u"Nie można uaktualnić pliku auta.db: %1\nUbezpieczenia, przeglądy i terminy "
                               "pojazdów są niedostępne; spis pojazdów działa jak dotąd."_s.arg(r.error));
