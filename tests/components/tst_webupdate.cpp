@@ -593,6 +593,41 @@ private slots:
         QVERIFY(c->placedFiles().isEmpty());
     }
 
+    // A listed file the server answers with anything but 200: the answer's body (the server's
+    // error page) is never taken for the file nor counted against its size, and the update
+    // reads as files missing on the server, whatever the body's length.
+    void fileNotServedIsMissingNotBroken_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("404, a page longer than the file") << 404 << QByteArray("<html>" + QByteArray(4000, 'x') + "</html>");
+        QTest::newRow("404, a page as long as the file") << 404 << QByteArray("nie ma pliku");
+        QTest::newRow("404, no page") << 404 << QByteArray();
+        QTest::newRow("403") << 403 << QByteArray("<html>forbidden</html>");
+        QTest::newRow("500") << 500 << QByteArray("<html>" + QByteArray(100, 'e') + "</html>");
+    }
+    void fileNotServedIsMissingNotBroken()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, page);
+        const QList<FileSpec> files{{u"Program"_s, u"p.bin"_s, "nowy program", u"tarvik.bin"_s},
+                                    {u"Dodatek"_s, u"d.bin"_s, "nowy dodatek", u"dodatki/d.bin"_s}};
+        publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.1"_s, files), m_key);
+        m_server->put(u"/upd/p.bin"_s, "nowy program");
+        m_server->put(u"/upd/d.bin"_s, page, status);
+        writeFile(m_app->filePath(u"tarvik.bin"_s), "stary program");
+        const QStringList before = listTree(m_app->path());
+        auto c = makeChecker();
+        QCOMPARE(runCheck(*c), Result::NewVersion);
+        QSignalSpy progress(c.get(), &UpdateChecker::progress);
+        QCOMPARE(runDownload(*c), Result::NoFilesOnServer);
+        for (const QList<QVariant> &p : std::as_const(progress))
+            if (p.at(0).toInt() == 1)
+                QCOMPARE(p.at(1).toLongLong(), 0); // not a byte of the page counted as the file's
+        QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray("stary program"));
+        QCOMPARE(listTree(m_app->path()), before);
+    }
+
     // A kill after each step of the placement, then the next start or check: every file is
     // wholly old (rolled back) or, once the placement was recorded as done, wholly new; the
     // staging folder is gone either way.
