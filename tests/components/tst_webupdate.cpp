@@ -10,6 +10,7 @@
 
 #include "tst_webupdate_support.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -626,6 +627,33 @@ private slots:
                 QCOMPARE(p.at(1).toLongLong(), 0); // not a byte of the page counted as the file's
         QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray("stary program"));
         QCOMPARE(listTree(m_app->path()), before);
+    }
+
+    // A journal left in the staging folder (by an earlier version, or planted) that says a new
+    // file without an old copy was renamed in: the recovery removes a file of that name only
+    // when it is the very file placed (its content's SHA-256), never another one.
+    void journalRemovesOnlyWhatWasPlaced_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<bool>("removed");
+        const QByteArray userFile = "notatki użytkownika";
+        const QByteArray other = QCryptographicHash::hash("inna treść", QCryptographicHash::Sha256).toHex();
+        const QByteArray same = QCryptographicHash::hash(userFile, QCryptographicHash::Sha256).toHex();
+        QTest::newRow("entry without the file's SHA-256") << QByteArray("0\t0\tczytaj.txt") << false;
+        QTest::newRow("entry naming another content") << "0\t0\t" + other + "\tczytaj.txt" << false;
+        QTest::newRow("entry naming this content: the file placed") << "0\t0\t" + same + "\tczytaj.txt" << true;
+    }
+    void journalRemovesOnlyWhatWasPlaced()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(bool, removed);
+        const QString file = m_app->filePath(u"czytaj.txt"_s);
+        writeFile(file, "notatki użytkownika");
+        QVERIFY(QDir(m_app->path()).mkdir(u".wupdate"_s));
+        writeFile(m_app->filePath(u".wupdate/journal"_s), "TARVIK-UPDATE-JOURNAL 1\nplacing\n" + entry + '\n');
+        webupdate::recoverInterruptedUpdate(m_app->path());
+        QCOMPARE(QFile::exists(file), !removed);
+        QVERIFY(!QFileInfo::exists(m_app->filePath(u".wupdate"_s)));
     }
 
     // A kill after each step of the placement, then the next start or check: every file is
