@@ -148,7 +148,10 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
                                 components::picture(u"print"_s), RightPanel);
     right->addWidget(AdvGlowButton43);
     right->addWidget(AdvGlowButton44);
-    AdvGlowButton43->setVisible(false); // until the fleet's layout is there (below)
+    // until the fleet's layout is there (below): a file not upgraded has neither the vehicle's
+    // folder key nor the lists the card and the exports read
+    AdvGlowButton43->setVisible(false);
+    AdvGlowButton44->setVisible(false);
     AdvGlowButton43->setToolTip(u"Otwórz folder dokumentów pojazdu (skany dowodu rejestracyjnego, polis)"_s);
     Output = new FleetOutput(AdvGlowButton44, DBGrid6, fdb, fleet);
     bar->addWidget(RightPanel);
@@ -159,7 +162,10 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     connect(AdvGlowButton41, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton41Click);
     connect(AdvGlowButton43, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton43Click);
     connect(fdb->Dataauta, &QAbstractItemModel::modelReset, AdvGlowButton43,
-            [this] { AdvGlowButton43->setVisible(m_fleet->available()); });
+            [this] {
+                AdvGlowButton43->setVisible(m_fleet->available());
+                AdvGlowButton44->setVisible(m_fleet->available());
+            });
 
     connect(fleet, &Fleet::deadlinesChanged, this, &VehiclesPage::refreshDeadlines);
     // A vehicle gone, by "Usuń " or by Ctrl+Delete in the list, takes its deadlines along; they
