@@ -8,6 +8,7 @@
 #include "data/idcounter.h"
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "records/fleet.h"
@@ -314,8 +315,9 @@ void VehiclesPage::AdvGlowButton43Click()
         }
         const QString folder =
             m_fleet->documentsFolder(ds->field(u"NRREJ"_s).toString(), ds->field(Fleet::KeyColumn).toString());
-        if (!QDir().mkpath(folder)) {
-            platform::showMessage(u"Nie można utworzyć folderu %1"_s.arg(QDir::toNativeSeparators(folder)));
+        // made below the application folder without following a symbolic link planted there
+        if (const QString error = platform::makeFolderBelow(m_fdb->applicationFolder(), folder); !error.isEmpty()) {
+            platform::showMessage(error);
             return;
         }
         platform::shellOpen(folder);

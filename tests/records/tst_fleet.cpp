@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -1081,6 +1082,41 @@ private slots:
         }
         platform::setShellOpenHandler({});
         QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // "Dokumenty" never makes the vehicle's folder through a symbolic link planted below the
+    // application folder: it says which one, and nothing appears where the link points.
+    void vehicleDocumentsFolderThroughALinkIsRefused_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("Pobrane") << u"Pobrane"_s;
+        QTest::newRow("Pobrane/Pojazdy") << u"Pobrane/Pojazdy"_s;
+    }
+    void vehicleDocumentsFolderThroughALinkIsRefused()
+    {
+        QFETCH(QString, link);
+        AppFolder folder;
+        prepareFleet(folder);
+        QTemporaryDir elsewhere;
+        const QString linkPath = QDir(folder.path()).filePath(link);
+        QVERIFY(QDir().mkpath(QFileInfo(linkPath).path()));
+        QVERIFY(QFile::link(elsewhere.path(), linkPath));
+        QStringList opened;
+        platform::setShellOpenHandler([&opened](const QString &target) {
+            opened << target;
+            return true;
+        });
+        {
+            Running run(folder);
+            QTest::mouseClick(run.grid()->viewport(), Qt::LeftButton, {}, run.grid()->cellRect(0, 0).center());
+            QTest::mouseClick(run.page()->AdvGlowButton43, Qt::LeftButton);
+        }
+        platform::setShellOpenHandler({});
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(recorder->messages.size(), 1);
+        QVERIFY2(recorder->messages[0].contains(QDir::toNativeSeparators(linkPath)), qPrintable(recorder->messages[0]));
+        recorder->messages.clear();
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void safeFolderName_data()
