@@ -212,6 +212,7 @@ void MainWindow::buildHiddenPanels()
 
     WebCopy1 = new components::FileCopier(this, this);
     WebCopy1->setObjectName(u"WebCopy1"_s);
+    WebCopy1->setRootFolder(m_folder);
     // Button3 has no action of its own: the update is run by Button1 only.
     connect(Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
 

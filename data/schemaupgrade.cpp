@@ -4,8 +4,10 @@
 #include "data/error.h"
 #include "data/sqlite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -46,6 +48,23 @@ QString singleText(sqlite3 *db, const QString &sql)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// Removes the copies "<file>.bak-<yyyyMMdd-hhmmss>" beyond the newest keptBackups; other files
+// stay whatever their names.
+void pruneBackups(const QString &path, int keep)
+{
+    const QFileInfo info(path);
+    const QRegularExpression name(u"^"_s + QRegularExpression::escape(info.fileName()) +
+                                  u"\\.bak-[0-9]{8}-[0-9]{6}$"_s);
+    QDir folder = info.absoluteDir();
+    QStringList copies;
+    for (const QFileInfo &f : folder.entryInfoList({info.fileName() + u".bak-*"_s}, QDir::Files | QDir::Hidden))
+        if (!f.isSymLink() && name.match(f.fileName()).hasMatch())
+            copies << f.fileName();
+    copies.sort(); // the time stamp orders them
+    for (qsizetype i = 0; i + keep < copies.size(); ++i)
+        folder.remove(copies[i]);
+}
+
 } // namespace
 
 void SchemaUpgrade::addColumn(const QString &table, const QString &column, const QString &type)
@@ -73,11 +92,20 @@ SchemaUpgrade::Result SchemaUpgrade::run(Connection *connection, const QDateTime
     try {
         // a file that names the layout but lacks some of its columns (a table made again by
         // hand) is upgraded again: every change is additive and can run twice
+        const int fileVersion = versionOf(connection);
+        if (fileVersion > m_version) {
+            result.outcome = Outcome::Newer;
+            result.error = u"Plik %1 pochodzi z nowszej wersji programu (układ %2, ten program zna układ %3) "
+                           "i nie zostanie uaktualniony."_s.arg(QFileInfo(path).fileName())
+                               .arg(fileVersion)
+                               .arg(m_version);
+            return result;
+        }
         bool complete = true;
         for (const Change &c : m_changes)
             if (!c.column.isEmpty() && tableExists(db, c.table) && !columnExists(db, c.table, c.column))
                 complete = false;
-        if (complete && versionOf(connection) >= m_version) {
+        if (complete && fileVersion == m_version) {
             result.outcome = Outcome::UpToDate;
             return result;
         }
@@ -105,6 +133,7 @@ SchemaUpgrade::Result SchemaUpgrade::run(Connection *connection, const QDateTime
         return result;
     }
     result.backupPath = backup;
+    pruneBackups(path, keptBackups);
 
     try {
         connection->finishPendingReads();

@@ -18,16 +18,26 @@ class Connection;
 // without a value. GUI thread only.
 //
 // run() on an open connection, before any dataset of it is opened:
-// - a file already at `version` (or later) with every column added here is left alone;
+// - a file of a later layout than `version` (written by a newer program) is never changed,
+//   whatever it holds or lacks: Newer, with a message saying so;
+// - a file already at `version` with every column added here is left alone;
 // - a file that cannot be upgraded (marked read-only, not a database, failing its quick
 //   check) is left untouched and the reason is returned;
 // - otherwise a copy "<file>.bak-<yyyyMMdd-hhmmss>" is made beside it first, then every change
 //   and the new version are written in one transaction: a failure (or the process ending in
-//   the middle) leaves the file wholly as it was.
+//   the middle) leaves the file wholly as it was. Of the copies of the file only the newest
+//   keptBackups stay (those of failed upgrades too); older ones are removed.
 class SchemaUpgrade
 {
 public:
-    enum class Outcome { UpToDate, Upgraded, Failed };
+    enum class Outcome {
+        UpToDate,
+        Upgraded,
+        Failed, // left untouched; error says why
+        Newer,  // a later layout than this program's: left untouched; error says so
+    };
+    // How many copies "<file>.bak-<yyyyMMdd-hhmmss>" of a file are kept.
+    static constexpr int keptBackups = 3;
     struct Result {
         Outcome outcome = Outcome::Failed;
         QString error;      // why a file could not be upgraded

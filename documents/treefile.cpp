@@ -52,7 +52,7 @@ QString decodeWindows1250(QByteArrayView bytes)
 
 // Calls addLine(depth, text) for each line of text in file order, the first line at depth 0.
 // Stops before a line more than one level deeper than the line before, or longer than
-// maxTreeLineChars, and returns the message (a long line's names fileName); returns an empty
+// maxTreeLineChars, or beyond the first maxTreeNodes lines, and returns the message (a long line's names fileName); returns an empty
 // text when every line was taken. With `cut`, the text is the start of a longer file and its
 // last line, when no line end closes it, is not taken.
 template <typename AddLine>
@@ -63,6 +63,9 @@ QString scanTreeLines(QStringView text, const QString &fileName, bool cut, AddLi
     int previousDepth = -1; // before the first line, which is at depth 0 whatever its indentation
     int lineNumber = 0;
     while (p < end) {
+        if (lineNumber == maxTreeNodes)
+            return u"Plik \"%1\" ma więcej niż %2 wierszy; wczytano tylko jego początek"_s.arg(fileName).arg(
+                maxTreeNodes);
         ++lineNumber;
         const char16_t *const lineStart = p;
         const char16_t *const lineLimit = end - p > maxTreeLineChars ? p + maxTreeLineChars + 1 : end;

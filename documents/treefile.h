@@ -37,11 +37,13 @@ struct TreeFile {
 QString decodeTreeFileText(const QByteArray &bytes);
 
 // Limits that keep a hostile or broken file from costing gigabytes and seconds at start: the
-// reading stops at a line longer than maxTreeLineChars characters (indentation included), and
-// only the first maxTreeFileBytes bytes of a larger file are read. Either way the nodes before
-// stay and the message names the file.
+// reading stops at a line longer than maxTreeLineChars characters (indentation included) and
+// after the first maxTreeNodes lines (a node of the tree view costs some hundred bytes, however
+// short its line), and only the first maxTreeFileBytes bytes of a larger file are read. Either
+// way the nodes before stay and the message names the file.
 inline constexpr qsizetype maxTreeFileBytes = 16 * 1024 * 1024;
 inline constexpr int maxTreeLineChars = 4096;
+inline constexpr int maxTreeNodes = 100000;
 
 // Parses the bytes of the file named fileName (used in messages). cut: the bytes are only the
 // start of a larger file (the reading then ends with the too-large message).

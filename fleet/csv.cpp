@@ -37,7 +37,27 @@ void CsvWriter::separate()
     m_rowStarted = true;
 }
 
+namespace
+{
+
+// A text that a spreadsheet would take for a formula (or that a formula could hide behind)
+// starts with one of these; a leading apostrophe makes it plain text there.
+bool looksLikeFormula(std::string_view utf8)
+{
+    if (utf8.empty())
+        return false;
+    const char c = utf8.front();
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+} // namespace
+
 void CsvWriter::addUtf8(std::string_view utf8)
+{
+    addField(utf8, looksLikeFormula(utf8));
+}
+
+void CsvWriter::addField(std::string_view utf8, bool guard)
 {
     separate();
     bool quote = false;
@@ -48,10 +68,14 @@ void CsvWriter::addUtf8(std::string_view utf8)
         }
     }
     if (!quote) {
+        if (guard)
+            put('\'');
         put(utf8.data(), qsizetype(utf8.size()));
         return;
     }
     put('"');
+    if (guard)
+        put('\'');
     for (const char c : utf8) {
         if (c == '"')
             put('"');
@@ -68,7 +92,21 @@ void CsvWriter::addText(const QString &text)
 
 void CsvWriter::addValue(const QVariant &value, int decimals)
 {
-    addText(valueText(value, decimals));
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        // a number stays a number, its sign included
+        const QByteArray utf8 = valueText(value, decimals).toUtf8();
+        addField(std::string_view(utf8.constData(), std::size_t(utf8.size())), false);
+        return;
+    }
+    default:
+        addText(valueText(value, decimals));
+    }
 }
 
 void CsvWriter::addTextOrDate(std::string_view s)

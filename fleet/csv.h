@@ -18,16 +18,19 @@ QDate isoDateOf(const QString &text);
 // A CSV file as a Polish spreadsheet opens it without questions: UTF-8 with a byte-order mark,
 // fields separated by semicolons, rows ended by CR LF; a field holding a semicolon, a quote or
 // a line break is quoted, its quotes doubled. Values are written as a Polish user reads them:
-// dates dd.MM.yyyy, numbers with a decimal comma and no grouping.
+// dates dd.MM.yyyy, numbers with a decimal comma and no grouping. A text that begins with
+// =, +, -, @, a tab or a carriage return gets a leading apostrophe, so that a spreadsheet shows
+// it and never runs it as a formula; numbers (addInteger, addReal, addValue of a number) and
+// dates are written as they are.
 class CsvWriter
 {
 public:
     CsvWriter();
-    // One field of the current row, as it is.
+    // One field of the current row: the text (guarded as above).
     void addText(const QString &text);
     // One field of the current row: valueText(value, decimals).
     void addValue(const QVariant &value, int decimals = -1);
-    // One field of the current row: UTF-8 text as it is.
+    // One field of the current row: UTF-8 text (guarded as above).
     void addUtf8(std::string_view utf8);
     // One field: text that is an ISO date (yyyy-MM-dd) as dd.MM.yyyy, any other as it is.
     void addTextOrDate(std::string_view utf8);
@@ -48,6 +51,8 @@ public:
 
 private:
     void separate();
+    // One field: the bytes, quoted where they need it, after an apostrophe with `guard`.
+    void addField(std::string_view utf8, bool guard);
     // Appends bytes to the file (the one place that grows it).
     void put(const char *p, qsizetype n)
     {

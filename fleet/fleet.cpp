@@ -12,6 +12,7 @@
 #include "fleet/lists.h"
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 #include "platform/messages.h"
 
 #include <QDir>
@@ -20,8 +21,6 @@
 #include <QTimer>
 #include <QUuid>
 
-#include <cerrno>
-#include <cstring>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +94,11 @@ void Fleet::prepareFile()
     if (!m_fdb->aDConnection4->isOpen() || !data::hasTable(m_fdb->aDConnection4, u"auta"_s))
         return;
     const data::SchemaUpgrade::Result r = upgrade().run(m_fdb->aDConnection4, platform::now());
+    if (r.outcome == data::SchemaUpgrade::Outcome::Newer) {
+        platform::showMessage(r.error + u"\nUbezpieczenia, przeglądy i terminy pojazdów są niedostępne; spis "
+                                        "pojazdów działa jak dotąd."_s);
+        return;
+    }
     if (r.outcome == data::SchemaUpgrade::Outcome::Failed) {
         platform::showMessage(u"Nie można uaktualnić pliku auta.db: %1\nUbezpieczenia, przeglądy i terminy "
                               "pojazdów są niedostępne; spis pojazdów działa jak dotąd."_s.arg(r.error));
@@ -229,22 +233,26 @@ QString Fleet::documentsFolder(const QString &registration, const QString &key) 
 
 QString Fleet::prepareDocumentsFolder(const QString &registration, const QString &key, QString *error) const
 {
+    const QString root = m_fdb->applicationFolder();
     const QString found = documentsFolder(registration, key);
-    const QDir base(QDir(m_fdb->applicationFolder()).filePath(u"Pobrane/Pojazdy"_s));
+    const QDir base(QDir(root).filePath(u"Pobrane/Pojazdy"_s));
     const QString name = registration.trimmed().isEmpty() ? u"pojazd"_s : registration;
     const QString wanted = key.isEmpty() ? found : base.filePath(safeFolderName(name) + folderTag(key));
-    if (found != wanted && QFileInfo(found).isDir() && !QFileInfo::exists(wanted)) {
-        // renamed after the registration; where the rename fails the files stay where they are
-        if (QDir().rename(found, wanted))
-            return wanted;
-        return found;
+    QString message;
+    if (!platform::reachedWithoutLinks(root, found, &message) || !platform::reachedWithoutLinks(root, wanted, &message)) {
+        if (error)
+            *error = message;
+        return {};
     }
+    // renamed after the registration; where the rename fails the files stay where they are
+    if (found != wanted && QFileInfo(found).isDir() && !QFileInfo::exists(wanted))
+        return QDir().rename(found, wanted) ? wanted : found;
     if (QFileInfo(found).isDir())
         return found;
-    if (!QDir().mkpath(found)) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    message = platform::makeFolderBelow(root, found);
+    if (!message.isEmpty()) {
         if (error)
-            *error = u"Nie można utworzyć folderu %1: %2"_s.arg(QDir::toNativeSeparators(found), reason);
+            *error = message;
         return {};
     }
     return found;

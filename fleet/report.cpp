@@ -174,6 +174,11 @@ public:
                 for (int c = 0; c < n && c < cells.size(); ++c)
                     h = std::max(h, textHeight(cells[c], TableBody, widths[c] - 2 * pad));
             h += 2 * vpad;
+            if (wraps && headerH + h > m_bottom - m_top) {
+                // taller than a whole page: line by line, over as many pages as it takes
+                splitRow(t, r, widths, xs, pad, vpad, headerRow);
+                continue;
+            }
             if (m_y + h > m_bottom) {
                 add(Item::Line, QRectF(0, m_y, m_width, 0), {}, Body, 0, kRule);
                 newPage();
@@ -227,6 +232,83 @@ public:
     }
 
 private:
+    // Row r of t, taller than a page: its cells broken into lines as they wrap, as many lines
+    // as the space left takes on this page, the rest on the next pages below the header row
+    // again. Each line is painted on its own, so none is cut at a page's edge.
+    template <typename HeaderRow>
+    void splitRow(const ReportTable &t, int r, const QList<double> &widths, const QList<double> &xs, double pad,
+                  double vpad, HeaderRow &&headerRow)
+    {
+        const QStringList &cells = t.rows[r];
+        const int n = int(t.headers.size());
+        const double line = m_metrics[TableBody].height();
+        QList<QStringList> lines(n);
+        qsizetype total = 0;
+        for (int c = 0; c < n && c < cells.size(); ++c) {
+            lines[c] = wrappedLines(cells[c], TableBody, widths[c] - 2 * pad);
+            total = std::max(total, lines[c].size());
+        }
+        qsizetype from = 0;
+        while (from < total) {
+            const qsizetype room = qsizetype((m_bottom - m_y - 2 * vpad) / line);
+            if (room < 1) {
+                add(Item::Line, QRectF(0, m_y, m_width, 0), {}, Body, 0, kRule);
+                newPage();
+                headerRow();
+                continue;
+            }
+            const qsizetype count = std::min(room, total - from);
+            const double h = double(count) * line + 2 * vpad;
+            if (r % 2 == 1)
+                add(Item::Fill, QRectF(0, m_y, m_width, h), {}, Body, 0, kZebra);
+            for (int c = 0; c < n; ++c) {
+                QColor ink = kInk;
+                if (r < t.colors.size() && c < t.colors[r].size() && t.colors[r][c].isValid())
+                    ink = t.colors[r][c];
+                const int align =
+                    c < t.rightAligned.size() && t.rightAligned[c] ? Qt::AlignRight : Qt::AlignLeft;
+                for (qsizetype i = from; i < from + count && i < lines[c].size(); ++i)
+                    if (!lines[c][i].isEmpty())
+                        add(Item::Text,
+                            QRectF(xs[c] + pad, m_y + vpad + double(i - from) * line, widths[c] - 2 * pad, line),
+                            lines[c][i], TableBody, align | Qt::AlignTop | Qt::TextSingleLine, ink);
+            }
+            m_y += h;
+            from += count;
+            if (from < total) {
+                add(Item::Line, QRectF(0, m_y, m_width, 0), {}, Body, 0, kRule);
+                newPage();
+                headerRow();
+            }
+        }
+    }
+
+    // The lines a text takes in a column of `width`, broken where word wrapping breaks it;
+    // an empty paragraph is an empty line.
+    QStringList wrappedLines(const QString &text, FontRole font, double width) const
+    {
+        QStringList out;
+        if (text.isEmpty())
+            return out;
+        for (const QString &paragraph : text.split(u'\n')) {
+            if (paragraph.isEmpty()) {
+                out << QString();
+                continue;
+            }
+            QTextLayout layout(paragraph, m_fonts[font], m_device);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                l.setLineWidth(std::max(1.0, width));
+                out << paragraph.mid(l.textStart(), l.textLength()).trimmed();
+            }
+            layout.endLayout();
+        }
+        return out;
+    }
+
     void newPage()
     {
         m_pages.append(Page());

@@ -8,6 +8,7 @@
 #include "data/idcounter.h"
 #include "platform/application.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "fleet/fleet.h"
@@ -148,7 +149,10 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
                                 components::picture(u"print"_s), RightPanel);
     right->addWidget(AdvGlowButton43);
     right->addWidget(AdvGlowButton44);
-    AdvGlowButton43->setVisible(false); // until the fleet's layout is there (below)
+    // until the fleet's layout is there (below): a file not upgraded has neither the vehicle's
+    // folder key nor the lists the card and the exports read
+    AdvGlowButton43->setVisible(false);
+    AdvGlowButton44->setVisible(false);
     AdvGlowButton43->setToolTip(u"Otwórz folder dokumentów pojazdu (skany dowodu rejestracyjnego, polis)"_s);
     Output = new FleetOutput(AdvGlowButton44, DBGrid6, fdb, fleet);
     bar->addWidget(RightPanel);
@@ -159,7 +163,10 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     connect(AdvGlowButton41, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton41Click);
     connect(AdvGlowButton43, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton43Click);
     connect(fdb->Dataauta, &QAbstractItemModel::modelReset, AdvGlowButton43,
-            [this] { AdvGlowButton43->setVisible(m_fleet->available()); });
+            [this] {
+                AdvGlowButton43->setVisible(m_fleet->available());
+                AdvGlowButton44->setVisible(m_fleet->available());
+            });
 
     connect(fleet, &Fleet::deadlinesChanged, this, &VehiclesPage::refreshDeadlines);
     // A vehicle gone, by "Usuń " or by Ctrl+Delete in the list, takes its deadlines along; they
@@ -313,6 +320,8 @@ void VehiclesPage::AdvGlowButton43Click()
             platform::showMessage(u"Wybierz pojazd"_s);
             return;
         }
+        // renamed after a new registration, or made, below the application folder without
+        // following a symbolic link planted there
         QString error;
         const QString folder = m_fleet->prepareDocumentsFolder(ds->field(u"NRREJ"_s).toString(),
                                                                ds->field(Fleet::KeyColumn).toString(), &error);

@@ -6,6 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -62,6 +66,32 @@ bool saveWholeFile(const QString &path, const QByteArray &bytes, QString *reason
         file.cancelWriting();
         return false;
     }
+    return commitSaveFile(file, reason);
+}
+
+bool commitSaveFile(QSaveFile &file, QString *reason)
+{
+    // The device still holds the last bytes (all of a small file's): commit() would write them
+    // without looking at the outcome and put a short or empty file in place of the old one.
+    // Written and synced here, a failure is seen while the old file is still in place.
+    errno = 0;
+    if (!file.flush()) {
+        *reason = fileErrorReason(file, errno);
+        file.cancelWriting();
+        file.commit(); // only drops the temporary file
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    // a disk that fills up while the bytes go from the cache to the disk fails here
+    if (::fsync(file.handle()) != 0) {
+        const int errorNumber = errno;
+        *reason = isNoSpace(errorNumber) ? u"Brak miejsca na dysku"_s
+                                         : QString::fromLocal8Bit(std::strerror(errorNumber));
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+#endif
     errno = 0;
     if (!file.commit()) {
         *reason = fileErrorReason(file, errno);

@@ -4,6 +4,8 @@
 // is shared, and wall-clock time there mostly measures the others.
 //   tree     loading a 20,000-line category tree file into a tree view (drawn once)
 //            against reading the file's lines into a string list; goal: ratio <= 5
+//   tree_memory  the heap the loaded tree holds per node, in bytes, against the bytes of an
+//            average line of the same file; goal: ratio <= 40
 //   click    a category click on a 100,000-row catalogue until the grid shows the result,
 //            against the data layer's filter alone; goal: ratio <= 2.0
 //   click_peer  the same click against a QSortFilterProxyModel over a QStandardItemModel
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +35,7 @@
 #include <memory>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -146,6 +150,39 @@ void treeFigure(const QTemporaryDir &dir)
     print("tree", ours, anchor);
 }
 
+// Bytes in malloc blocks (small and large).
+std::size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// The heap a loaded tree holds per node, against the bytes of an average line of its file.
+void treeMemoryFigure(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(u"tree-memory.txt"_s);
+    const QByteArray bytes = treeFile();
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0)
+        qFatal("cannot write the tree file");
+    out.close();
+    const qsizetype lines = bytes.count('\n');
+    QTreeWidget tree;
+    tree.resize(400, 600);
+    tree.show();
+    QCoreApplication::processEvents();
+    const std::size_t before = heapInUse();
+    documents::loadTreeFile(&tree, path);
+    QCoreApplication::processEvents();
+    const std::size_t after = heapInUse();
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        ++nodes;
+    if (nodes != lines)
+        qFatal("the tree holds %d nodes of %lld lines", nodes, qlonglong(lines));
+    print("tree_memory", double(after - before) / nodes, double(bytes.size()) / double(lines));
+}
+
 // 16 folders, each with 24 folders, each with 25 folders: 10,000 folders.
 void makeFolders(const QString &root)
 {
@@ -193,6 +230,8 @@ int main(int argc, char *argv[])
         qFatal("no temporary folder");
     if (only.isEmpty() || only.contains(u"tree"_s))
         treeFigure(dir);
+    if (only.isEmpty() || only.contains(u"tree_memory"_s))
+        treeMemoryFigure(dir);
     if (only.isEmpty() || only.contains(u"folders"_s))
         foldersFigure(dir);
     if (only.isEmpty() || only.contains(u"click"_s))

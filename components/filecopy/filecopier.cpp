@@ -3,6 +3,7 @@
 #include "components/filecopy/filecopydialog.h"
 #include "components/httpdownload.h"
 #include "platform/filewrite.h"
+#include "platform/folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -202,7 +203,16 @@ void FileCopier::startNextJob()
         return;
     }
     m_createdFolders = missingFolders(job.targetFolder);
-    if (!QDir().mkpath(job.targetFolder)) {
+    if (!m_rootFolder.isEmpty()) {
+        // below the root no symbolic link is followed, neither to a folder nor to the file
+        QString error = platform::makeFolderBelow(m_rootFolder, job.targetFolder);
+        if (error.isEmpty())
+            platform::reachedWithoutLinks(m_rootFolder, m_filePath, &error);
+        if (!error.isEmpty()) {
+            endJob(Outcome::Failed, u"Błąd zapisu: %1"_s.arg(error));
+            return;
+        }
+    } else if (!QDir().mkpath(job.targetFolder)) {
         endJob(Outcome::Failed, u"Błąd zapisu: nie można utworzyć folderu %1"_s.arg(
                                     QDir::toNativeSeparators(job.targetFolder)));
         return;
@@ -337,7 +347,7 @@ void FileCopier::closeFile(bool keep, Outcome outcome, const QString &message)
     QSaveFile *file = m_file.release();
     auto error = std::make_shared<QString>();
     QThread *worker = QThread::create([file, keep, error] {
-        if (keep && !file->commit())
+        if (keep && !platform::commitSaveFile(*file, error.get()) && error->isEmpty())
             *error = platform::fileErrorReason(*file);
         // Not committed: the temporary file goes with the object, the target stays as it was.
         delete file;

@@ -72,6 +72,11 @@ public:
     // when the address names no file or the name could leave the target folder.
     static QString fileNameOf(const QUrl &url);
 
+    // The folder (the application folder) that every target folder lies below: folders and
+    // files are then made there without following a symbolic link, and a job whose way goes
+    // through one fails with a message naming it. Empty (the default): no such check.
+    void setRootFolder(const QString &folder) { m_rootFolder = folder; }
+
     // Settings. The defaults are those of the program.
     QString userAgent() const { return m_userAgent; }
     void setUserAgent(const QString &agent) { m_userAgent = agent; }
@@ -127,6 +132,7 @@ private:
     std::unique_ptr<QSaveFile> m_file;
     QString m_filePath;
     QStringList m_createdFolders; // made for the job's file, deepest first
+    QString m_rootFolder;
     QByteArray m_buffer;
     qint64 m_written = 0;
     QString m_writeError;

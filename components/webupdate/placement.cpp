@@ -1,7 +1,9 @@
 #include "components/webupdate/placement.h"
 
 #include "components/webupdate/manifest.h"
+#include "platform/filewrite.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,7 @@ struct JournalEntry {
     int index = 0;
     bool hadOld = false;
     QString target;
+    QByteArray sha256; // hex, of the new file; empty in a journal of an earlier version
 };
 
 struct Journal {
@@ -57,15 +60,30 @@ bool present(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+// The SHA-256 of a regular file's content, hex; empty when it is no regular file or unreadable.
+QByteArray sha256Of(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return {};
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
 bool writeJournal(const QString &staging, const Journal &journal)
 {
     QByteArray text = QByteArray(journalMagic) + '\n' + (journal.done ? "done\n" : "placing\n");
     for (const QString &folder : journal.folders)
         text += "dir\t" + folder.toUtf8() + '\n';
     for (const JournalEntry &e : journal.entries)
-        text += QByteArray::number(e.index) + '\t' + (e.hadOld ? '1' : '0') + '\t' + e.target.toUtf8() + '\n';
+        text += QByteArray::number(e.index) + '\t' + (e.hadOld ? '1' : '0') + '\t' + e.sha256 + '\t' +
+                e.target.toUtf8() + '\n';
     QSaveFile file(QDir(staging).filePath(u"journal"_s));
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    QString reason;
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && platform::commitSaveFile(file, &reason);
 }
 
 // nullopt when there is no journal or it cannot be trusted; *exists tells which.
@@ -91,12 +109,16 @@ std::optional<Journal> readJournal(const QString &staging, bool *exists)
             journal.folders << folder;
             continue;
         }
+        // index, old copy 1/0, [SHA-256 of the new file,] target
         bool ok = false;
         JournalEntry e;
         e.index = fields.value(0).toInt(&ok);
-        e.target = QString::fromUtf8(fields.value(2));
-        if (fields.size() != 3 || !ok || e.index < 0 || (fields[1] != "0" && fields[1] != "1") ||
-            !isSafeTargetName(e.target))
+        e.target = QString::fromUtf8(fields.value(fields.size() - 1));
+        if (fields.size() == 4)
+            e.sha256 = fields[2];
+        if ((fields.size() != 3 && fields.size() != 4) || !ok || e.index < 0 ||
+            (fields[1] != "0" && fields[1] != "1") || !isSafeTargetName(e.target) ||
+            (fields.size() == 4 && (e.sha256.size() != 64 || QByteArray::fromHex(e.sha256).toHex() != e.sha256)))
             return std::nullopt;
         e.hadOld = fields[1] == "1";
         journal.entries << e;
@@ -118,8 +140,9 @@ void rollBack(const QString &appFolder, const QString &staging, const Journal &j
             if (present(dest))
                 QFile::remove(dest);
             QFile::rename(old, dest);
-        } else if (!it->hadOld && !present(partPath(staging, it->index))) {
-            QFile::remove(dest); // the new file had been renamed in
+        } else if (!it->hadOld && !present(partPath(staging, it->index)) && !it->sha256.isEmpty() &&
+                   sha256Of(dest) == it->sha256) {
+            QFile::remove(dest); // the new file had been renamed in: only that file, by its content
         }
     }
     const QDir app(appFolder);
@@ -207,7 +230,12 @@ PlacementOutcome placeUpdateFiles(const QString &appFolder, const QList<Placemen
             if (!present(root + u'/' + folder) && !journal.folders.contains(folder))
                 journal.folders << folder;
         }
-        journal.entries << JournalEntry{i, present(dest), f.target};
+        const QByteArray sha256 = sha256Of(f.staged);
+        if (sha256.isEmpty()) {
+            *why = u"%1 cannot be read"_s.arg(f.staged);
+            return PlacementOutcome::Refused;
+        }
+        journal.entries << JournalEntry{i, present(dest), f.target, sha256};
         dests << dest;
     }
 

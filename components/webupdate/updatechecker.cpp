@@ -146,7 +146,9 @@ void UpdateChecker::onReadyRead()
     if (!m_reply)
         return;
     const QByteArray chunk = m_reply->readAll();
-    if (chunk.isEmpty())
+    // The body of any answer but 200 (a server's error page) is no part of a file, a manifest
+    // or a signature: dropped unread, never written nor counted against a size.
+    if (chunk.isEmpty() || m_reply->statusCode() != 200)
         return;
     if (m_stage == Stage::File) {
         const ManifestFile &f = m_manifest->files.at(m_fileIndex);
@@ -337,8 +339,7 @@ void UpdateChecker::fileArrived(Fetch fetch, int httpStatus)
         end(Result::Failed, u"%1: no connection"_s.arg(f.url.toString()));
         return;
     case Fetch::NotFound:
-        end(httpStatus == 404 || httpStatus == 410 ? Result::NoFilesOnServer : Result::Failed,
-            u"%1: not on the server (HTTP status %2)"_s.arg(f.url.toString()).arg(httpStatus));
+        end(Result::NoFilesOnServer, u"%1: not on the server (HTTP status %2)"_s.arg(f.url.toString()).arg(httpStatus));
         return;
     case Fetch::Broken:
         end(Result::Failed, u"%1: transfer broken off"_s.arg(f.url.toString()));

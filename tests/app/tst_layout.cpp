@@ -29,6 +29,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using testsupport::AppFolder;
 
@@ -272,6 +275,58 @@ private slots:
         const app::FolderLayout layout = app::decideLayout(installation.program(), kTransport, home.path());
         QCOMPARE(app::prepareApplicationFolder(layout),
                  u"Nie można utworzyć folderu danych %1"_s.arg(layout.applicationFolder));
+    }
+
+    // A data folder, or tarvik/ above it, that another user owns or may write in is refused
+    // with a message naming it, and nothing is copied into it.
+    void foldersOfOthersAreRefused_data()
+    {
+        QTest::addColumn<QString>("folder"); // below the data home
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("owner"); // -1: this user
+        QTest::newRow("tarvik/ writable by everyone") << u"tarvik"_s << 0777 << -1;
+        QTest::newRow("data folder writable by everyone") << u"tarvik/tarvik-2015-transport"_s << 0703 << -1;
+        QTest::newRow("tarvik/ of another user") << u"tarvik"_s << 0755 << 65534;
+        QTest::newRow("data folder of another user") << u"tarvik/tarvik-2015-transport"_s << 0700 << 65534;
+    }
+    void foldersOfOthersAreRefused()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, mode);
+        QFETCH(int, owner);
+        if (owner >= 0 && geteuid() != 0)
+            QSKIP("giving a folder to another user needs the administrator");
+        const Installation installation;
+        QTemporaryDir home;
+        const QString path = home.filePath(folder);
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+        if (owner >= 0)
+            QVERIFY(::chown(QFile::encodeName(path).constData(), uid_t(owner), gid_t(-1)) == 0);
+        const app::FolderLayout layout = app::decideLayout(installation.program(), kTransport, home.path());
+        const QString error = app::prepareApplicationFolder(layout);
+        QVERIFY2(error.startsWith(u"Folder danych %1 "_s.arg(path)), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(layout.applicationFolder + u"/auta.db"_s));
+        QVERIFY(!QFileInfo::exists(layout.applicationFolder + u"/Pobrane"_s));
+        ::chown(QFile::encodeName(path).constData(), geteuid(), gid_t(-1));
+    }
+
+    // Pobrane is a symbolic link planted in the data folder: the start refuses it, naming it,
+    // and makes nothing where it points.
+    void plantedPobraneLinkIsRefused()
+    {
+        const Installation installation;
+        QTemporaryDir home;
+        QTemporaryDir elsewhere;
+        const app::FolderLayout layout = app::decideLayout(installation.program(), kTransport, home.path());
+        QVERIFY(QDir().mkpath(layout.applicationFolder));
+        QVERIFY(::chmod(QFile::encodeName(home.filePath(u"tarvik"_s)).constData(), 0700) == 0);
+        QVERIFY(::chmod(QFile::encodeName(layout.applicationFolder).constData(), 0700) == 0);
+        const QString link = layout.applicationFolder + u"/Pobrane"_s;
+        QVERIFY(QFile::link(elsewhere.path(), link));
+        const QString error = app::prepareApplicationFolder(layout);
+        QVERIFY2(error.contains(link), qPrintable(error));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void noPristineFiles()

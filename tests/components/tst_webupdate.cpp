@@ -11,6 +11,7 @@
 
 #include "tst_webupdate_support.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -593,6 +594,68 @@ private slots:
         QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray("stary program"));
         QCOMPARE(listTree(m_app->path()), before);
         QVERIFY(c->placedFiles().isEmpty());
+    }
+
+    // A listed file the server answers with anything but 200: the answer's body (the server's
+    // error page) is never taken for the file nor counted against its size, and the update
+    // reads as files missing on the server, whatever the body's length.
+    void fileNotServedIsMissingNotBroken_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("404, a page longer than the file") << 404 << QByteArray("<html>" + QByteArray(4000, 'x') + "</html>");
+        QTest::newRow("404, a page as long as the file") << 404 << QByteArray("nie ma pliku");
+        QTest::newRow("404, no page") << 404 << QByteArray();
+        QTest::newRow("403") << 403 << QByteArray("<html>forbidden</html>");
+        QTest::newRow("500") << 500 << QByteArray("<html>" + QByteArray(100, 'e') + "</html>");
+    }
+    void fileNotServedIsMissingNotBroken()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, page);
+        const QList<FileSpec> files{{u"Program"_s, u"p.bin"_s, "nowy program", u"tarvik.bin"_s},
+                                    {u"Dodatek"_s, u"d.bin"_s, "nowy dodatek", u"dodatki/d.bin"_s}};
+        publish(*m_server, u"/upd/m.txt"_s, manifestText(u"1.1"_s, files), m_key);
+        m_server->put(u"/upd/p.bin"_s, "nowy program");
+        m_server->put(u"/upd/d.bin"_s, page, status);
+        writeFile(m_app->filePath(u"tarvik.bin"_s), "stary program");
+        const QStringList before = listTree(m_app->path());
+        auto c = makeChecker();
+        QCOMPARE(runCheck(*c), Result::NewVersion);
+        QSignalSpy progress(c.get(), &UpdateChecker::progress);
+        QCOMPARE(runDownload(*c), Result::NoFilesOnServer);
+        for (const QList<QVariant> &p : std::as_const(progress))
+            if (p.at(0).toInt() == 1)
+                QCOMPARE(p.at(1).toLongLong(), 0); // not a byte of the page counted as the file's
+        QCOMPARE(readFile(m_app->filePath(u"tarvik.bin"_s)), QByteArray("stary program"));
+        QCOMPARE(listTree(m_app->path()), before);
+    }
+
+    // A journal left in the staging folder (by an earlier version, or planted) that says a new
+    // file without an old copy was renamed in: the recovery removes a file of that name only
+    // when it is the very file placed (its content's SHA-256), never another one.
+    void journalRemovesOnlyWhatWasPlaced_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<bool>("removed");
+        const QByteArray userFile = "notatki użytkownika";
+        const QByteArray other = QCryptographicHash::hash("inna treść", QCryptographicHash::Sha256).toHex();
+        const QByteArray same = QCryptographicHash::hash(userFile, QCryptographicHash::Sha256).toHex();
+        QTest::newRow("entry without the file's SHA-256") << QByteArray("0\t0\tczytaj.txt") << false;
+        QTest::newRow("entry naming another content") << "0\t0\t" + other + "\tczytaj.txt" << false;
+        QTest::newRow("entry naming this content: the file placed") << "0\t0\t" + same + "\tczytaj.txt" << true;
+    }
+    void journalRemovesOnlyWhatWasPlaced()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(bool, removed);
+        const QString file = m_app->filePath(u"czytaj.txt"_s);
+        writeFile(file, "notatki użytkownika");
+        QVERIFY(QDir(m_app->path()).mkdir(u".wupdate"_s));
+        writeFile(m_app->filePath(u".wupdate/journal"_s), "TARVIK-UPDATE-JOURNAL 1\nplacing\n" + entry + '\n');
+        webupdate::recoverInterruptedUpdate(m_app->path());
+        QCOMPARE(QFile::exists(file), !removed);
+        QVERIFY(!QFileInfo::exists(m_app->filePath(u".wupdate"_s)));
     }
 
     // A kill after each step of the placement, then the next start or check: every file is

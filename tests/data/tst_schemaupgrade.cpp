@@ -45,7 +45,7 @@ private slots:
         QVERIFY(dir.isValid());
         path = dir.filePath(u"f.db"_s);
         QFile::remove(path);
-        for (const QString &f : QDir(dir.path()).entryList({u"f.db.bak-*"_s}))
+        for (const QString &f : QDir(dir.path()).entryList(QDir::Files))
             QFile::remove(dir.filePath(f));
     }
 
@@ -109,6 +109,62 @@ private slots:
         c.close();
         QCOMPARE(digestOf(path), before);
         QCOMPARE(QDir(dir.path()).entryList({u"f.db.bak-*"_s}), QStringList());
+    }
+
+    // A file of a later layout, written by a newer program, is never changed: not when it
+    // lacks what this program would add, nor when it holds all of it; no copy is made.
+    void newerFileIsNeverChanged_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("lacking the columns this program adds") << u"create table t (a); insert into t values (1);"_s;
+        QTest::newRow("holding everything this program adds")
+            << u"create table t (a, B, c); create table n (a); insert into t values (1, 'x', 2);"_s;
+        QTest::newRow("without a table this program knows") << u"create table u (a);"_s;
+    }
+    void newerFileIsNeverChanged()
+    {
+        QFETCH(QString, content);
+        dbfixture::exec(path, content + u"pragma user_version = 4;"_s);
+        const QByteArray before = digestOf(path);
+        data::Connection c(u"c"_s);
+        c.setDatabase(path);
+        c.open();
+        const SchemaUpgrade::Result r = layout().run(&c, kNow);
+        QCOMPARE(r.outcome, SchemaUpgrade::Outcome::Newer);
+        QVERIFY2(r.error.contains(u"Plik f.db pochodzi z nowszej wersji programu"_s), qPrintable(r.error));
+        QCOMPARE(SchemaUpgrade::versionOf(&c), 4);
+        c.close();
+        QCOMPARE(digestOf(path), before);
+        QCOMPARE(QDir(dir.path()).entryList({u"f.db.bak-*"_s}), QStringList());
+    }
+
+    // Every upgrade that starts, failed or not, leaves a copy; only the newest three copies of
+    // the file stay. Other files of similar names are not the upgrade's to remove.
+    void newestThreeBackupsAreKept()
+    {
+        dbfixture::exec(path, u"create table t (a); insert into t values (1);"_s);
+        const QStringList others{u"f.db.bak-stara"_s, u"f.db.bak-20200101-000000.txt"_s, u"g.db.bak-20200101-000000"_s};
+        for (const QString &name : others + QStringList{u"f.db.bak-20200101-000000"_s, u"f.db.bak-20250101-120000"_s}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        data::Connection c(u"c"_s);
+        c.setDatabase(path);
+        c.open();
+        const SchemaUpgrade failing = layout(u"insert into nowhere values (1)"_s);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(failing.run(&c, kNow.addSecs(i)).outcome, SchemaUpgrade::Outcome::Failed);
+        const QDir folder(dir.path());
+        QCOMPARE(folder.entryList({u"f.db.bak-2*"_s}, QDir::Files, QDir::Name),
+                 (QStringList{u"f.db.bak-20200101-000000.txt"_s, u"f.db.bak-20260315-093000"_s,
+                              u"f.db.bak-20260315-093001"_s, u"f.db.bak-20260315-093002"_s}));
+        QCOMPARE(layout().run(&c, kNow.addSecs(60)).outcome, SchemaUpgrade::Outcome::Upgraded);
+        c.close();
+        QCOMPARE(folder.entryList({u"f.db.bak-2*"_s}, QDir::Files, QDir::Name),
+                 (QStringList{u"f.db.bak-20200101-000000.txt"_s, u"f.db.bak-20260315-093001"_s,
+                              u"f.db.bak-20260315-093002"_s, u"f.db.bak-20260315-093100"_s}));
+        for (const QString &name : others)
+            QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name));
     }
 
 private:

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -218,6 +219,40 @@ private slots:
         QCOMPARE(done.first().at(1).value<FileCopier::Outcome>(), FileCopier::Outcome::Failed);
         QCOMPARE(server->requestCount(), 1);
         QCOMPARE(folders(), after);
+    }
+
+    // A symbolic link planted below the application folder is never followed: the download
+    // is refused before anything is fetched, and nothing appears where the link points.
+    void plantedLinkIsNotFollowed_data()
+    {
+        QTest::addColumn<QString>("link"); // below the application folder, to the outside folder
+        QTest::addColumn<QString>("target"); // below the outside folder
+        QTest::newRow("Pobrane") << u"Pobrane"_s << QString();
+        QTest::newRow("a category folder") << u"Pobrane/Kadry"_s << QString();
+        QTest::newRow("the file's name, to a file yet to be") << u"Pobrane/Kadry/Umowy/Umowa.rtf"_s
+                                                              << u"Umowa.rtf"_s;
+    }
+    void plantedLinkIsNotFollowed()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        serve(u"ulvex/Kadry/Umowy/Umowa.rtf"_s, "{\\rtf1 umowa}");
+        QTemporaryDir outside;
+        const QString linkPath = folder->file(link);
+        QVERIFY(QDir().mkpath(QFileInfo(linkPath).path()));
+        QVERIFY(QFile::link(QDir(outside.path()).filePath(target), linkPath));
+        setDocuments(u"('Umowa.rtf', 'Kadry\\Umowy\\')"_s);
+        start(u"TARVIK 2015 - TRANSPORT"_s);
+        QSignalSpy done(gl()->WebCopy1, &FileCopier::jobFinished);
+        QSignalSpy ended(gl()->WebCopy1, &FileCopier::finished);
+        gl()->DBGrid2DblClick();
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(done.first().at(1).value<FileCopier::Outcome>(), FileCopier::Outcome::Failed);
+        QVERIFY2(done.first().at(3).toString().contains(QDir::toNativeSeparators(linkPath)),
+                 qPrintable(done.first().at(3).toString()));
+        QCOMPARE(server->requestCount(), 0);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(QFileInfo(linkPath).isSymLink());
     }
 
     void secondRequestDuringTransferStartsNothing()

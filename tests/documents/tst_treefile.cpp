@@ -216,6 +216,45 @@ private slots:
         QCOMPARE(tree.topLevelItem(count - 1)->text(0), first);
     }
 
+    // Many tiny lines under the size limit: the tree keeps the first maxTreeNodes of them and
+    // the message names the file; a file of exactly that many lines is read whole.
+    void loadOfTooManyLinesKeepsTheFirstAndNamesIt_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("one line too many") << documents::maxTreeNodes + 1 << true;
+        QTest::newRow("a million one-character lines") << 1000000 << true;
+        QTest::newRow("exactly the limit") << documents::maxTreeNodes << false;
+    }
+    void loadOfTooManyLinesKeepsTheFirstAndNamesIt()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
+        QByteArray bytes;
+        bytes.reserve(qsizetype(lines) * 3);
+        for (int i = 0; i < lines; ++i)
+            bytes += i % 2 == 0 ? "a\n" : "\tb\n"; // a node with one child, again and again
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, bytes);
+        QTreeWidget tree;
+        QString message;
+        try {
+            documents::loadTreeFile(&tree, path);
+        } catch (const data::Error &e) {
+            message = e.message();
+        }
+        if (cut)
+            QCOMPARE(message, u"Plik \"%1\" ma więcej niż %2 wierszy; wczytano tylko jego początek"_s.arg(path).arg(
+                                  documents::maxTreeNodes));
+        else
+            QCOMPARE(message, QString());
+        int nodes = tree.topLevelItemCount();
+        for (int i = 0; i < tree.topLevelItemCount(); ++i)
+            nodes += tree.topLevelItem(i)->childCount();
+        QCOMPARE(nodes, documents::maxTreeNodes);
+        QCOMPARE(documents::parseTreeFile(bytes, path).error, message);
+    }
+
     void missingFileLeavesTheTreeAlone()
     {
         QTemporaryDir dir;

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -344,6 +345,10 @@ private slots:
                      qPrintable(recorder->messages[0]));
             QVERIFY(run.grid()->isColumnHidden(run.nearestColumn()));
             QVERIFY(!run.page()->DeadlinesBar->isVisible());
+            // neither the vehicle's folder nor printing, which read what the file lacks
+            QVERIFY(run.page()->AdvGlowButton40->isVisible());
+            QVERIFY(!run.page()->AdvGlowButton43->isVisible());
+            QVERIFY(!run.page()->AdvGlowButton44->isVisible());
             run.editVehicle(1, [](VehicleDialog *d) {
                 for (int page = 0; page < VehicleDialog::PageCount; ++page)
                     QCOMPARE(d->pager->isTabVisible(page), page == VehicleDialog::PageOgolne ||
@@ -355,6 +360,38 @@ private slots:
         }
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(digestOf(path), digest);
+        QCOMPARE(QDir(folder.path()).entryList({u"auta.db.bak-*"_s}), QStringList());
+    }
+
+    // A file of a later layout (written by a newer program) is never changed, whatever it
+    // lacks: the user is told where it comes from, the register lists its vehicles, and the
+    // fleet's pages, column and buttons stay hidden.
+    void newerLayoutIsNeverChanged()
+    {
+        AppFolder folder;
+        writeEarlierLayout(folder);
+        folder.exec(kAuta, u"pragma user_version = 3"_s);
+        const QString path = folder.file(kAuta);
+        const QByteArray digest = digestOf(path);
+        {
+            Running run(folder);
+            QCOMPARE(recorder->messages.size(), 1);
+            QVERIFY2(recorder->messages[0].contains(u"pochodzi z nowszej wersji programu"_s),
+                     qPrintable(recorder->messages[0]));
+            QCOMPARE(run.fdb()->adauta->recordCount(), 3);
+            QVERIFY(run.grid()->isColumnHidden(run.nearestColumn()));
+            QVERIFY(!run.page()->AdvGlowButton43->isVisible());
+            QVERIFY(!run.page()->AdvGlowButton44->isVisible());
+            run.editVehicle(0, [](VehicleDialog *d) {
+                for (int page = 0; page < VehicleDialog::PageCount; ++page)
+                    QCOMPARE(d->pager->isTabVisible(page), page == VehicleDialog::PageOgolne ||
+                                                               page == VehicleDialog::PageDaneTechniczne ||
+                                                               page == VehicleDialog::PageUwagi);
+                QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+            });
+        }
+        QCOMPARE(digestOf(path), digest);
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"3"_s});
         QCOMPARE(QDir(folder.path()).entryList({u"auta.db.bak-*"_s}), QStringList());
     }
 
@@ -1083,6 +1120,41 @@ private slots:
         }
         platform::setShellOpenHandler({});
         QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // "Dokumenty" never makes the vehicle's folder through a symbolic link planted below the
+    // application folder: it says which one, and nothing appears where the link points.
+    void vehicleDocumentsFolderThroughALinkIsRefused_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("Pobrane") << u"Pobrane"_s;
+        QTest::newRow("Pobrane/Pojazdy") << u"Pobrane/Pojazdy"_s;
+    }
+    void vehicleDocumentsFolderThroughALinkIsRefused()
+    {
+        QFETCH(QString, link);
+        AppFolder folder;
+        prepareFleet(folder);
+        QTemporaryDir elsewhere;
+        const QString linkPath = QDir(folder.path()).filePath(link);
+        QVERIFY(QDir().mkpath(QFileInfo(linkPath).path()));
+        QVERIFY(QFile::link(elsewhere.path(), linkPath));
+        QStringList opened;
+        platform::setShellOpenHandler([&opened](const QString &target) {
+            opened << target;
+            return true;
+        });
+        {
+            Running run(folder);
+            QTest::mouseClick(run.grid()->viewport(), Qt::LeftButton, {}, run.grid()->cellRect(0, 0).center());
+            QTest::mouseClick(run.page()->AdvGlowButton43, Qt::LeftButton);
+        }
+        platform::setShellOpenHandler({});
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(recorder->messages.size(), 1);
+        QVERIFY2(recorder->messages[0].contains(QDir::toNativeSeparators(linkPath)), qPrintable(recorder->messages[0]));
+        recorder->messages.clear();
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void safeFolderName_data()

@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,7 +227,62 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(statusOf(answer), 200, 5000);
     }
 
+    // The server as a program of its own, its descriptor table filled by accepted connections
+    // that say nothing, and more waiting: it does not spin on the connections it cannot take
+    // (a few failed accepts a second, not thousands), and serves again once they are gone.
+    void descriptorTableFullOfIdleConnectionsDoesNotSpin()
+    {
+        QProcess server;
+        server.setChildProcessModifier([] {
+            const rlimit low{64, 64};
+            setrlimit(RLIMIT_NOFILE, &low);
+        });
+        server.start(QStringLiteral(DOCSERVER_EXECUTABLE), {u"--root"_s, m_dir->filePath(u"root"_s), u"--port"_s, u"0"_s});
+        QVERIFY(server.waitForStarted());
+        const auto stop = qScopeGuard([&server] {
+            server.kill();
+            server.waitForFinished();
+        });
+        QByteArray said;
+        while (!said.contains('\n') && server.waitForReadyRead(20000))
+            said += server.readAllStandardOutput();
+        const QRegularExpressionMatch m = QRegularExpression(u":(\\d+)/"_s).match(QString::fromUtf8(said));
+        QVERIFY2(m.hasMatch(), said.constData());
+        const quint16 port = quint16(m.captured(1).toUInt());
+        // one request served first: every kind of object the server makes has been met
+        QCOMPARE(statusOf(get(port, "/ulvex/a.doc")), 200);
+
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 120; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, port);
+        }
+        const QString fds = u"/proc/%1/fd"_s.arg(server.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(fds).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size() >= 64,
+                                 10000);
+        const double before = processorMs(server.processId());
+        QTest::qWait(3000);
+        const double spent = processorMs(server.processId()) - before;
+        QVERIFY2(spent >= 0 && spent < 450, qPrintable(u"the server spent %1 ms of processor time in 3 s"_s.arg(spent)));
+
+        idle.clear();
+        QCOMPARE(statusOf(get(port, "/ulvex/a.doc")), 200);
+    }
+
 private:
+    // The processor time a process has used so far (user and system), in ms; -1 when unknown.
+    static double processorMs(qint64 pid)
+    {
+        QFile stat(u"/proc/%1/stat"_s.arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return -1;
+        return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<tools::DocServer> m_server;
 };

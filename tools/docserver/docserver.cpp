@@ -5,12 +5,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -275,19 +282,67 @@ DocServer::DocServer(const QString &root, QObject *parent)
 {
     connect(m_server, &QTcpServer::newConnection, this, &DocServer::acceptConnections);
     connect(m_server, &QTcpServer::acceptError, this, &DocServer::acceptFailed);
+    m_acceptRetry.setSingleShot(true);
+    m_acceptRetry.setInterval(acceptRetryMs);
+    connect(&m_acceptRetry, &QTimer::timeout, this, [this] {
+        if (m_acceptNotifier)
+            m_acceptNotifier->setEnabled(true);
+        else if (m_server->isListening())
+            m_server->resumeAccepting();
+    });
 }
 
 DocServer::~DocServer() = default;
 
 bool DocServer::listen(quint16 port)
 {
-    return m_server->listen(QHostAddress::LocalHost, port);
+    if (!m_server->listen(QHostAddress::LocalHost, port))
+        return false;
+#ifdef Q_OS_UNIX
+    // The toolkit takes a failed accept for lack of descriptors (EMFILE) as passing and tries
+    // again at once, round after round, at full speed. The server accepts on its own instead:
+    // the toolkit's notifier stays off, and a failed accept pauses accepting for a while.
+    m_server->pauseAccepting();
+    m_acceptNotifier = new QSocketNotifier(m_server->socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &DocServer::acceptOwn);
+    m_acceptNotifier->setEnabled(true);
+#endif
+    return true;
 }
 
 void DocServer::close()
 {
+    delete m_acceptNotifier;
+    m_acceptNotifier = nullptr;
+    m_acceptRetry.stop();
     m_server->close();
 }
+
+#ifdef Q_OS_UNIX
+void DocServer::acceptOwn()
+{
+    for (;;) {
+        const int fd = ::accept4(int(m_server->socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // no descriptor (or memory) left: the connection waits in the kernel meanwhile
+                m_acceptNotifier->setEnabled(false);
+                m_acceptRetry.start();
+            }
+            return;
+        }
+        auto *socket = new QTcpSocket;
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
+        new DocServerConnection(this, socket);
+    }
+}
+#endif
 
 quint16 DocServer::port() const
 {
@@ -321,10 +376,7 @@ void DocServer::acceptConnections()
 void DocServer::acceptFailed()
 {
     m_server->pauseAccepting();
-    QTimer::singleShot(acceptRetryMs, this, [this] {
-        if (m_server->isListening())
-            m_server->resumeAccepting();
-    });
+    m_acceptRetry.start();
 }
 
 int runDocServer(const QStringList &arguments)

@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+class QSocketNotifier;
 class QTcpServer;
 
 namespace tools
@@ -67,10 +69,13 @@ signals:
 private:
     void acceptConnections();
     void acceptFailed();
+    void acceptOwn();
     friend class DocServerConnection;
 
     QString m_root;
     QTcpServer *m_server = nullptr;
+    QSocketNotifier *m_acceptNotifier = nullptr; // the server's own accepting (Unix)
+    QTimer m_acceptRetry;                         // accepting again after a failed accept
     DocServerFault m_fault;
     QHash<QString, DocServerFault> m_pathFaults;
     int m_requests = 0;
