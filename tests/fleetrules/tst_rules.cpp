@@ -1,0 +1,158 @@
+// The fleet's rules without a window: numbers typed the Polish way, the order of fills on the
+// odometer, the mileage after a correction, and kinds of obligations in other letters.
+#include "data/connection.h"
+#include "data/query.h"
+#include "data/schemaupgrade.h"
+#include "fleet/deadlines.h"
+#include "fleet/fleet.h"
+#include "fleet/fleetlog.h"
+#include "fleet/lists.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace fleet;
+
+class TestRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numbersTypedThePolishWay_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("value");
+        QTest::newRow("space") << u"412 380"_s << true << 412380.0;
+        QTest::newRow("no-break space") << u"412\u00A0380"_s << true << 412380.0;
+        QTest::newRow("narrow no-break space") << u"90\u202F000"_s << true << 90000.0;
+        QTest::newRow("grouped with comma") << u"1 250,50"_s << true << 1250.5;
+        QTest::newRow("point") << u"1250.50"_s << true << 1250.5;
+        QTest::newRow("one decimal") << u"1250,5"_s << true << 1250.5;
+        QTest::newRow("blanks around") << u"  90 000 "_s << true << 90000.0;
+        QTest::newRow("words") << u"90 tys."_s << false << 0.0;
+        QTest::newRow("two separators") << u"1.250,50"_s << false << 0.0;
+        QTest::newRow("unit") << u"412 380 km"_s << false << 0.0;
+        QTest::newRow("blank") << u"  "_s << false << 0.0;
+    }
+    void numbersTypedThePolishWay()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, valid);
+        QFETCH(double, value);
+        const std::optional<double> n = parseNumber(typed);
+        QCOMPARE(n.has_value(), valid);
+        if (valid)
+            QCOMPARE(*n, value);
+        // a value stored as text by an earlier version reads the same way
+        QCOMPARE(numberOf(QVariant(typed)).has_value(), valid);
+    }
+
+    void odometerOrder_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<qint64>("km");
+        QTest::addColumn<QString>("refusal"); // the start of it; empty: taken
+        // fills of 10 and 12 March, the 12th twice: 100 100 then 100 300
+        QTest::newRow("after all") << QDate(2026, 3, 13) << qint64(100400) << QString();
+        QTest::newRow("lower than the day before") << QDate(2026, 3, 11) << qint64(99000) << u"Stan licznika 99"_s;
+        QTest::newRow("between, fitting") << QDate(2026, 3, 11) << qint64(100050) << QString();
+        QTest::newRow("higher than a later fill") << QDate(2026, 3, 11) << qint64(100200)
+                                                   << u"Stan licznika 100"_s;
+        QTest::newRow("same day, lower than one entered before") << QDate(2026, 3, 12) << qint64(100200)
+                                                                  << u"Stan licznika 100"_s;
+        QTest::newRow("same day, higher") << QDate(2026, 3, 12) << qint64(100350) << QString();
+    }
+    void odometerOrder()
+    {
+        QFETCH(QDate, day);
+        QFETCH(qint64, km);
+        QFETCH(QString, refusal);
+        const QList<Reading> others = {{QDate(2026, 3, 10), 100000, true},
+                                       {QDate(2026, 3, 12), 100100, true},
+                                       {QDate(2026, 3, 12), 100300, true}};
+        const QString got = odometerRefusal(others, day, km);
+        if (refusal.isEmpty())
+            QCOMPARE(got, QString());
+        else
+            QVERIFY2(got.startsWith(refusal), qPrintable(got));
+    }
+
+    void mileageFollowsTheReadings_data()
+    {
+        QTest::addColumn<QList<qint64>>("readings");
+        QTest::addColumn<qint64>("typed"); // -1: none
+        QTest::addColumn<qint64>("mileage"); // -1: none
+        QTest::newRow("typo corrected") << QList<qint64>{410000, 416650} << qint64(-1) << qint64(416650);
+        QTest::newRow("every fill deleted") << QList<qint64>{} << qint64(-1) << qint64(-1);
+        QTest::newRow("typed above the readings") << QList<qint64>{410000} << qint64(450000) << qint64(450000);
+        QTest::newRow("a reading above the typed") << QList<qint64>{460000} << qint64(450000) << qint64(460000);
+    }
+    void mileageFollowsTheReadings()
+    {
+        QFETCH(QList<qint64>, readings);
+        QFETCH(qint64, typed);
+        QFETCH(qint64, mileage);
+        const std::optional<qint64> got =
+            mileageOf(readings, typed < 0 ? std::nullopt : std::optional<qint64>(typed));
+        QCOMPARE(got.value_or(-1), mileage);
+    }
+
+    // A renewal typed in other letters or with blanks supersedes the row it renews; the
+    // mileages stored as typed text count as numbers.
+    void kindsInOtherLettersAreOneKind()
+    {
+        QTemporaryDir dir;
+        data::Connection c(u"c"_s);
+        c.setDatabase(dir.filePath(u"auta.db"_s));
+        c.open();
+        data::Query(&c, u"create table auta (id, NRREJ, MARKA, TYP)"_s).run();
+        data::Query(&c, u"create table oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, WART)"_s).run();
+        data::Query(&c, u"create table ac (WAZNA, UBEZP, NR, WART)"_s).run();
+        data::Query(&c, u"create table nw (WAZNA, UBEZP, NRPOLISY, WARTOSC)"_s).run();
+        data::Query(&c, u"create table wineta (WAZNA, UBEZP, NRPOLISY, WARTOSC)"_s).run();
+        QCOMPARE(Fleet::upgrade().run(&c, QDateTime(QDate(2026, 3, 1), QTime(8, 0))).outcome,
+                 data::SchemaUpgrade::Outcome::Upgraded);
+        for (const QString &sql :
+             {u"insert into auta (NRREJ, KLUCZ, PRZEBIEG, COILEKM) values ('WA 1', 'ka', '95 500', '90 000')"_s,
+              u"insert into przeglady (KLUCZAUTA, RODZAJ, WAZNADO) values ('ka', 'Badanie techniczne', '2026-02-01')"_s,
+              u"insert into przeglady (KLUCZAUTA, RODZAJ, WAZNADO) values ('ka', ' BADANIE techniczne ', '2027-02-01')"_s,
+              u"insert into przeglady (KLUCZAUTA, RODZAJ, WAZNADO) values ('ka', 'Legalizacja tachografu', '2027-06-01')"_s,
+              u"insert into serwisy (KLUCZAUTA, LICZNIK) values ('ka', '5 000')"_s})
+            data::Query(&c, sql).run();
+        const FleetDeadlines deadlines = FleetDeadlines::read(&c);
+        const QList<Deadline> of = deadlines.of(u"ka"_s);
+        QCOMPARE(of.size(), 3);
+        QCOMPARE(of[0].what, u"Badanie techniczne"_s);
+        QCOMPARE(of[0].date, QDate(2027, 2, 1));
+        QCOMPARE(of[1].what, u"Legalizacja tachografu"_s);
+        // the service by mileage: 5 000 + 90 000 = 95 000, passed at 95 500
+        QVERIFY(of[2].mileage);
+        QCOMPARE(of[2].dueAt, 95000);
+        QCOMPARE(of[2].kmLeft, -500);
+    }
+
+    // Every list of the description is made by the upgrade with each of its columns.
+    void upgradeMakesEveryDescribedColumn()
+    {
+        QTemporaryDir dir;
+        data::Connection c(u"c"_s);
+        c.setDatabase(dir.filePath(u"auta.db"_s));
+        c.open();
+        data::Query(&c, u"create table auta (id, NRREJ)"_s).run();
+        for (const char *t : {"oc (WAZNADO)", "ac (WAZNA)", "nw (WAZNA)", "wineta (WAZNA)"})
+            data::Query(&c, u"create table "_s + QString::fromLatin1(t)).run();
+        Fleet::upgrade().run(&c, QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+        for (const FleetList &l : fleetLists()) {
+            data::Query q(&c, u"select * from "_s + l.table);
+            QVERIFY2(q.columnIndex(QString::fromUtf16(LinkColumnName)) >= 0, qPrintable(l.table));
+            if (l.madeByUpgrade)
+                for (const ListColumn &col : l.columns)
+                    QVERIFY2(q.columnIndex(col.column) >= 0, qPrintable(l.table + u'.' + col.column));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRules)
+#include "tst_rules.moc"
