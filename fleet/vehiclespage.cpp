@@ -161,6 +161,7 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     connect(AdvGlowButton40, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton40Click);
     connect(AdvGlowButton42, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton42Click);
     connect(AdvGlowButton41, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton41Click);
+    DBGrid6->setDeleteAction([this] { deleteVehicle(); });
     connect(AdvGlowButton43, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton43Click);
     connect(fdb->Dataauta, &QAbstractItemModel::modelReset, AdvGlowButton43,
             [this] {
@@ -299,17 +300,24 @@ void VehiclesPage::AdvGlowButton41Click()
             platform::showMessage(u"Wybierz pojazd"_s);
             return;
         }
-        // a vehicle with rows in its lists takes them along: the user is asked first
-        const QString rows = m_fleet->rowsOfVehicle(ds->field(Fleet::KeyColumn).toString());
-        if (!rows.isEmpty()) {
-            QString name = ds->field(u"NRREJ"_s).toString().trimmed();
-            if (name.isEmpty())
-                name = (ds->field(u"MARKA"_s).toString() + u' ' + ds->field(u"TYP"_s).toString()).trimmed();
-            if (!platform::askOkCancel(u"Usunąć pojazd %1 wraz z %2?"_s.arg(name, rows)))
-                return;
-        }
-        m_fleet->deleteVehicle();
+        deleteVehicle();
     });
+}
+
+// A vehicle with rows in its lists takes them along, "Usuń " and Ctrl+Delete alike: the user
+// is asked first, naming them; one without is deleted as it always was.
+void VehiclesPage::deleteVehicle()
+{
+    data::Dataset *ds = m_fdb->adauta;
+    const QString rows = m_fleet->rowsOfVehicle(ds->field(Fleet::KeyColumn).toString());
+    if (!rows.isEmpty()) {
+        QString name = ds->field(u"NRREJ"_s).toString().trimmed();
+        if (name.isEmpty())
+            name = (ds->field(u"MARKA"_s).toString() + u' ' + ds->field(u"TYP"_s).toString()).trimmed();
+        if (!platform::askOkCancel(u"Usunąć pojazd %1 wraz z %2?"_s.arg(name, rows)))
+            return;
+    }
+    m_fleet->deleteVehicle();
 }
 
 void VehiclesPage::AdvGlowButton43Click()

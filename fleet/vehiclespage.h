@@ -71,6 +71,7 @@ public slots:
     // "Usuń ": deletes the current vehicle and writes the deletion at once, without asking;
     // "Wybierz pojazd" on an empty list.
     void AdvGlowButton41Click();
+    void deleteVehicle();
     // "Dokumenty": the current vehicle's own folder, created on first use, in the desktop's
     // file manager.
     void AdvGlowButton43Click();

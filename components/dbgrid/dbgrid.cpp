@@ -629,6 +629,10 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
         if (m_confirmDelete && !platform::askOkCancel(u"Delete record?"_s))
             return;
         platform::runReported([this, ds] {
+            if (m_deleteAction) {
+                m_deleteAction();
+                return;
+            }
             ds->deleteRecord();
             // A row that leaves the list is gone from the file too: held back for a later
             // apply, it would come back at the next start. Not so in a form that writes its

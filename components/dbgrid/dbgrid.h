@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QTableView>
 
+#include <functional>
+
 namespace data {
 class Dataset;
 class DataSource;
@@ -50,6 +52,9 @@ public:
     // Whether Ctrl+Delete writes the deletion to the file at once (the default) or leaves it
     // with the dataset's other cached changes, for a form that writes them all at its "Ok".
     void setDeleteWritesAtOnce(bool atOnce) { m_deleteWritesAtOnce = atOnce; }
+    // Where the owner deletes a row in its own way (with what belongs to it), Ctrl+Delete runs
+    // `action` after the question instead of deleting and writing the row itself.
+    void setDeleteAction(std::function<void()> action) { m_deleteAction = std::move(action); }
 
     // Sizes the columns to their contents (at most maxWidth pixels each) the first time the
     // grid shows rows on screen (a hidden grid waits until it is shown); the user's own widths
@@ -108,6 +113,7 @@ private:
     QList<GridColumn> m_columns;
     QStringList m_appliedFields; // the dataset's fields when the columns were last applied
     bool m_confirmDelete = false;
+    std::function<void()> m_deleteAction;
     bool m_deleteWritesAtOnce = true;
     bool m_gridLines = true;
     bool m_syncing = false;

@@ -765,24 +765,25 @@ private slots:
             QCOMPARE(list->topLevelItemCount(), 2);
             QTest::mouseClick(run.grid()->viewport(), Qt::LeftButton, {}, run.grid()->cellRect(0, 0).center());
             QCOMPARE(run.fdb()->adauta->field(u"NRREJ"_s).toString(), u"WA 1"_s);
+            // the vehicle has a policy: the question names it, and it goes with the vehicle
+            const QString withPolicy = u"Usunąć pojazd WA 1 wraz z 1 polisą?"_s;
             if (byKeys) {
-                recorder->answers = {true};
+                recorder->answers = {true, true};
                 QTest::keyClick(run.grid(), Qt::Key_Delete, Qt::ControlModifier);
+                QCOMPARE(recorder->questions, (QStringList{u"Delete record?"_s, withPolicy}));
             } else {
-                // the vehicle has a policy: the question names it, and it goes with the vehicle
                 recorder->answers = {true};
                 QTest::mouseClick(run.page()->AdvGlowButton41, Qt::LeftButton);
-                QVERIFY(recorder->answers.isEmpty());
-                QCOMPARE(recorder->questions, QStringList{u"Usunąć pojazd WA 1 wraz z 1 polisą?"_s});
+                QCOMPARE(recorder->questions, QStringList{withPolicy});
             }
+            QVERIFY(recorder->answers.isEmpty());
             QCOMPARE(run.grid()->model()->rowCount(), 1);
             QTRY_COMPARE(list->topLevelItemCount(), 1);
             QCOMPARE(list->topLevelItem(0)->text(0), u"WB 2"_s);
         }
         QCOMPARE(folder.query(kAuta, u"select NRREJ from auta"_s), QStringList{u"WB 2"_s});
-        // "Usuń " takes the vehicle's policy along in the same write
-        if (!byKeys)
-            QCOMPARE(folder.query(kAuta, u"select KLUCZAUTA from oc"_s), QStringList{u"kb"_s});
+        // the vehicle's policy goes along in the same write
+        QCOMPARE(folder.query(kAuta, u"select KLUCZAUTA from oc"_s), QStringList{u"kb"_s});
         QVERIFY(recorder->messages.isEmpty());
     }
 
