@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -207,37 +209,38 @@ QString folderTag(const QString &key)
 
 } // namespace
 
+QString Fleet::wantedDocumentsFolder(const QString &registration, const QString &key) const
+{
+    const QString name = registration.trimmed().isEmpty() ? u"pojazd"_s : registration;
+    return QDir(m_fdb->applicationFolder())
+        .filePath(u"Pobrane/Pojazdy/"_s + safeFolderName(name) + (key.isEmpty() ? QString() : folderTag(key)));
+}
+
 QString Fleet::documentsFolder(const QString &registration, const QString &key) const
 {
-    const QDir base(QDir(m_fdb->applicationFolder()).filePath(u"Pobrane/Pojazdy"_s));
-    const QString name = registration.trimmed().isEmpty() ? u"pojazd"_s : registration;
-    const QString wanted = safeFolderName(name) + folderTag(key);
-    if (key.isEmpty())
-        return base.filePath(safeFolderName(name));
-    if (base.exists()) {
-        // the vehicle's folder under an earlier registration
-        const QStringList tagged =
-            base.entryList({u"*"_s + folderTag(key)}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        if (tagged.contains(wanted))
-            return base.filePath(wanted);
-        if (!tagged.isEmpty())
-            return base.filePath(tagged.first());
-        // a folder an earlier version named by the registration alone
-        const QString legacy = safeFolderName(name, 120);
-        const QFileInfo old(base.filePath(legacy));
-        if (!registration.trimmed().isEmpty() && old.isDir() && !old.isSymLink())
-            return old.absoluteFilePath();
-    }
-    return base.filePath(wanted);
+    const QString wanted = wantedDocumentsFolder(registration, key);
+    const QDir base = QFileInfo(wanted).dir();
+    if (key.isEmpty() || !base.exists())
+        return wanted;
+    // the vehicle's folder under an earlier registration
+    const QStringList tagged =
+        base.entryList({u"*"_s + folderTag(key)}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    if (tagged.contains(QFileInfo(wanted).fileName()))
+        return wanted;
+    if (!tagged.isEmpty())
+        return base.filePath(tagged.first());
+    // a folder an earlier version named by the registration alone
+    const QFileInfo old(base.filePath(safeFolderName(registration, 120)));
+    if (!registration.trimmed().isEmpty() && old.isDir() && !old.isSymLink())
+        return old.absoluteFilePath();
+    return wanted;
 }
 
 QString Fleet::prepareDocumentsFolder(const QString &registration, const QString &key, QString *error) const
 {
     const QString root = m_fdb->applicationFolder();
     const QString found = documentsFolder(registration, key);
-    const QDir base(QDir(root).filePath(u"Pobrane/Pojazdy"_s));
-    const QString name = registration.trimmed().isEmpty() ? u"pojazd"_s : registration;
-    const QString wanted = key.isEmpty() ? found : base.filePath(safeFolderName(name) + folderTag(key));
+    const QString wanted = wantedDocumentsFolder(registration, key);
     QString message;
     if (!platform::reachedWithoutLinks(root, found, &message) || !platform::reachedWithoutLinks(root, wanted, &message)) {
         if (error)
@@ -282,45 +285,29 @@ QString Fleet::rowsOfVehicle(const QString &key) const
 {
     if (!m_available || key.isEmpty())
         return {};
-    // instrumental case, as the question says "wraz z ..."
-    struct Noun {
-        QString one, many;
-        qint64 count = 0;
-    };
-    QList<Noun> nouns;
-    auto noun = [&nouns](const FleetList &l) -> Noun & {
-        const QString one = l.table == u"tankowania"_s  ? u"tankowaniem"_s
-                            : l.table == u"serwisy"_s   ? u"przeglądem serwisowym"_s
-                            : l.table == u"kolizje"_s   ? u"kolizją"_s
-                            : l.table == u"wineta"_s    ? u"winietą"_s
-                            : l.table == u"przeglady"_s ? u"przeglądem okresowym"_s
-                                                        : u"polisą"_s;
-        for (Noun &n : nouns)
-            if (n.one == one)
-                return n;
-        const QString many = l.table == u"tankowania"_s  ? u"tankowaniami"_s
-                             : l.table == u"serwisy"_s   ? u"przeglądami serwisowymi"_s
-                             : l.table == u"kolizje"_s   ? u"kolizjami"_s
-                             : l.table == u"wineta"_s    ? u"winietami"_s
-                             : l.table == u"przeglady"_s ? u"przeglądami okresowymi"_s
-                                                         : u"polisami"_s;
-        nouns.append({one, many, 0});
-        return nouns.last();
-    };
+    // counted by what the question calls them: the insurance kinds are all "polisy"
+    QList<std::pair<const FleetList *, qint64>> counts;
     for (const FleetList &l : fleetLists()) {
+        qint64 n = 0;
         try {
             data::Query q(m_fdb->aDConnection4, u"select count(*) from %1 where KLUCZAUTA = ?1"_s.arg(l.table));
             q.bind(1, key);
             if (q.next())
-                noun(l).count += q.value(0).toLongLong();
+                n = q.value(0).toLongLong();
         } catch (const data::Error &) {
             // a table the file lacks holds nothing of the vehicle
         }
+        auto same = std::find_if(counts.begin(), counts.end(),
+                                 [&l](const auto &c) { return c.first->withRows == l.withRows; });
+        if (same == counts.end())
+            counts.append({&l, n});
+        else
+            same->second += n;
     }
     QStringList parts;
-    for (const Noun &n : std::as_const(nouns))
-        if (n.count > 0)
-            parts << (n.count == 1 ? u"1 "_s + n.one : u"%1 %2"_s.arg(n.count).arg(n.many));
+    for (const auto &[list, n] : std::as_const(counts))
+        if (n > 0)
+            parts << (n == 1 ? u"1 "_s + list->withOneRow : u"%1 %2"_s.arg(n).arg(list->withRows));
     return parts.join(u", "_s);
 }
 

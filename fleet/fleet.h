@@ -133,6 +133,8 @@ private:
     static constexpr std::size_t FirstDeadlineRows = 2000;
     static constexpr qint64 SliceMillis = 8;
     void readDeadlines(std::size_t rows, qint64 millis);
+    // The path the vehicle's documents folder has under its present registration.
+    QString wantedDocumentsFolder(const QString &registration, const QString &key) const;
     void dropReader();
 
     data::DataModule *m_fdb;

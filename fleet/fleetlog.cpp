@@ -102,11 +102,12 @@ QString odometerRefusal(const QList<Reading> &others, const QDate &day, qint64 k
         if (!r.date.isValid())
             continue;
         const bool before = r.date < day || (r.date == day && r.enteredBefore);
+        if (before ? r.km <= km : r.km >= km)
+            continue;
         const QString at = u"%1: %2 km"_s.arg(r.date.toString(u"dd.MM.yyyy"_s), pl.toString(r.km));
-        if (before && r.km > km)
-            return u"Stan licznika %1 km jest niższy niż przy poprzednim tankowaniu (%2)."_s.arg(pl.toString(km), at);
-        if (!before && r.km < km)
-            return u"Stan licznika %1 km jest wyższy niż przy późniejszym tankowaniu (%2)."_s.arg(pl.toString(km), at);
+        return (before ? u"Stan licznika %1 km jest niższy niż przy poprzednim tankowaniu (%2)."_s
+                       : u"Stan licznika %1 km jest wyższy niż przy późniejszym tankowaniu (%2)."_s)
+            .arg(pl.toString(km), at);
     }
     return {};
 }

@@ -198,31 +198,30 @@ VehicleLists readVehicleLists(data::Connection *db, const QString &key)
     l.policies.fileStem = u"Ubezpieczenia"_s;
     l.policies.columns = {{u"Rodzaj"_s}};
     QStringList parts;
+    QStringList kindNames;
     QList<ValueKind> kinds{ValueKind::Text};
-    int n = 0;
     for (const FleetList &list : fleetLists()) {
         if (!list.insurance)
             continue;
         QStringList columns;
         for (const ListColumn &c : list.columns) {
             columns << c.column;
-            if (n == 0) {
+            if (kindNames.isEmpty()) {
                 l.policies.columns << outputColumn(c);
                 kinds << c.kind;
             }
         }
-        ++n;
+        kindNames << list.what;
         parts << u"select %1 as k, ?%2 as rodzaj, %3 from %4 where KLUCZAUTA = ?1"_s.arg(
-            QString::number(n), QString::number(n + 1), columns.join(u", "_s), list.table);
+            QString::number(kindNames.size()), QString::number(kindNames.size() + 1), columns.join(u", "_s),
+            list.table);
     }
     if (!parts.isEmpty()) {
         // by kind, then by date
         data::Query q(db, u"select * from (%1) order by 1, 3"_s.arg(parts.join(u" union all "_s)));
         q.bind(1, key);
-        int i = 0;
-        for (const FleetList &list : fleetLists())
-            if (list.insurance)
-                q.bind(2 + i++, list.what);
+        for (int i = 0; i < kindNames.size(); ++i)
+            q.bind(2 + i, kindNames[i]);
         while (q.next()) {
             QVariantList row;
             for (int c = 0; c < kinds.size(); ++c)

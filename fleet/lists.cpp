@@ -37,17 +37,29 @@ ListColumn notInGrid(ListColumn c)
     return c;
 }
 
-// The four insurance tables name the same things differently; their grids share the titles.
-FleetList insurance(const QString &table, const QString &dataset, const QString &grid, const QString &caption,
-                    const QString &what, const QStringList &columns)
+// A list's names: its table, dataset and grid; over its grid, its row dialog and on paper; the
+// instrumental case of one row and of several, as the question before deleting a vehicle says.
+FleetList named(const QString &table, const QString &dataset, const QString &grid, const QString &caption,
+                const QString &rowCaption, const QString &title, const QString &oneRow, const QString &rows)
 {
     FleetList l;
     l.table = table;
     l.dataset = dataset;
     l.grid = grid;
     l.caption = caption;
-    l.rowCaption = caption;
-    l.title = caption;
+    l.rowCaption = rowCaption;
+    l.title = title;
+    l.withOneRow = oneRow;
+    l.withRows = rows;
+    return l;
+}
+
+// The four insurance tables name the same things differently; their grids share the titles.
+FleetList insurance(const QString &table, const QString &dataset, const QString &grid, const QString &caption,
+                    const QString &what, const QStringList &columns, const QString &oneRow = u"polisą"_s,
+                    const QString &rows = u"polisami"_s)
+{
+    FleetList l = named(table, dataset, grid, caption, caption, caption, oneRow, rows);
     l.insurance = true;
     l.madeByUpgrade = false;
     l.deadlineColumn = columns[0];
@@ -64,13 +76,8 @@ QList<FleetList> describe()
 {
     QList<FleetList> lists;
 
-    FleetList fills;
-    fills.table = u"tankowania"_s;
-    fills.dataset = u"adtank"_s;
-    fills.grid = u"ListTankowania"_s;
-    fills.caption = u"Spis tankowań pojazdu"_s;
-    fills.rowCaption = u"Tankowanie"_s;
-    fills.title = u"Tankowania"_s;
+    FleetList fills = named(u"tankowania"_s, u"adtank"_s, u"ListTankowania"_s, u"Spis tankowań pojazdu"_s, u"Tankowanie"_s, u"Tankowania"_s,
+                         u"tankowaniem"_s, u"tankowaniami"_s);
     fills.orderBy = u"DATA, LICZNIK"_s;
     fills.defaults = {{u"DATA"_s, QDate()}, {u"PELNY"_s, 1}};
     fills.columns = {col(u"DATA"_s, u"Data"_s, ValueKind::Date),
@@ -81,13 +88,8 @@ QList<FleetList> describe()
                      col(u"UWAGI"_s, u"Stacja / uwagi"_s, ValueKind::Text)};
     lists << fills;
 
-    FleetList services;
-    services.table = u"serwisy"_s;
-    services.dataset = u"adserw"_s;
-    services.grid = u"ListPrzegladySerwisowe"_s;
-    services.caption = u"Spis przeglądów serwisowych"_s;
-    services.rowCaption = u"Przegląd serwisowy"_s;
-    services.title = u"Przeglądy serwisowe"_s;
+    FleetList services = named(u"serwisy"_s, u"adserw"_s, u"ListPrzegladySerwisowe"_s, u"Spis przeglądów serwisowych"_s, u"Przegląd serwisowy"_s, u"Przeglądy serwisowe"_s,
+                         u"przeglądem serwisowym"_s, u"przeglądami serwisowymi"_s);
     services.orderBy = u"DATA, LICZNIK"_s;
     services.defaults = {{u"DATA"_s, QDate()}};
     services.columns = {col(u"DATA"_s, u"Data"_s, ValueKind::Date),
@@ -97,13 +99,8 @@ QList<FleetList> describe()
                         col(u"KOSZT"_s, u"Koszt (zł)"_s, ValueKind::Money, u"Koszt"_s)};
     lists << services;
 
-    FleetList collisions;
-    collisions.table = u"kolizje"_s;
-    collisions.dataset = u"adkol"_s;
-    collisions.grid = u"GridKolizje"_s;
-    collisions.caption = u"Spis kolizji"_s;
-    collisions.rowCaption = u"Kolizja"_s;
-    collisions.title = u"Kolizje"_s;
+    FleetList collisions = named(u"kolizje"_s, u"adkol"_s, u"GridKolizje"_s, u"Spis kolizji"_s, u"Kolizja"_s, u"Kolizje"_s,
+                         u"kolizją"_s, u"kolizjami"_s);
     collisions.orderBy = u"DATA"_s;
     // the driver is one of the employees, or typed (the names are offered when the row opens)
     collisions.columns = {col(u"DATA"_s, u"Data zdarzenia"_s, ValueKind::Date),
@@ -121,18 +118,14 @@ QList<FleetList> describe()
     lists << insurance(u"nw"_s, u"adnw"_s, u"GridNW"_s, u"NW"_s, u"NW"_s,
                        {u"WAZNA"_s, u"UBEZP"_s, u"NRPOLISY"_s, u"WARTOSC"_s});
     FleetList vignettes = insurance(u"wineta"_s, u"adwin"_s, u"GridWineta"_s, u"Wineta"_s, u"Winieta"_s,
-                                    {u"WAZNA"_s, u"UBEZP"_s, u"NRPOLISY"_s, u"WARTOSC"_s});
+                                    {u"WAZNA"_s, u"UBEZP"_s, u"NRPOLISY"_s, u"WARTOSC"_s}, u"winietą"_s,
+                                    u"winietami"_s);
     // a vignette of one country does not renew another's
     vignettes.kindColumn = u"UBEZP"_s;
     lists << vignettes;
 
-    FleetList periodic;
-    periodic.table = u"przeglady"_s;
-    periodic.dataset = u"adprzeg"_s;
-    periodic.grid = u"ListPrzegladyOkresowe"_s;
-    periodic.caption = u"Spis przeglądów okresowych"_s;
-    periodic.rowCaption = u"Przegląd okresowy"_s;
-    periodic.title = u"Przeglądy okresowe"_s;
+    FleetList periodic = named(u"przeglady"_s, u"adprzeg"_s, u"ListPrzegladyOkresowe"_s, u"Spis przeglądów okresowych"_s, u"Przegląd okresowy"_s, u"Przeglądy okresowe"_s,
+                         u"przeglądem okresowym"_s, u"przeglądami okresowymi"_s);
     periodic.deadlineColumn = u"WAZNADO"_s;
     periodic.what = u"Przegląd okresowy"_s;
     periodic.kindColumn = u"RODZAJ"_s;

@@ -46,6 +46,10 @@ struct FleetList {
     QString caption;    // over its grid ("OC", "Spis tankowań pojazdu")
     QString rowCaption; // of the row dialog ("Tankowanie")
     QString title;      // of the list on the card and of its CSV file ("Tankowania")
+    // one row and several in the instrumental case ("tankowaniem", "tankowaniami"), as the
+    // question before deleting a vehicle names them: "wraz z 6 tankowaniami"
+    QString withOneRow;
+    QString withRows;
     bool insurance = false;   // one of the four tables of the installed file (page "Ubezpieczenia/Winiety")
     bool madeByUpgrade = true; // a table the program adds to the file
     // deadlines: the date column that is the row's deadline and what it is called; the column

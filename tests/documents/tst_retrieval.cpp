@@ -242,10 +242,13 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(linkPath).path()));
         QVERIFY(QFile::link(QDir(outside.path()).filePath(target), linkPath));
         setDocuments(u"('Umowa.rtf', 'Kadry\\Umowy\\')"_s);
-        start(u"TARVIK 2015 - TRANSPORT"_s);
+        start(u"TARVIK 2015 - CENTRUM DOKUMENTACJI"_s);
         QSignalSpy done(gl()->WebCopy1, &FileCopier::jobFinished);
         QSignalSpy ended(gl()->WebCopy1, &FileCopier::finished);
-        gl()->DBGrid2DblClick();
+        components::DBGrid *grid = gl()->DBGrid2;
+        QTRY_VERIFY(grid->isVisible());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 0).center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(0, 0).center());
         QVERIFY(ended.wait(10000));
         QCOMPARE(done.first().at(1).value<FileCopier::Outcome>(), FileCopier::Outcome::Failed);
         QVERIFY2(done.first().at(3).toString().contains(QDir::toNativeSeparators(linkPath)),
