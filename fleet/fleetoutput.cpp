@@ -541,16 +541,20 @@ void FleetOutput::printList(Target target)
 
 void FleetOutput::output(const Report &report, Target target, const QString &suggestedName)
 {
-    QWidget *parent = m_button->window();
-    if (target == Pdf) {
-        save([&report] { return reportPdf(report); }, u"Zapisz jako PDF"_s, suggestedName,
-             u"Dokumenty PDF (*.pdf)"_s, u".pdf"_s);
+    outputReport(report, target, suggestedName, m_button->window());
+}
+
+void outputReport(const Report &report, FleetOutput::Target target, const QString &suggestedName, QWidget *parent)
+{
+    if (target == FleetOutput::Pdf) {
+        saveOutput([&report] { return reportPdf(report); }, u"Zapisz jako PDF"_s, suggestedName,
+                   u"Dokumenty PDF (*.pdf)"_s, u".pdf"_s);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.title);
     prepareDevice(report, &printer);
-    if (target == Printer) {
+    if (target == FleetOutput::Printer) {
         QPrintDialog dialog(&printer, parent);
         dialog.setObjectName(u"PrintDialog"_s);
         dialog.setWindowTitle(u"Drukuj: %1"_s.arg(report.title));
@@ -561,7 +565,7 @@ void FleetOutput::output(const Report &report, Target target, const QString &sug
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(u"PrintPreviewDialog"_s);
     dialog.setWindowTitle(u"Podgląd wydruku: %1"_s.arg(report.title));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
             [&report](QPrinter *p) { paintReport(report, p); });
     if (parent)
         dialog.resize(parent->size() * 9 / 10);
@@ -594,6 +598,12 @@ void FleetOutput::exportCsv(int list)
 
 void FleetOutput::save(const std::function<QByteArray()> &bytes, const QString &caption,
                        const QString &suggestedName, const QString &filter, const QString &suffix)
+{
+    saveOutput(bytes, caption, suggestedName, filter, suffix);
+}
+
+void saveOutput(const std::function<QByteArray()> &bytes, const QString &caption, const QString &suggestedName,
+                const QString &filter, const QString &suffix)
 {
     QString path = platform::askSaveFileName(caption, suggestedName, filter);
     if (path.isEmpty())

@@ -15,6 +15,7 @@
 class QAction;
 class QMenu;
 class QPushButton;
+class QWidget;
 
 namespace components
 {
@@ -141,5 +142,11 @@ private:
     Fleet *m_fleet;
     std::function<QString()> m_edition;
 };
+
+// A report to the print preview, the printer or a PDF file the user names.
+void outputReport(const Report &report, FleetOutput::Target target, const QString &suggestedName, QWidget *parent);
+// Bytes saved in a file the user names (the suffix added where missing); a failure is shown.
+void saveOutput(const std::function<QByteArray()> &bytes, const QString &caption, const QString &suggestedName,
+                const QString &filter, const QString &suffix);
 
 } // namespace fleet
