@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fleet/deadlinesbar.h"
 #include "platform/lazy.h"
 
 #include <QObject>
