@@ -17,6 +17,7 @@
 #include "fleet/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
+#include "tests/support/running.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +45,7 @@
 using namespace Qt::StringLiterals;
 using fleet::VehicleDialog;
 using testsupport::AppFolder;
+using testsupport::typeText;
 
 namespace
 {
@@ -122,31 +124,15 @@ void prepareFleet(const AppFolder &folder)
 }
 
 // The application running over a folder; destroying it ends the run.
-struct Running {
-    explicit Running(const AppFolder &folder)
-    {
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        windows = std::make_unique<app::Windows>(u"TARVIK 2015 - TRANSPORT"_s, folder.path());
-        windows->gl->resize(1200, 800);
-        windows->gl->show();
-    }
-    ~Running()
-    {
-        windows.reset();
-        QDir::setCurrent(previousDir);
-    }
-    data::DataModule *fdb() const { return windows->fdb; }
-    VehicleDialog *dauta() const { return windows->dauta; }
-    fleet::VehiclesPage *page() const { return windows->vehiclesPage; }
-    components::DBGrid *grid() const { return page()->DBGrid6; }
+struct Running : testsupport::RunningApp {
+    using RunningApp::RunningApp;
     int nearestColumn() const { return fdb()->Dataauta->columnIndex(u"Najbliższy termin"_s); }
 
     // Clicks the vehicle in row `row` of the list, then "Edytuj"; `inDialog` runs in the dialog,
     // which it must close.
     void editVehicle(int row, const std::function<void(VehicleDialog *)> &inDialog)
     {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(row, 0).center());
+        clickVehicle(row);
         bool seen = false;
         testsupport::onNextModal([&](QWidget *w) {
             seen = true;
@@ -156,9 +142,6 @@ struct Running {
         QVERIFY(seen);
         QVERIFY(!dauta()->isVisible());
     }
-
-    QString previousDir;
-    std::unique_ptr<app::Windows> windows;
 };
 
 void clickTab(VehicleDialog *d, int page)
@@ -167,13 +150,6 @@ void clickTab(VehicleDialog *d, int page)
     QVERIFY(bar->isTabVisible(page));
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
     QCOMPARE(d->pager->currentIndex(), page);
-}
-
-// Types text as key presses (Polish letters included).
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // In the row dialog that opens next: each (field, text) typed over the field's content (a date
@@ -239,14 +215,13 @@ class TestFleet : public QObject
 private slots:
     void init()
     {
-        recorder = std::make_unique<platform::MessageRecorder>();
+        recorder.start();
         platform::setNow(kNow);
     }
     void cleanup()
     {
         platform::setNow({});
-        QVERIFY2(recorder->unanswered.isEmpty(), qPrintable(recorder->unanswered.join(u", ")));
-        recorder.reset();
+        recorder.finish();
     }
 
     // A file of the earlier layout is upgraded at start: a copy of it first, then the new
@@ -811,11 +786,11 @@ private slots:
                            "delete from oc where KLUCZAUTA = 'ka' and WAZNADO <> '%3';"_s.arg(iso(300), iso(200), iso(-4)));
         Running run(folder);
         fleet::VehiclesPage *page = run.page();
-        QVERIFY(run.windows->fleet->readingDeadlines());
+        QVERIFY(run.windows()->fleet->readingDeadlines());
         QVERIFY(!page->DeadlinesBar->isVisible());
         if (editMeanwhile)
             run.editVehicle(0, [](VehicleDialog *d) { QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton); });
-        QTRY_VERIFY(!run.windows->fleet->readingDeadlines());
+        QTRY_VERIFY(!run.windows()->fleet->readingDeadlines());
         QVERIFY(page->DeadlinesBar->isVisible());
         QCOMPARE(page->DeadlinesList->topLevelItemCount(), 1);
         QCOMPARE(page->DeadlinesList->topLevelItem(0)->text(0), u"WA 1"_s);
@@ -1181,7 +1156,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<platform::MessageRecorder> recorder;
+    testsupport::RecordedMessages recorder;
 };
 
 // The test program, or with "--upgrade-and-stop <file>" the child that upgrades the file and

@@ -11,6 +11,7 @@
 #include "fleet/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
+#include "tests/support/running.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
@@ -60,28 +61,9 @@ void prepareFleet(const AppFolder &folder)
 }
 
 // The application running over a folder, on the vehicles page.
-struct Running {
-    explicit Running(const AppFolder &folder)
-    {
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        windows = std::make_unique<app::Windows>(u"TARVIK 2015 - TRANSPORT"_s, folder.path());
-        windows->gl->resize(1200, 800);
-        windows->gl->show();
-    }
-    ~Running()
-    {
-        windows.reset();
-        QDir::setCurrent(previousDir);
-    }
-    fleet::VehiclesPage *page() const { return windows->vehiclesPage; }
-    components::DBGrid *grid() const { return page()->DBGrid6; }
+struct Running : testsupport::RunningApp {
+    using RunningApp::RunningApp;
     QPushButton *button() const { return page()->AdvGlowButton44; }
-
-    void clickVehicle(int row)
-    {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(row, 0).center());
-    }
 
     // Opens the "Drukuj" menu, by a click or by Space on the focused button, and presses one
     // key in each menu that opens (a letter underlined in the item's caption).
@@ -109,9 +91,6 @@ struct Running {
         QTRY_VERIFY(pressed);
         QVERIFY(!QApplication::activePopupWidget());
     }
-
-    QString previousDir;
-    std::unique_ptr<app::Windows> windows;
 };
 
 // The rows of a CSV file as Python's csv module reads it (UTF-8 with a BOM, ';'), or a
@@ -162,7 +141,7 @@ class TestFleetOutput : public QObject
 private slots:
     void init()
     {
-        messages = std::make_unique<platform::MessageRecorder>();
+        messages.start();
         names = std::make_unique<platform::SaveNameRecorder>();
         platform::setNow(QDateTime(kToday, QTime(9, 30)));
     }
@@ -170,9 +149,8 @@ private slots:
     {
         platform::setNow({});
         platform::setWriteFault(0);
-        QVERIFY2(messages->unanswered.isEmpty(), qPrintable(messages->unanswered.join(u", ")));
+        messages.finish();
         QVERIFY2(names->unanswered.isEmpty(), qPrintable(names->unanswered.join(u", ")));
-        messages.reset();
         names.reset();
     }
 
@@ -362,7 +340,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<platform::MessageRecorder> messages;
+    testsupport::RecordedMessages messages;
     std::unique_ptr<platform::SaveNameRecorder> names;
 };
 
