@@ -56,6 +56,8 @@ public:
     // the deadlines bar: its title, its list and its close button
     QFrame *DeadlinesBar;
     QLabel *DeadlinesTitle;
+    // how many policies wait in "Nieprzypisane", shown while any do
+    QLabel *UnassignedNote;
     QTreeWidget *DeadlinesList;
     QToolButton *DeadlinesClose;
 

@@ -465,6 +465,10 @@ private slots:
         const QStringList before = snapshot();
         {
             Running run(folder);
+            // the page says that a policy waits for a vehicle
+            QLabel *note = run.page()->UnassignedNote;
+            QTRY_VERIFY(note->isVisible());
+            QVERIFY2(note->text().contains(u"żadnego pojazdu: 1."_s), qPrintable(note->text()));
             run.editVehicle(0, [&](VehicleDialog *d) {
                 // "Eksploatacja": the mileage, and a periodic inspection
                 clickTab(d, VehicleDialog::PageEksploatacja);
@@ -514,6 +518,7 @@ private slots:
                 QTest::mouseClick(ok ? d->AdvGlowButton25 : d->AdvGlowButton26, Qt::LeftButton);
             });
             QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->messages.join(u"; ")));
+            QTRY_COMPARE(note->isVisible(), !ok);
 
             // opened again, the dialog shows what the file holds
             run.editVehicle(0, [&](VehicleDialog *d) {
@@ -847,7 +852,7 @@ private slots:
 
     // The next service is due at the last service's odometer plus "Co ile km przegląd": in the
     // list's column when it is the most urgent, and in the bar once near (a tenth of the
-    // interval) or passed.
+    // interval) or passed. An interval with no service recorded asks for one.
     void serviceDueByMileage_data()
     {
         QTest::addColumn<QString>("vehicle"); // PRZEBIEG, COILEKM
@@ -867,7 +872,13 @@ private slots:
                                                   << u"za 30\u00a0000 km \u2013 Przegląd serwisowy"_s << QString()
                                                   << QString();
         QTest::newRow("no interval") << u"120300, NULL"_s << u"90000"_s << QString() << QString() << QString();
-        QTest::newRow("no service yet") << u"120300, 30000"_s << QString() << QString() << QString() << QString();
+        // nothing to count from: the user is asked for the last service, never told it is overdue
+        QTest::newRow("no service yet") << u"120300, 30000"_s << QString()
+                                        << u"nie zapisano żadnego \u2013 Przegląd serwisowy"_s << u"amber"_s
+                                        << u"co 30\u00a0000 km"_s;
+        QTest::newRow("no service, interval as typed text") << u"'120 300', '30 000'"_s << QString()
+                                                            << u"nie zapisano żadnego \u2013 Przegląd serwisowy"_s
+                                                            << u"amber"_s << u"co 30\u00a0000 km"_s;
     }
     void serviceDueByMileage()
     {

@@ -50,7 +50,8 @@ void prepareFleet(const AppFolder &folder)
         " LADOWNOSC, KOLOR, DATAREJ, UWAGI, KLUCZ) values (1, 'GDA 52KF', 'Scania', 'R 450', '2019',"
         " 'DR/ŁÓDŹ 1', '12,7', 'DC13;148', 250000, 30000, '24 000', 'żółty', '2019-05-06',"
         " 'Zielona Góra' || char(10) || 'drugi wiersz', 'ka');"
-        "insert into auta (id, NRREJ, MARKA, PRZEBIEG, KLUCZ) values (1, 'WB 2', 'Volvo', 1000, 'kb');"
+        "insert into auta (id, NRREJ, MARKA, PRZEBIEG, COILEKM, KLUCZ) values (1, 'WB 2', 'Volvo', '412 380',"
+        " '30 000', 'kb');"
         "insert into oc values ('2026-03-20', 'PZU SA', 'OC/1', 1200.5, 'ka');"
         "insert into tankowania values ('ka', '2026-01-05', 249000, 100, 600.5, 1, 'Orlen; Gdańsk');"
         "insert into tankowania values ('ka', '2026-01-20', 249400, 60.25, 361, 0, NULL);"
@@ -177,9 +178,9 @@ private slots:
         QTest::newRow("list of vehicles")
             << u"el"_s << u"Pojazdy.csv"_s
             << QStringList{u"MARKA|ROK PROUKCJI|NR REJESTRACYJNY|NR DOWODU|POJEMNOSC|NR SILNIKA|PRZEBIEG|"
-                           "Najbliższy termin"_s,
-                           u"Scania|2019|GDA 52KF|DR/ŁÓDŹ 1|12,7|DC13;148|250000|20.03.2026 \u2013 OC"_s,
-                           u"Volvo||WB 2||||1000|"_s};
+                           "Najbliższy termin|Rodzaj terminu"_s,
+                           u"Scania|2019|GDA 52KF|DR/ŁÓDŹ 1|12,7|DC13;148|250000|20.03.2026|OC"_s,
+                           u"Volvo||WB 2||||412380||Przegląd serwisowy (nie zapisano żadnego)"_s};
     }
     void csvReadsBack()
     {
