@@ -46,6 +46,9 @@ using namespace Qt::StringLiterals;
 using fleet::VehicleDialog;
 using testsupport::AppFolder;
 using testsupport::typeText;
+using testsupport::cellText;
+using testsupport::clickTab;
+using testsupport::fillNextRowDialog;
 
 namespace
 {
@@ -127,62 +130,7 @@ void prepareFleet(const AppFolder &folder)
 struct Running : testsupport::RunningApp {
     using RunningApp::RunningApp;
     int nearestColumn() const { return fdb()->Dataauta->columnIndex(u"Najbliższy termin"_s); }
-
-    // Clicks the vehicle in row `row` of the list, then "Edytuj"; `inDialog` runs in the dialog,
-    // which it must close.
-    void editVehicle(int row, const std::function<void(VehicleDialog *)> &inDialog)
-    {
-        clickVehicle(row);
-        bool seen = false;
-        testsupport::onNextModal([&](QWidget *w) {
-            seen = true;
-            inDialog(qobject_cast<VehicleDialog *>(w));
-        });
-        QTest::mouseClick(page()->AdvGlowButton42, Qt::LeftButton);
-        QVERIFY(seen);
-        QVERIFY(!dauta()->isVisible());
-    }
 };
-
-void clickTab(VehicleDialog *d, int page)
-{
-    QTabBar *bar = d->pager->tabBar();
-    QVERIFY(bar->isTabVisible(page));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
-    QCOMPARE(d->pager->currentIndex(), page);
-}
-
-// In the row dialog that opens next: each (field, text) typed over the field's content (a date
-// as its digits, day first), then "Ok".
-void fillNextRowDialog(const QList<std::pair<QString, QString>> &values, bool *seen)
-{
-    testsupport::onNextModal([values, seen](QWidget *w) {
-        auto *dialog = qobject_cast<fleet::RowDialog *>(w);
-        if (!dialog) {
-            qWarning("not a row dialog");
-            return;
-        }
-        *seen = true;
-        for (const auto &[column, text] : values) {
-            QWidget *field = dialog->findChild<QWidget *>(u"Field"_s + column);
-            if (!field) {
-                qWarning("no field %s", qPrintable(column));
-                continue;
-            }
-            // a yes/no field: "tak" or "nie", clicked only to change it
-            if (auto *check = qobject_cast<QCheckBox *>(field)) {
-                if (check->isChecked() != (text == u"tak"_s))
-                    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
-                continue;
-            }
-            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(6, field->height() / 2));
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(field, Qt::Key_Backspace);
-            typeText(field, text);
-        }
-        QTest::mouseClick(dialog->ButtonOk, Qt::LeftButton);
-    });
-}
 
 QToolButton *smallButton(VehicleDialog *d, const QString &name)
 {
@@ -192,19 +140,6 @@ QToolButton *smallButton(VehicleDialog *d, const QString &name)
 int rowsOf(components::DBGrid *grid)
 {
     return grid->model()->rowCount();
-}
-
-// The text of a grid cell, by the column's title.
-QString cellText(components::DBGrid *grid, int row, const QString &title)
-{
-    const QHeaderView *header = grid->horizontalHeader();
-    for (int v = 0; v < header->count(); ++v) {
-        const int logical = header->logicalIndex(v);
-        if (!grid->isColumnHidden(logical) &&
-            grid->model()->headerData(logical, Qt::Horizontal).toString() == title)
-            return grid->model()->index(row, logical).data().toString();
-    }
-    return u"<no column %1>"_s.arg(title);
 }
 
 } // namespace

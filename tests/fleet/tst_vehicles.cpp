@@ -34,6 +34,7 @@ using data::DatasetState;
 using fleet::VehicleDialog;
 using testsupport::AppFolder;
 using testsupport::typeText;
+using testsupport::clickTab;
 
 namespace {
 
@@ -98,15 +99,6 @@ void typeInto(VehicleDialog *d, const QString &column, const QString &text)
     else
         QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
     typeText(w, text);
-}
-
-// Selects a page of the dialog by clicking its tab.
-void clickTab(VehicleDialog *d, int page)
-{
-    QTabBar *bar = d->pager->tabBar();
-    QVERIFY(bar->isTabVisible(page));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
-    QCOMPARE(d->pager->currentIndex(), page);
 }
 
 QString sqlText(const QString &s)

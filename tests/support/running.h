@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 #include "tests/support/appfolder.h"
 
+#include <functional>
 #include <memory>
 
 namespace data { class DataModule; }
@@ -37,11 +38,26 @@ public:
     void clickVehicle(int row) const;
     // The texts of a row of the vehicles list, in the visual order of its shown columns.
     QStringList gridRow(int row) const;
+    // Clicks the vehicle in row `row` of the list, then "Edytuj"; `inDialog` runs in the
+    // dialog, which it must close.
+    void editVehicle(int row, const std::function<void(fleet::VehicleDialog *)> &inDialog) const;
 
 private:
     QString m_previousDir;
     std::unique_ptr<app::Windows> m_windows;
 };
+
+// Selects a page of the vehicle dialog by clicking its tab.
+void clickTab(fleet::VehicleDialog *d, int page);
+
+// In the row dialog that opens next: each (field, text) typed over the field's content (a date
+// as its digits, day first; a yes/no field "tak" or "nie", clicked only to change it), then
+// "Ok". When the dialog refuses and stays open, `stayedOpen` (if given) is set and "Anuluj"
+// closes it.
+void fillNextRowDialog(const QList<std::pair<QString, QString>> &values, bool *seen, bool *stayedOpen = nullptr);
+
+// The text of a grid cell, by the column's title.
+QString cellText(components::DBGrid *grid, int row, const QString &title);
 
 // The messages and questions of a test, recorded instead of shown: start() in init(), finish()
 // in cleanup(), which fails the test when a question was asked that had no answer prepared.
