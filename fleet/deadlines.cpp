@@ -119,6 +119,8 @@ QString whenText(const Deadline &deadline)
 {
     if (deadline.missing)
         return u"brak"_s;
+    if (deadline.unrecorded)
+        return u"nie zapisano żadnego"_s;
     if (deadline.mileage)
         return u"przy %1 km"_s.arg(polishNumber(double(deadline.dueAt), 0));
     return deadline.date.toString(u"dd.MM.yyyy"_s);
@@ -128,6 +130,8 @@ QString leftText(const Deadline &deadline, const QDate &today)
 {
     if (deadline.missing)
         return u"teraz"_s;
+    if (deadline.unrecorded)
+        return u"co %1 km"_s.arg(polishNumber(double(deadline.dueAt), 0));
     return deadline.mileage ? kmLeftText(deadline.kmLeft) : daysLeftText(deadline.date, today);
 }
 
@@ -242,10 +246,13 @@ void FleetDeadlines::Reader::takeRow()
         m_result->m_vehicles.push_back(std::move(v));
         return;
     }
-    const auto vehicle = m_byKey.find(textOf(q, 0, scratch));
-    if (vehicle == m_byKey.end())
-        return;
     const QList<const FleetList *> &lists = datedLists();
+    const auto vehicle = m_byKey.find(textOf(q, 0, scratch));
+    if (vehicle == m_byKey.end()) {
+        if (m_source < int(lists.size()) && lists[m_source]->insurance)
+            ++m_result->m_unassignedPolicies;
+        return;
+    }
     if (m_source == int(lists.size())) {
         const qint64 km = kilometresOf(q, 1);
         if (km < 0)
@@ -321,16 +328,23 @@ Deadline FleetDeadlines::service(const Vehicle &v)
                                     ? std::nullopt
                                     : std::optional<qint64>(std::max(v.mileage, v.lastService)));
     Deadline d;
-    if (!due)
+    if (!due && v.interval > 0 && v.lastService < 0) {
+        // an interval to keep and no service to count it from
+        d.unrecorded = true;
+        d.dueAt = v.interval;
+        d.mileageUrgency = Urgency::Soon;
+    } else if (!due) {
         return d;
+    } else {
+        d.dueAt = due->dueAt;
+        d.kmLeft = due->kmLeft;
+        d.mileageUrgency = due->urgency;
+    }
     d.vehicleKey = QString::fromUtf8(v.key.data(), qsizetype(v.key.size()));
     d.vehicle = v.label;
     d.what = u"Przegląd serwisowy"_s;
     d.insurance = false;
     d.mileage = true;
-    d.dueAt = due->dueAt;
-    d.kmLeft = due->kmLeft;
-    d.mileageUrgency = due->urgency;
     return d;
 }
 

@@ -48,6 +48,9 @@ struct Deadline {
     int page = -1;
     // something missing rather than running out (no certified copy in a vehicle): overdue now
     bool missing = false;
+    // the service by mileage of a vehicle with an interval and no service recorded: nothing to
+    // count from, so the user is asked to record the last one (soon, never overdue)
+    bool unrecorded = false;
 };
 
 // Overdue: before `today`; Soon: from today up to `soonDays` days ahead; Later otherwise.
@@ -59,7 +62,8 @@ QColor urgencyColor(Urgency urgency);
 // "dziś", "1 dzień", "14 dni", "po terminie 3 dni"
 QString daysLeftText(const QDate &date, const QDate &today);
 // When: the date as dd.MM.yyyy, or "przy 415 880 km"; and what is left: daysLeftText, or
-// "za 1 200 km", "po terminie 300 km".
+// "za 1 200 km", "po terminie 300 km". A service never recorded: "nie zapisano żadnego", and
+// the interval, "co 30 000 km".
 QString whenText(const Deadline &deadline);
 QString leftText(const Deadline &deadline, const QDate &today);
 
@@ -115,6 +119,9 @@ public:
     };
 
     bool isEmpty() const { return m_vehicles.empty(); }
+    // Insurance rows (policies, vignettes) tied to no vehicle of the register: they wait in
+    // "Nieprzypisane" and count for nothing until assigned.
+    int unassignedPolicies() const { return m_unassignedPolicies; }
     // The vehicle's nearest current deadline: its earliest date, unless the service by mileage
     // is more urgent on `today` (or it has no date at all). Empty `what` when it has none.
     Deadline nearest(const QString &vehicleKey, const QDate &today) const;
@@ -148,6 +155,7 @@ private:
     std::vector<Vehicle> m_vehicles;
     std::vector<Kind> m_kinds;
     QHash<QString, int> m_index; // key -> vehicle
+    int m_unassignedPolicies = 0;
 };
 
 } // namespace fleet

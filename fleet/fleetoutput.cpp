@@ -27,7 +27,11 @@
 #include <QPushButton>
 
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -358,12 +362,32 @@ QByteArray listCsv(data::DataSource *source, const QList<ShownColumn> &columns)
     const int fields = ds->columnCount();
     CsvWriter csv;
     csv.reserve(qsizetype(rows + 1) * (columns.size() * 12 + 2));
-    for (const ShownColumn &c : columns)
+    for (const ShownColumn &c : columns) {
         csv.addText(c.title);
+        if (!c.kindTitle.isEmpty())
+            csv.addText(c.kindTitle);
+    }
     csv.endRow();
     for (int r = 0; r < rows; ++r) {
         for (const ShownColumn &c : columns) {
-            if (c.column < fields) {
+            if (c.column < fields && c.number) {
+                const data::detail::Cell cell = ds->cell(r, c.column);
+                const QString text = cell.type == data::detail::CellType::Text
+                                         ? QString::fromUtf8(cell.bytes.data(), qsizetype(cell.bytes.size()))
+                                         : QString();
+                if (const std::optional<double> n = parseNumber(text); n && std::trunc(*n) == *n)
+                    csv.addInteger(qint64(*n));
+                else if (n)
+                    csv.addReal(*n);
+                else if (!text.isEmpty())
+                    csv.addText(text);
+                else if (cell.type == data::detail::CellType::Integer)
+                    csv.addInteger(cell.integer);
+                else if (cell.type == data::detail::CellType::Real)
+                    csv.addReal(cell.real);
+                else
+                    csv.addUtf8({});
+            } else if (c.column < fields) {
                 // straight from the bytes held: a long list is written without a QVariant per value
                 const data::detail::Cell cell = ds->cell(r, c.column);
                 switch (cell.type) {
@@ -381,6 +405,11 @@ QByteArray listCsv(data::DataSource *source, const QList<ShownColumn> &columns)
                     csv.addTextOrDate(cell.bytes);
                     break;
                 }
+            } else if (!c.kindTitle.isEmpty()) {
+                const QModelIndex index = source->index(r, c.column);
+                const QDate date = source->data(index, Qt::UserRole).toDate();
+                csv.addUtf8(date.isValid() ? date.toString(u"dd.MM.yyyy"_s).toStdString() : std::string());
+                csv.addText(source->data(index, DeadlineKindRole).toString());
             } else
                 csv.addText(source->data(source->index(r, c.column), Qt::DisplayRole).toString());
         }
@@ -572,10 +601,32 @@ void outputReport(const Report &report, FleetOutput::Target target, const QStrin
     dialog.exec();
 }
 
+// The vehicles list's columns as the file gets them: the nearest deadline as a date and a
+// kind, the kilometres as numbers.
+QList<ShownColumn> FleetOutput::vehicleListColumns() const
+{
+    QList<ShownColumn> columns = shownColumns(m_grid);
+    QSet<QString> kilometres;
+    for (const VehicleFieldBox &box : vehicleFieldBoxes())
+        for (const VehicleField &f : box.fields)
+            if (f.kind == ValueKind::Kilometres)
+                kilometres.insert(f.column.toUpper());
+    const data::Dataset *ds = m_fdb->adauta;
+    const QStringList names = ds->fieldNames();
+    const int nearest = m_fdb->Dataauta->columnIndex(NearestDeadlineColumn);
+    for (ShownColumn &c : columns) {
+        if (c.column == nearest)
+            c.kindTitle = u"Rodzaj terminu"_s;
+        else if (c.column < names.size())
+            c.number = kilometres.contains(names[c.column].toUpper());
+    }
+    return columns;
+}
+
 void FleetOutput::exportCsv(int list)
 {
     if (list < 0) {
-        save([this] { return listCsv(m_fdb->Dataauta, shownColumns(m_grid)); }, u"Eksport CSV"_s,
+        save([this] { return listCsv(m_fdb->Dataauta, vehicleListColumns()); }, u"Eksport CSV"_s,
              u"Pojazdy.csv"_s, u"Pliki CSV (*.csv)"_s, u".csv"_s);
         return;
     }

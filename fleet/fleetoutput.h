@@ -92,11 +92,20 @@ Report vehicleCard(const std::function<QVariant(const QString &column)> &value, 
 struct ShownColumn {
     int column;
     QString title;
+    // a column of deadlines: written as two, the date (Qt::UserRole) under `title`, then the
+    // kind (DeadlineKindRole) under `kindTitle`
+    QString kindTitle = {};
+    // kilometres that an earlier version may have kept as typed text ("412 380"): a number
+    bool number = false;
 };
+// The vehicles list's computed column of each vehicle's nearest deadline, and the role in which
+// it answers the deadline's kind (Qt::UserRole: its date).
+inline const QString NearestDeadlineColumn = QStringLiteral("Najbliższy termin");
+constexpr int DeadlineKindRole = Qt::UserRole + 1;
 // The columns a grid shows, in the order it shows them.
 QList<ShownColumn> shownColumns(const components::DBGrid *grid);
 // The rows of a data source in the columns given, as a CSV file: fields as they are stored,
-// computed columns as shown.
+// computed columns as shown (a deadline column split in two).
 QByteArray listCsv(data::DataSource *source, const QList<ShownColumn> &columns);
 // The same rows as a printed table.
 OutputList listOf(data::DataSource *source, const QList<ShownColumn> &columns);
@@ -126,6 +135,7 @@ public:
     void printList(Target target);
     // index into VehicleLists::all(); -1: the list of vehicles
     void exportCsv(int list);
+    QList<ShownColumn> vehicleListColumns() const;
 
 private:
     bool haveVehicle() const;

@@ -34,7 +34,7 @@ using namespace Qt::StringLiterals;
 namespace fleet {
 
 namespace {
-const QString kNearest = u"Najbliższy termin"_s;
+const QString &kNearest = NearestDeadlineColumn;
 
 QPushButton *barButton(const QString &name, const QString &caption, const QIcon &icon, QWidget *parent)
 {
@@ -66,6 +66,17 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
                                                                     : VehicleDialog::PageEksploatacja));
     };
     v->addWidget(DeadlinesBar);
+
+    // policies of an earlier file, or of a deleted vehicle, that no vehicle holds yet
+    UnassignedNote = new QLabel(page);
+    UnassignedNote->setObjectName(u"UnassignedNote"_s);
+    UnassignedNote->setWordWrap(true);
+    UnassignedNote->setFrameShape(QFrame::StyledPanel);
+    UnassignedNote->setMargin(6);
+    UnassignedNote->setAutoFillBackground(true);
+    UnassignedNote->setPalette(DeadlinesBar->palette());
+    UnassignedNote->hide();
+    v->addWidget(UnassignedNote);
 
     DBGrid6 = new components::DBGrid(u"DBGrid6"_s, page);
     DBGrid6->setAccessibleName(u"Samochody"_s);
@@ -159,7 +170,7 @@ void VehiclesPage::setEditionCaption(std::function<QString()> caption)
 
 QVariant VehiclesPage::nearestDeadline(int row, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::UserRole)
+    if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::UserRole && role != DeadlineKindRole)
         return {};
     if (m_keyColumn < 0)
         return {};
@@ -169,8 +180,10 @@ QVariant VehiclesPage::nearestDeadline(int row, int role) const
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     if (role == Qt::UserRole)
         return d.date;
+    if (role == DeadlineKindRole)
+        return d.mileage ? d.what + u" ("_s + whenText(d) + u')' : d.what;
     if (role == Qt::DisplayRole)
-        return (d.mileage ? kmLeftText(d.kmLeft) : whenText(d)) + u" \u2013 "_s + d.what;
+        return (d.mileage && !d.unrecorded ? leftText(d, today) : whenText(d)) + u" \u2013 "_s + d.what;
     const QColor ink = urgencyColor(urgencyOf(d, today, SoonDays));
     return ink.isValid() ? QVariant(ink) : QVariant();
 }
@@ -179,6 +192,12 @@ void VehiclesPage::refreshDeadlines()
 {
     // the grid fits its columns to the deadlines once they are there
     m_fdb->Dataauta->computedColumnsChanged();
+    const int unassigned = m_fleet->deadlines().unassignedPolicies();
+    UnassignedNote->setText(
+        u"Polisy i winiety nieprzypisane do żadnego pojazdu: %1. Nie są liczone w terminach, dopóki nie "
+        "zostaną przypisane (okno pojazdu, strona „Ubezpieczenia/Winiety”, przycisk „Przypisz do pojazdu”)."_s.arg(
+            unassigned));
+    UnassignedNote->setVisible(unassigned > 0);
 }
 
 void VehiclesPage::DeadlinesListClick(QTreeWidgetItem *item)

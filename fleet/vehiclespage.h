@@ -58,6 +58,8 @@ public:
     // the deadlines bar (of vehicles, drivers and firm): its title, its list and its close button
     DueBar *DeadlinesBar;
     QLabel *DeadlinesTitle;
+    // how many policies wait in "Nieprzypisane", shown while any do
+    QLabel *UnassignedNote;
     QTreeWidget *DeadlinesList;
     QToolButton *DeadlinesClose;
 

@@ -57,15 +57,29 @@ public:
 // item painting costs several times more per cell, which a long list redrawn at every
 // filter change would feel. The texts drawn lately are kept laid out, so that a list shown
 // again (a category clicked again, a scroll back) is not shaped letter by letter again.
+// The selection's colour a third of the way from the background.
+QColor quietHighlight(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base), mark = palette.color(QPalette::Highlight);
+    return QColor((2 * base.red() + mark.red()) / 3, (2 * base.green() + mark.green()) / 3,
+                  (2 * base.blue() + mark.blue()) / 3);
+}
+
 class GridDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const bool selected = option.state & QStyle::State_Selected;
-        if (selected)
+        bool selected = option.state & QStyle::State_Selected;
+        if (selected && option.widget && !option.widget->hasFocus()) {
+            // the current row of a grid the keyboard is elsewhere: marked, but quietly, so
+            // that the grid the keys go to stands out
+            painter->fillRect(option.rect, quietHighlight(option.palette));
+            selected = false;
+        } else if (selected) {
             painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+        }
         const QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty())
             return;
@@ -540,9 +554,53 @@ void DBGrid::setGridLines(bool on)
     viewport()->update();
 }
 
+void DBGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void DBGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+// The current row of the grid the keys go to, framed in a darker shade of the selection.
+void DBGrid::paintFocusFrame()
+{
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || !model())
+        return;
+    const QHeaderView *columns = horizontalHeader();
+    int left = -1, right = -1;
+    for (int v = 0; v < columns->count(); ++v) {
+        const int column = columns->logicalIndex(v);
+        if (columns->isSectionHidden(column))
+            continue;
+        if (left < 0)
+            left = columnViewportPosition(column);
+        right = columnViewportPosition(column) + columnWidth(column) - 1;
+    }
+    if (left < 0)
+        return;
+    const QRect row(QPoint(left, rowViewportPosition(current.row())),
+                    QPoint(right, rowViewportPosition(current.row()) + rowHeight(current.row()) - 1));
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight).darker(160), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(row.adjusted(1, 1, -1, -1));
+}
+
 void DBGrid::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
+    paintHintOrLines(event);
+    paintFocusFrame();
+}
+
+void DBGrid::paintHintOrLines(QPaintEvent *event)
+{
     if (!m_emptyHint.isEmpty() && (!model() || model()->rowCount() == 0)) {
         QPainter painter(viewport());
         painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));

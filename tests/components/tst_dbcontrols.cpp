@@ -4,6 +4,7 @@
 #include "data/datasource.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "tests/support/gui.h"
 #include "tests/support/testmain.h"
 
 #include <QAccessible>
@@ -93,12 +94,7 @@ QString readColumn(const QString &path, const QString &sql)
     return value;
 }
 
-// Types text as key presses; unlike QTest::keyClicks it takes letters beyond Latin-1 (ł, Ć).
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
+using testsupport::typeText;
 
 } // namespace
 

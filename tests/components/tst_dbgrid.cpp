@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -299,6 +301,50 @@ private slots:
         f.dataset->next();
         f.dataset->next();
         QCOMPARE(markedRows(), QList<int>{2});
+    }
+
+    // The current row of the grid the keys go to is framed and filled with the selection's
+    // colour; once the user clicks elsewhere it stays marked, quietly, without the frame.
+    void focusedGridMarksItsCurrentRowPlainly()
+    {
+        Fixture f;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *other = new QLineEdit(&window);
+        layout->addWidget(other);
+        f.grid->setParent(&window);
+        layout->addWidget(f.grid.get());
+        window.resize(500, 260);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto at = [&](int row) {
+            const QImage image = f.grid->viewport()->grab().toImage();
+            const int top = f.grid->rowViewportPosition(row);
+            // the frame's edge, and the empty second column in the middle of the row
+            return std::pair{image.pixel(2, top + 1),
+                             image.pixel(f.grid->columnViewportPosition(1) + 100, top + f.grid->rowHeight(row) / 2)};
+        };
+        const QPalette palette = f.grid->palette();
+        const QRgb highlight = palette.color(QPalette::Highlight).rgb();
+        const QRgb frame = palette.color(QPalette::Highlight).darker(160).rgb();
+        const QRgb base = palette.color(QPalette::Base).rgb();
+
+        QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.grid->cellRect(1, 0).center());
+        QVERIFY(f.grid->hasFocus());
+        QCOMPARE(f.dataset->currentRow(), 1);
+        QCOMPARE(at(1).first, frame);
+        QCOMPARE(at(1).second, highlight);
+        QCOMPARE(at(0).second, base);
+
+        QTest::mouseClick(other, Qt::LeftButton);
+        QVERIFY(other->hasFocus());
+        const auto [edge, middle] = at(1);
+        QVERIFY(edge != frame);
+        QVERIFY(middle != highlight);
+        QVERIFY(middle != base);
+        QCOMPARE(at(0).second, base);
+        f.grid->setParent(nullptr); // the fixture deletes it
     }
 };
 

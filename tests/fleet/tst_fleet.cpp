@@ -17,6 +17,7 @@
 #include "fleet/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
+#include "tests/support/running.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +45,10 @@
 using namespace Qt::StringLiterals;
 using fleet::VehicleDialog;
 using testsupport::AppFolder;
+using testsupport::typeText;
+using testsupport::cellText;
+using testsupport::clickTab;
+using testsupport::fillNextRowDialog;
 
 namespace
 {
@@ -122,91 +127,10 @@ void prepareFleet(const AppFolder &folder)
 }
 
 // The application running over a folder; destroying it ends the run.
-struct Running {
-    explicit Running(const AppFolder &folder)
-    {
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        windows = std::make_unique<app::Windows>(u"TARVIK 2015 - TRANSPORT"_s, folder.path());
-        windows->gl->resize(1200, 800);
-        windows->gl->show();
-    }
-    ~Running()
-    {
-        windows.reset();
-        QDir::setCurrent(previousDir);
-    }
-    data::DataModule *fdb() const { return windows->fdb; }
-    VehicleDialog *dauta() const { return windows->dauta; }
-    fleet::VehiclesPage *page() const { return windows->vehiclesPage; }
-    components::DBGrid *grid() const { return page()->DBGrid6; }
+struct Running : testsupport::RunningApp {
+    using RunningApp::RunningApp;
     int nearestColumn() const { return fdb()->Dataauta->columnIndex(u"Najbliższy termin"_s); }
-
-    // Clicks the vehicle in row `row` of the list, then "Edytuj"; `inDialog` runs in the dialog,
-    // which it must close.
-    void editVehicle(int row, const std::function<void(VehicleDialog *)> &inDialog)
-    {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(row, 0).center());
-        bool seen = false;
-        testsupport::onNextModal([&](QWidget *w) {
-            seen = true;
-            inDialog(qobject_cast<VehicleDialog *>(w));
-        });
-        QTest::mouseClick(page()->AdvGlowButton42, Qt::LeftButton);
-        QVERIFY(seen);
-        QVERIFY(!dauta()->isVisible());
-    }
-
-    QString previousDir;
-    std::unique_ptr<app::Windows> windows;
 };
-
-void clickTab(VehicleDialog *d, int page)
-{
-    QTabBar *bar = d->pager->tabBar();
-    QVERIFY(bar->isTabVisible(page));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
-    QCOMPARE(d->pager->currentIndex(), page);
-}
-
-// Types text as key presses (Polish letters included).
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// In the row dialog that opens next: each (field, text) typed over the field's content (a date
-// as its digits, day first), then "Ok".
-void fillNextRowDialog(const QList<std::pair<QString, QString>> &values, bool *seen)
-{
-    testsupport::onNextModal([values, seen](QWidget *w) {
-        auto *dialog = qobject_cast<fleet::RowDialog *>(w);
-        if (!dialog) {
-            qWarning("not a row dialog");
-            return;
-        }
-        *seen = true;
-        for (const auto &[column, text] : values) {
-            QWidget *field = dialog->findChild<QWidget *>(u"Field"_s + column);
-            if (!field) {
-                qWarning("no field %s", qPrintable(column));
-                continue;
-            }
-            // a yes/no field: "tak" or "nie", clicked only to change it
-            if (auto *check = qobject_cast<QCheckBox *>(field)) {
-                if (check->isChecked() != (text == u"tak"_s))
-                    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
-                continue;
-            }
-            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(6, field->height() / 2));
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(field, Qt::Key_Backspace);
-            typeText(field, text);
-        }
-        QTest::mouseClick(dialog->ButtonOk, Qt::LeftButton);
-    });
-}
 
 QToolButton *smallButton(VehicleDialog *d, const QString &name)
 {
@@ -218,19 +142,6 @@ int rowsOf(components::DBGrid *grid)
     return grid->model()->rowCount();
 }
 
-// The text of a grid cell, by the column's title.
-QString cellText(components::DBGrid *grid, int row, const QString &title)
-{
-    const QHeaderView *header = grid->horizontalHeader();
-    for (int v = 0; v < header->count(); ++v) {
-        const int logical = header->logicalIndex(v);
-        if (!grid->isColumnHidden(logical) &&
-            grid->model()->headerData(logical, Qt::Horizontal).toString() == title)
-            return grid->model()->index(row, logical).data().toString();
-    }
-    return u"<no column %1>"_s.arg(title);
-}
-
 } // namespace
 
 class TestFleet : public QObject
@@ -239,14 +150,13 @@ class TestFleet : public QObject
 private slots:
     void init()
     {
-        recorder = std::make_unique<platform::MessageRecorder>();
+        recorder.start();
         platform::setNow(kNow);
     }
     void cleanup()
     {
         platform::setNow({});
-        QVERIFY2(recorder->unanswered.isEmpty(), qPrintable(recorder->unanswered.join(u", ")));
-        recorder.reset();
+        recorder.finish();
     }
 
     // A file of the earlier layout is upgraded at start: a copy of it first, then the new
@@ -267,7 +177,7 @@ private slots:
         QVERIFY(QFile::exists(backup));
         QCOMPARE(digestOf(backup), digest);
         QCOMPARE(contents(folder), before);
-        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"2"_s});
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{QString::number(fleet::Fleet::LayoutVersion)});
         QCOMPARE(folder.query(kAuta, u"select name from sqlite_schema where name in ('tankowania', 'serwisy', "
                                      "'kolizje') order by name"_s),
                  (QStringList{u"kolizje"_s, u"serwisy"_s, u"tankowania"_s}));
@@ -325,7 +235,7 @@ private slots:
         {
             Running run(folder);
         }
-        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"2"_s});
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{QString::number(fleet::Fleet::LayoutVersion)});
         QCOMPARE(contents(folder), before);
     }
 
@@ -370,7 +280,7 @@ private slots:
     {
         AppFolder folder;
         writeEarlierLayout(folder);
-        folder.exec(kAuta, u"pragma user_version = 3"_s);
+        folder.exec(kAuta, u"pragma user_version = %1"_s.arg(fleet::Fleet::LayoutVersion + 1));
         const QString path = folder.file(kAuta);
         const QByteArray digest = digestOf(path);
         {
@@ -391,7 +301,7 @@ private slots:
             });
         }
         QCOMPARE(digestOf(path), digest);
-        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"3"_s});
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{QString::number(fleet::Fleet::LayoutVersion + 1)});
         QCOMPARE(QDir(folder.path()).entryList({u"auta.db.bak-*"_s}), QStringList());
     }
 
@@ -490,6 +400,10 @@ private slots:
         const QStringList before = snapshot();
         {
             Running run(folder);
+            // the page says that a policy waits for a vehicle
+            QLabel *note = run.page()->UnassignedNote;
+            QTRY_VERIFY(note->isVisible());
+            QVERIFY2(note->text().contains(u"żadnego pojazdu: 1."_s), qPrintable(note->text()));
             run.editVehicle(0, [&](VehicleDialog *d) {
                 // "Eksploatacja": the mileage, and a periodic inspection
                 clickTab(d, VehicleDialog::PageEksploatacja);
@@ -539,6 +453,7 @@ private slots:
                 QTest::mouseClick(ok ? d->AdvGlowButton25 : d->AdvGlowButton26, Qt::LeftButton);
             });
             QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->messages.join(u"; ")));
+            QTRY_COMPARE(note->isVisible(), !ok);
 
             // opened again, the dialog shows what the file holds
             run.editVehicle(0, [&](VehicleDialog *d) {
@@ -811,11 +726,11 @@ private slots:
                            "delete from oc where KLUCZAUTA = 'ka' and WAZNADO <> '%3';"_s.arg(iso(300), iso(200), iso(-4)));
         Running run(folder);
         fleet::VehiclesPage *page = run.page();
-        QVERIFY(run.windows->fleet->readingDeadlines());
+        QVERIFY(run.windows()->fleet->readingDeadlines());
         QVERIFY(!page->DeadlinesBar->isVisible());
         if (editMeanwhile)
             run.editVehicle(0, [](VehicleDialog *d) { QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton); });
-        QTRY_VERIFY(!run.windows->fleet->readingDeadlines());
+        QTRY_VERIFY(!run.windows()->fleet->readingDeadlines());
         QVERIFY(page->DeadlinesBar->isVisible());
         QCOMPARE(page->DeadlinesList->topLevelItemCount(), 1);
         QCOMPARE(page->DeadlinesList->topLevelItem(0)->text(0), u"WA 1"_s);
@@ -872,7 +787,7 @@ private slots:
 
     // The next service is due at the last service's odometer plus "Co ile km przegląd": in the
     // list's column when it is the most urgent, and in the bar once near (a tenth of the
-    // interval) or passed.
+    // interval) or passed. An interval with no service recorded asks for one.
     void serviceDueByMileage_data()
     {
         QTest::addColumn<QString>("vehicle"); // PRZEBIEG, COILEKM
@@ -892,7 +807,13 @@ private slots:
                                                   << u"za 30\u00a0000 km \u2013 Przegląd serwisowy"_s << QString()
                                                   << QString();
         QTest::newRow("no interval") << u"120300, NULL"_s << u"90000"_s << QString() << QString() << QString();
-        QTest::newRow("no service yet") << u"120300, 30000"_s << QString() << QString() << QString() << QString();
+        // nothing to count from: the user is asked for the last service, never told it is overdue
+        QTest::newRow("no service yet") << u"120300, 30000"_s << QString()
+                                        << u"nie zapisano żadnego \u2013 Przegląd serwisowy"_s << u"amber"_s
+                                        << u"co 30\u00a0000 km"_s;
+        QTest::newRow("no service, interval as typed text") << u"'120 300', '30 000'"_s << QString()
+                                                            << u"nie zapisano żadnego \u2013 Przegląd serwisowy"_s
+                                                            << u"amber"_s << u"co 30\u00a0000 km"_s;
     }
     void serviceDueByMileage()
     {
@@ -1181,7 +1102,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<platform::MessageRecorder> recorder;
+    testsupport::RecordedMessages recorder;
 };
 
 // The test program, or with "--upgrade-and-stop <file>" the child that upgrades the file and

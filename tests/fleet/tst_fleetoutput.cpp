@@ -11,6 +11,7 @@
 #include "fleet/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
+#include "tests/support/running.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
@@ -49,7 +50,8 @@ void prepareFleet(const AppFolder &folder)
         " LADOWNOSC, KOLOR, DATAREJ, UWAGI, KLUCZ) values (1, 'GDA 52KF', 'Scania', 'R 450', '2019',"
         " 'DR/ŁÓDŹ 1', '12,7', 'DC13;148', 250000, 30000, '24 000', 'żółty', '2019-05-06',"
         " 'Zielona Góra' || char(10) || 'drugi wiersz', 'ka');"
-        "insert into auta (id, NRREJ, MARKA, PRZEBIEG, KLUCZ) values (1, 'WB 2', 'Volvo', 1000, 'kb');"
+        "insert into auta (id, NRREJ, MARKA, PRZEBIEG, COILEKM, KLUCZ) values (1, 'WB 2', 'Volvo', '412 380',"
+        " '30 000', 'kb');"
         "insert into oc values ('2026-03-20', 'PZU SA', 'OC/1', 1200.5, 'ka');"
         "insert into tankowania values ('ka', '2026-01-05', 249000, 100, 600.5, 1, 'Orlen; Gdańsk');"
         "insert into tankowania values ('ka', '2026-01-20', 249400, 60.25, 361, 0, NULL);"
@@ -60,28 +62,9 @@ void prepareFleet(const AppFolder &folder)
 }
 
 // The application running over a folder, on the vehicles page.
-struct Running {
-    explicit Running(const AppFolder &folder)
-    {
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        windows = std::make_unique<app::Windows>(u"TARVIK 2015 - TRANSPORT"_s, folder.path());
-        windows->gl->resize(1200, 800);
-        windows->gl->show();
-    }
-    ~Running()
-    {
-        windows.reset();
-        QDir::setCurrent(previousDir);
-    }
-    fleet::VehiclesPage *page() const { return windows->vehiclesPage; }
-    components::DBGrid *grid() const { return page()->DBGrid6; }
+struct Running : testsupport::RunningApp {
+    using RunningApp::RunningApp;
     QPushButton *button() const { return page()->AdvGlowButton44; }
-
-    void clickVehicle(int row)
-    {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(row, 0).center());
-    }
 
     // Opens the "Drukuj" menu, by a click or by Space on the focused button, and presses one
     // key in each menu that opens (a letter underlined in the item's caption).
@@ -109,9 +92,6 @@ struct Running {
         QTRY_VERIFY(pressed);
         QVERIFY(!QApplication::activePopupWidget());
     }
-
-    QString previousDir;
-    std::unique_ptr<app::Windows> windows;
 };
 
 // The rows of a CSV file as Python's csv module reads it (UTF-8 with a BOM, ';'), or a
@@ -162,7 +142,7 @@ class TestFleetOutput : public QObject
 private slots:
     void init()
     {
-        messages = std::make_unique<platform::MessageRecorder>();
+        messages.start();
         names = std::make_unique<platform::SaveNameRecorder>();
         platform::setNow(QDateTime(kToday, QTime(9, 30)));
     }
@@ -170,9 +150,8 @@ private slots:
     {
         platform::setNow({});
         platform::setWriteFault(0);
-        QVERIFY2(messages->unanswered.isEmpty(), qPrintable(messages->unanswered.join(u", ")));
+        messages.finish();
         QVERIFY2(names->unanswered.isEmpty(), qPrintable(names->unanswered.join(u", ")));
-        messages.reset();
         names.reset();
     }
 
@@ -199,9 +178,9 @@ private slots:
         QTest::newRow("list of vehicles")
             << u"el"_s << u"Pojazdy.csv"_s
             << QStringList{u"MARKA|ROK PROUKCJI|NR REJESTRACYJNY|NR DOWODU|POJEMNOSC|NR SILNIKA|PRZEBIEG|"
-                           "Najbliższy termin"_s,
-                           u"Scania|2019|GDA 52KF|DR/ŁÓDŹ 1|12,7|DC13;148|250000|20.03.2026 \u2013 OC"_s,
-                           u"Volvo||WB 2||||1000|"_s};
+                           "Najbliższy termin|Rodzaj terminu"_s,
+                           u"Scania|2019|GDA 52KF|DR/ŁÓDŹ 1|12,7|DC13;148|250000|20.03.2026|OC"_s,
+                           u"Volvo||WB 2||||412380||Przegląd serwisowy (nie zapisano żadnego)"_s};
     }
     void csvReadsBack()
     {
@@ -362,7 +341,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<platform::MessageRecorder> messages;
+    testsupport::RecordedMessages messages;
     std::unique_ptr<platform::SaveNameRecorder> names;
 };
 

@@ -11,6 +11,7 @@
 #include "fleet/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
+#include "tests/support/running.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
@@ -32,6 +33,8 @@ using namespace Qt::StringLiterals;
 using data::DatasetState;
 using fleet::VehicleDialog;
 using testsupport::AppFolder;
+using testsupport::typeText;
+using testsupport::clickTab;
 
 namespace {
 
@@ -84,13 +87,6 @@ const QList<FieldRow> kFields = {
     {VehicleDialog::PageDaneTechniczne, u"Paliwo"_s, u"Spalanie"_s, u"SPALANIE"_s},
 };
 
-// Types text as key presses; unlike QTest::keyClicks it takes Polish letters.
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // Types at the end of a field of the dialog, as a user who clicked into it would.
 void typeInto(VehicleDialog *d, const QString &column, const QString &text)
 {
@@ -103,15 +99,6 @@ void typeInto(VehicleDialog *d, const QString &column, const QString &text)
     else
         QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
     typeText(w, text);
-}
-
-// Selects a page of the dialog by clicking its tab.
-void clickTab(VehicleDialog *d, int page)
-{
-    QTabBar *bar = d->pager->tabBar();
-    QVERIFY(bar->isTabVisible(page));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
-    QCOMPARE(d->pager->currentIndex(), page);
 }
 
 QString sqlText(const QString &s)
@@ -142,44 +129,10 @@ void prepareVehicles(const AppFolder &folder, const QList<QStringList> &vehicles
                               "('2026-04-30', 'Wineta', 'W/1', '50');"_s);
 }
 
-// The application running over a folder (the current directory is the folder, as at a start
-// from it). Destroying it ends the run and releases the database files.
-struct Running
-{
-    explicit Running(const AppFolder &folder)
-    {
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        windows = std::make_unique<app::Windows>(kTransport, folder.path());
-        windows->gl->resize(1200, 800);
-        windows->gl->show();
-    }
-    ~Running()
-    {
-        windows.reset();
-        QDir::setCurrent(previousDir);
-    }
-    app::MainWindow *gl() const { return windows->gl; }
-    data::DataModule *fdb() const { return windows->fdb; }
-    data::Dataset *adauta() const { return windows->fdb->adauta; }
-    VehicleDialog *dauta() const { return windows->dauta; }
-    fleet::VehiclesPage *page() const { return windows->vehiclesPage; }
-    components::DBGrid *grid() const { return page()->DBGrid6; }
-    // The texts of a grid row, in the visual order of its shown columns.
-    QStringList gridRow(int row) const
-    {
-        QStringList texts;
-        const QHeaderView *header = grid()->horizontalHeader();
-        for (int v = 0; v < header->count(); ++v) {
-            const int logical = header->logicalIndex(v);
-            if (!grid()->isColumnHidden(logical))
-                texts << grid()->model()->index(row, logical).data().toString();
-        }
-        return texts;
-    }
-
-    QString previousDir;
-    std::unique_ptr<app::Windows> windows;
+// The application running over a folder.
+struct Running : testsupport::RunningApp {
+    using RunningApp::RunningApp;
+    data::Dataset *adauta() const { return fdb()->adauta; }
 };
 
 } // namespace
@@ -190,14 +143,13 @@ class TestVehicles : public QObject
 private slots:
     void init()
     {
-        recorder = std::make_unique<platform::MessageRecorder>();
+        recorder.start();
         stayedOpen = false;
         dialogSeen = false;
     }
     void cleanup()
     {
-        QVERIFY2(recorder->unanswered.isEmpty(), qPrintable(recorder->unanswered.join(u", ")));
-        recorder.reset();
+        recorder.finish();
     }
 
     // The list: its columns and titles, the buttons of its bar, the question before Ctrl+Delete.
@@ -432,7 +384,7 @@ private slots:
                  u"Ubezpieczyciel OC"_s);
         QCOMPARE(d->GridKolizje->visibleTitles(), (QStringList{u"Data zdarzenia"_s, u"Kierujący"_s, u"Nr szkody"_s,
                                                                u"Koszt naprawy"_s, u"Odszk. AC"_s, u"Odszk. OC"_s}));
-        QCOMPARE(d->GridKolizje->dataSource(), run.windows->fleet->Datakol);
+        QCOMPARE(d->GridKolizje->dataSource(), run.windows()->fleet->Datakol);
         for (const QString &c : {u"PRZEBIEG"_s, u"PRZEBIEGWF"_s, u"LICZNIK"_s, u"PALIWO"_s, u"COILEKM"_s,
                                  u"DATAPREJ"_s}) {
             QWidget *w = d->control(c);
@@ -836,7 +788,7 @@ private:
         });
     }
 
-    std::unique_ptr<platform::MessageRecorder> recorder;
+    testsupport::RecordedMessages recorder;
     bool stayedOpen = false;
     bool dialogSeen = false;
 };

@@ -43,4 +43,10 @@ void onNextModal(std::function<void(QWidget *dialog)> action, int timeoutMs)
     QTimer::singleShot(0, *poll);
 }
 
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 } // namespace testsupport

@@ -26,4 +26,8 @@ bool clickButton(QObject *root, const QString &name);
 // to type into it and press its button; gives up after timeoutMs.
 void onNextModal(std::function<void(QWidget *dialog)> action, int timeoutMs = 5000);
 
+// Types text as key presses, one character at a time; unlike QTest::keyClicks it takes Polish
+// letters and other characters that have no key of their own.
+void typeText(QWidget *w, const QString &text);
+
 } // namespace testsupport
