@@ -66,6 +66,7 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
       }),
       driversPage([this] {
           auto *page = new fleet::DriversPage(gl->TabSheet11, fdb, fleet, dkier);
+          page->setEditionCaption([this] { return gl->AdvToolBarPager1->caption(); });
           page->DeadlinesBar->open = [this](const fleet::Deadline &d) { openDeadline(d); };
           return page;
       }),

@@ -7,11 +7,13 @@
 #include "fleet/deadlinesbar.h"
 #include "fleet/driverdialog.h"
 #include "fleet/fleet.h"
+#include "fleet/fleetoutput.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 
 #include <QFrame>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -85,6 +87,34 @@ DriversPage::DriversPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, pla
     bar->addWidget(ButtonEdytuj);
     bar->addWidget(ButtonUsun);
     bar->addStretch(1);
+    ButtonDrukuj = barButton(u"ButtonDrukujKierowcy"_s, u"Drukuj"_s, components::picture(u"print"_s), ButtonBar);
+    bar->addWidget(ButtonDrukuj);
+    auto *menu = new QMenu(ButtonDrukuj);
+    menu->setObjectName(u"DriversPrintMenu"_s);
+    const QList<std::pair<QString, FleetOutput::Target>> targets = {
+        {u"Karta kierowcy – podgląd wydruku"_s, FleetOutput::Preview},
+        {u"Karta kierowcy – drukuj…"_s, FleetOutput::Printer},
+        {u"Karta kierowcy – zapisz jako PDF…"_s, FleetOutput::Pdf}};
+    for (const auto &[caption, target] : targets)
+        connect(menu->addAction(caption), &QAction::triggered, this, [this, t = target] {
+            platform::runReported([this, t] {
+                if (m_fleet->adkier->recordCount() == 0 || m_fleet->adkier->currentRow() < 0) {
+                    platform::showMessage(u"Wybierz kierowcę"_s);
+                    return;
+                }
+                const Report card = cardReport();
+                outputReport(card, t, card.title + u".pdf"_s, GridKierowcy->window());
+            });
+        });
+    menu->addSeparator();
+    connect(menu->addAction(u"Spis kierowców – eksport CSV…"_s), &QAction::triggered, this, [this] {
+        platform::runReported([this] {
+            saveOutput([this] { return listCsv(m_fleet->Datakier, shownColumns(GridKierowcy)); }, u"Eksport CSV"_s,
+                       u"Kierowcy.csv"_s, u"Pliki CSV (*.csv)"_s, u".csv"_s);
+        });
+    });
+    ButtonDrukuj->setMenu(menu);
+    ButtonDrukuj->setVisible(fleet->available());
     v->addWidget(ButtonBar);
     connect(ButtonDodaj, &QPushButton::clicked, this, &DriversPage::ButtonDodajClick);
     connect(ButtonEdytuj, &QPushButton::clicked, this, &DriversPage::ButtonEdytujClick);
@@ -121,6 +151,19 @@ QVariant DriversPage::computed(int row, int role, int what) const
         return whenText(d) + u" \u2013 "_s + d.what;
     const QColor ink = urgencyColor(urgencyOf(d, today, SoonDays));
     return ink.isValid() ? QVariant(ink) : QVariant();
+}
+
+Report DriversPage::cardReport() const
+{
+    data::Dataset *ds = m_fleet->adkier;
+    if (ds->recordCount() == 0 || ds->currentRow() < 0)
+        return {};
+    const QString key = ds->field(Fleet::KeyColumn).toString();
+    QList<OutputList> lists;
+    for (const FleetList &l : driverLists())
+        lists << ownerList(ds->connection(), l, key);
+    return driverCard([ds](const QString &column) { return ds->field(column); }, lists,
+                      m_fleet->papers().ofDriver(key), platform::today(), m_edition ? m_edition() : QString());
 }
 
 bool DriversPage::openDriver(const QString &key, int page)

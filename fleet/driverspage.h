@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include <functional>
+
 class QFrame;
 class QPushButton;
 class QWidget;
@@ -23,6 +25,7 @@ namespace fleet
 {
 
 class DriverDialog;
+struct Report;
 class DueBar;
 class Fleet;
 
@@ -44,6 +47,12 @@ public:
     QPushButton *ButtonDodaj;
     QPushButton *ButtonEdytuj;
     QPushButton *ButtonUsun;
+    // "Drukuj": the card of the current driver (preview, printer, PDF) and the list as CSV
+    QPushButton *ButtonDrukuj;
+
+    // The card of the current driver; an empty report when no driver is chosen.
+    Report cardReport() const;
+    void setEditionCaption(std::function<QString()> caption) { m_edition = std::move(caption); }
 
     // The driver with `key` in the dialog, on `page`; false when there is no such driver.
     bool openDriver(const QString &key, int page);
@@ -64,6 +73,7 @@ private:
     data::DataModule *m_fdb;
     Fleet *m_fleet;
     platform::Lazy<DriverDialog> &m_dkier;
+    std::function<QString()> m_edition;
 };
 
 } // namespace fleet

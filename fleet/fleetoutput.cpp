@@ -113,8 +113,8 @@ OutputList listOf(data::Connection *db, const FleetList &list, const QString &ke
         kinds << c.kind;
     }
     out.rows = rowsOf(db,
-                      u"select %1 from %2 where KLUCZAUTA = ?1 order by %3"_s.arg(columns.join(u", "_s), list.table,
-                                                                                 list.orderBy),
+                      u"select %1 from %2 where %4 = ?1 order by %3"_s.arg(columns.join(u", "_s), list.table,
+                                                                          list.orderBy, list.linkColumn()),
                       key, kinds);
     return out;
 }
@@ -329,6 +329,57 @@ Report vehicleCard(const std::function<QVariant(const QString &)> &value, Vehicl
         r.blocks.append(b);
     }
 
+    const QString remarks = value(u"UWAGI"_s).toString();
+    if (!remarks.trimmed().isEmpty()) {
+        ReportBlock b;
+        b.kind = ReportBlock::Text;
+        b.title = u"Uwagi"_s;
+        b.text = remarks;
+        r.blocks.append(b);
+    }
+    return r;
+}
+
+OutputList ownerList(data::Connection *db, const FleetList &list, const QString &key)
+{
+    return listOf(db, list, key);
+}
+
+Report driverCard(const std::function<QVariant(const QString &)> &value, const QList<OutputList> &lists,
+                  const QList<Deadline> &deadlines, const QDate &today, const QString &edition)
+{
+    Report r;
+    r.edition = edition;
+    r.date = today;
+    const QString name = value(u"NAZWISKOIMIE"_s).toString().trimmed();
+    r.title = name.isEmpty() ? u"Karta kierowcy"_s : u"Karta kierowcy %1"_s.arg(name);
+    ReportBlock fields;
+    fields.kind = ReportBlock::Fields;
+    fields.title = u"Dane"_s;
+    for (const ListColumn &c : driverFields())
+        if (c.column != u"UWAGI"_s)
+            fields.fields.append({c.title, printText(outputValue(value(c.column), c.kind))});
+    r.blocks.append(fields);
+
+    OutputList due;
+    due.columns = {{u"Termin"_s}, {u"Kiedy"_s}, {u"Pozostało"_s}};
+    for (const Deadline &d : deadlines) {
+        due.rows.append({d.what, whenText(d), leftText(d, today)});
+        const QColor c = urgencyColor(urgencyOf(d, today));
+        due.colors.append({c, c, c});
+    }
+    ReportBlock terms;
+    terms.kind = ReportBlock::Table;
+    terms.title = u"Terminy"_s;
+    terms.table = tableOf(due, u"Brak terminów."_s);
+    r.blocks.append(terms);
+    for (const OutputList &list : lists) {
+        ReportBlock b;
+        b.kind = ReportBlock::Table;
+        b.title = list.title;
+        b.table = tableOf(list);
+        r.blocks.append(b);
+    }
     const QString remarks = value(u"UWAGI"_s).toString();
     if (!remarks.trimmed().isEmpty()) {
         ReportBlock b;

@@ -14,6 +14,7 @@
 #include "fleet/driverspage.h"
 #include "fleet/firmdialog.h"
 #include "fleet/fleet.h"
+#include "fleet/report.h"
 #include "fleet/listeditor.h"
 #include "fleet/vehicledialog.h"
 #include "fleet/vehiclespage.h"
@@ -237,9 +238,28 @@ private slots:
         // over 60 when examined: 30 months, overdue since 1 January
         QCOMPARE(testsupport::cellText(page->GridKierowcy, 1, u"Najbliższy termin"_s),
                  u"01.01.2026 \u2013 Badanie lekarskie"_s);
-        for (QPushButton *b : {page->ButtonDodaj, page->ButtonEdytuj, page->ButtonUsun})
+        for (QPushButton *b : {page->ButtonDodaj, page->ButtonEdytuj, page->ButtonUsun, page->ButtonDrukuj})
             QVERIFY(b->isVisible());
+        QVERIFY(page->ButtonDrukuj->menu());
         QVERIFY(page->DeadlinesBar->isVisible());
+
+        // the card of the driver picked: his fields, deadlines and documents
+        clickRow(page->GridKierowcy, 0);
+        const fleet::Report card = page->cardReport();
+        QCOMPARE(card.title, u"Karta kierowcy Jan Nowak"_s);
+        QStringList printed;
+        for (const fleet::ReportBlock &b : card.blocks) {
+            for (const auto &[label, value] : b.fields)
+                printed << label + u": "_s + value;
+            for (const QStringList &row : b.table.rows)
+                printed << b.title + u": "_s + row.join(u" / "_s);
+        }
+        QVERIFY2(printed.contains(u"Data urodzenia: 02.04.1985"_s), qPrintable(printed.join(u"\n"_s)));
+        QVERIFY2(printed.contains(u"Terminy: Pobranie danych z karty kierowcy / 20.03.2026 / 19 dni"_s),
+                 qPrintable(printed.join(u"\n"_s)));
+        QVERIFY2(printed.contains(u"Dokumenty i uprawnienia: Prawo jazdy / B, C, CE / 00123/15/1465 /  / 01.05.2030 / "_s),
+                 qPrintable(printed.join(u"\n"_s)));
+        QVERIFY2(printed.contains(u"Pobrania karty kierowcy: 20.02.2026 / "_s), qPrintable(printed.join(u"\n"_s)));
     }
 
     // A driver added through the dialog with typed dates and a document, edited, and an edit
