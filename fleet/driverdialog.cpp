@@ -9,7 +9,10 @@
 #include "fleet/listeditor.h"
 #include "platform/application.h"
 
+#include <QAbstractItemModel>
+#include <QCompleter>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -110,7 +113,25 @@ QString DriverDialog::driverKey() const
 void DriverDialog::showEvent(QShowEvent *event)
 {
     components::FixedDialog::showEvent(event);
-    platform::runReported([this] { m_fleet->showDriver(driverKey()); });
+    platform::runReported([this] {
+        m_fleet->showDriver(driverKey());
+        // the name may be picked from the employees register as it is typed
+        QStringList names;
+        data::Dataset *employees = m_fdb->adprac;
+        const int column = employees->isOpen() ? employees->fieldIndex(u"NAZWISKOIMIE"_s) : -1;
+        for (int r = 0, rows = column < 0 ? 0 : employees->recordCount(); r < rows; ++r) {
+            const QString name = employees->value(r, column).toString().trimmed();
+            if (!name.isEmpty() && !names.contains(name))
+                names << name;
+        }
+        auto *edit = qobject_cast<QLineEdit *>(control(u"NAZWISKOIMIE"_s));
+        if (edit && (!edit->completer() || edit->completer()->model()->rowCount() != names.size())) {
+            auto *completer = new QCompleter(names, edit);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            completer->setFilterMode(Qt::MatchContains);
+            edit->setCompleter(completer);
+        }
+    });
     if (pager->currentIndex() == DriverPageDane)
         if (QWidget *name = control(u"NAZWISKOIMIE"_s))
             name->setFocus(Qt::OtherFocusReason);

@@ -2,10 +2,15 @@
 
 #include "data/error.h"
 #include "data/query.h"
+#include "data/rowstore.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +45,28 @@ void keepLatest(QHash<QString, Deadline> &entries, const QString &kindKey, const
         *it = d;
 }
 
+// "YYYY-MM-DD" (anything after it ignored) as a Julian day; 0 when it is no valid date.
+qint64 julianDay(std::string_view s)
+{
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-')
+        return 0;
+    int parts[3] = {0, 0, 0};
+    const std::size_t from[3] = {0, 5, 8}, count[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (std::size_t i = from[p]; i < from[p] + count[p]; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return 0;
+            parts[p] = parts[p] * 10 + (s[i] - '0');
+        }
+    const QDate date(parts[0], parts[1], parts[2]);
+    return date.isValid() ? date.toJulianDay() : 0;
+}
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 } // namespace
 
 int ageOn(const QDate &birth, const QDate &day)
@@ -52,22 +79,30 @@ int ageOn(const QDate &birth, const QDate &day)
     return age;
 }
 
-QDate documentDue(const QString &kind, const QDate &issued, const QDate &validUntil, const QDate &birth)
+DocumentRule documentRule(const QString &kind)
 {
-    if (kinds::same(kind, QString::fromUtf16(kinds::Medical)) ||
-        kinds::same(kind, QString::fromUtf16(kinds::Psychological))) {
-        if (!issued.isValid())
-            return validUntil;
+    if (kinds::same(kind, QString::fromUtf16(kinds::Medical)) || kinds::same(kind, QString::fromUtf16(kinds::Psychological)))
+        return DocumentRule::Examination;
+    if (kinds::same(kind, QString::fromUtf16(kinds::Code95)) || kinds::same(kind, QString::fromUtf16(kinds::DriverCard)) ||
+        kinds::same(kind, QString::fromUtf16(kinds::Adr)))
+        return DocumentRule::FiveYears;
+    return DocumentRule::AsTyped;
+}
+
+QDate dueByRule(DocumentRule rule, const QDate &issued, const QDate &validUntil, const QDate &birth)
+{
+    if (rule == DocumentRule::AsTyped || !issued.isValid())
+        return validUntil;
+    if (rule == DocumentRule::Examination) {
         const QDate limit = ageOn(birth, issued) >= ShorterPeriodAge ? issued.addMonths(30) : issued.addYears(5);
         return validUntil.isValid() ? std::min(validUntil, limit) : limit;
     }
-    if (kinds::same(kind, QString::fromUtf16(kinds::Code95)) || kinds::same(kind, QString::fromUtf16(kinds::DriverCard)) ||
-        kinds::same(kind, QString::fromUtf16(kinds::Adr))) {
-        if (validUntil.isValid() || !issued.isValid())
-            return validUntil;
-        return issued.addYears(5);
-    }
-    return validUntil;
+    return validUntil.isValid() ? validUntil : issued.addYears(5);
+}
+
+QDate documentDue(const QString &kind, const QDate &issued, const QDate &validUntil, const QDate &birth)
+{
+    return dueByRule(documentRule(kind), issued, validUntil, birth);
 }
 
 QDate cardDownloadDue(bool hasCard, const QDate &cardIssued, const QDate &lastDownload)
@@ -82,79 +117,120 @@ PaperDeadlines PaperDeadlines::read(data::Connection *db)
 {
     PaperDeadlines p;
     if (data::hasTable(db, QString::fromUtf16(DriversTable))) {
+        std::string scratch;
+        // the drivers by key, looked up by the bytes of a row without a copy
+        std::unordered_map<std::string, int, KeyHash, std::equal_to<>> byKey;
         {
             data::Query q(db, u"select KLUCZ, NAZWISKOIMIE, DATAUR from kierowcy where KLUCZ is not null order by rowid"_s);
             while (q.next()) {
                 Driver d;
-                d.key = q.value(0).toString();
+                const std::string_view key = data::detail::cellText(q.cell(0), scratch);
+                d.key = QString::fromUtf8(key.data(), qsizetype(key.size()));
                 d.name = q.value(1).toString().trimmed();
                 d.birth = dateOf(q.value(2));
+                byKey.emplace(std::string(key), int(p.m_drivers.size()));
                 p.m_index.insert(d.key, int(p.m_drivers.size()));
                 p.m_drivers.append(d);
             }
         }
-        QList<QHash<QString, Deadline>> latest(p.m_drivers.size());
-        QList<QDate> cardIssued(p.m_drivers.size());
-        QList<QDate> cardValid(p.m_drivers.size());
-        QList<QDate> licenceValid(p.m_drivers.size());
-        QList<bool> hasCard(p.m_drivers.size(), false);
+        // each spelling of a kind met is classified once: its kind (folded) and its rule
+        struct Kind {
+            QString text;
+            DocumentRule rule;
+            bool licence, card;
+        };
+        std::vector<Kind> kindList;
+        std::unordered_map<std::string, int, KeyHash, std::equal_to<>> kindBySpelling;
+        QHash<QString, int> kindByFolded;
+        struct Entry {
+            int kind;
+            qint64 day;
+        };
+        std::vector<std::vector<Entry>> entries(std::size_t(p.m_drivers.size()));
+        std::vector<qint64> cardIssued(entries.size(), 0), cardValid(entries.size(), -1), licenceValid(entries.size(), -1);
+        std::vector<char> hasCard(entries.size(), 0);
         data::Query q(db, u"select KLUCZKIER, RODZAJ, KATEGORIE, NUMER, WYDANY, WAZNADO from kierowcy_dokumenty"_s);
         while (q.next()) {
-            const auto it = p.m_index.constFind(q.value(0).toString());
-            if (it == p.m_index.constEnd())
+            const auto it = byKey.find(data::detail::cellText(q.cell(0), scratch));
+            if (it == byKey.end())
                 continue;
-            Driver &driver = p.m_drivers[*it];
-            const QString kind = q.value(1).toString().trimmed();
-            const QDate issued = dateOf(q.value(4)), valid = dateOf(q.value(5));
-            if (kinds::same(kind, QString::fromUtf16(kinds::DriverCard))) {
-                hasCard[*it] = true;
-                if (!cardValid[*it].isValid() || valid > cardValid[*it] || (!valid.isValid() && driver.card.isEmpty())) {
+            const int i = it->second;
+            const std::string_view spelling = data::detail::cellText(q.cell(1), scratch);
+            auto known = kindBySpelling.find(spelling);
+            if (known == kindBySpelling.end()) {
+                const QString text = QString::fromUtf8(spelling.data(), qsizetype(spelling.size())).trimmed();
+                const QString key = text.toCaseFolded();
+                int kind = kindByFolded.value(key, -1);
+                if (kind < 0) {
+                    kind = int(kindList.size());
+                    kindByFolded.insert(key, kind);
+                    kindList.push_back({text, documentRule(text), kinds::same(text, QString::fromUtf16(kinds::DrivingLicence)),
+                                        kinds::same(text, QString::fromUtf16(kinds::DriverCard))});
+                }
+                known = kindBySpelling.emplace(std::string(spelling), kind).first;
+            }
+            const Kind &kind = kindList[std::size_t(known->second)];
+            const qint64 issued = julianDay(data::detail::cellText(q.cell(4), scratch));
+            const qint64 valid = julianDay(data::detail::cellText(q.cell(5), scratch));
+            Driver &driver = p.m_drivers[i];
+            if (kind.card) {
+                hasCard[std::size_t(i)] = 1;
+                if (cardValid[std::size_t(i)] < 0 || valid > cardValid[std::size_t(i)]) {
                     driver.card = q.value(3).toString().trimmed();
-                    cardValid[*it] = valid;
-                    cardIssued[*it] = issued;
+                    cardValid[std::size_t(i)] = valid;
+                    cardIssued[std::size_t(i)] = issued;
                 }
             }
-            if (kinds::same(kind, QString::fromUtf16(kinds::DrivingLicence)) &&
-                (driver.categories.isEmpty() || valid > licenceValid[*it])) {
+            if (kind.licence && (licenceValid[std::size_t(i)] < 0 || valid > licenceValid[std::size_t(i)])) {
                 driver.categories = q.value(2).toString().trimmed();
-                licenceValid[*it] = valid;
+                licenceValid[std::size_t(i)] = valid;
             }
-            if (kind.isEmpty())
+            if (kind.text.isEmpty())
                 continue;
-            const QDate due = documentDue(kind, issued, valid, driver.birth);
-            if (!due.isValid())
+            qint64 due = valid;
+            if (kind.rule != DocumentRule::AsTyped && issued != 0) {
+                const QDate date = dueByRule(kind.rule, QDate::fromJulianDay(issued),
+                                             valid ? QDate::fromJulianDay(valid) : QDate(), driver.birth);
+                due = date.isValid() ? date.toJulianDay() : 0;
+            }
+            if (due == 0)
                 continue;
+            std::vector<Entry> &mine = entries[std::size_t(i)];
+            auto same = std::find_if(mine.begin(), mine.end(), [&known](const Entry &e) { return e.kind == known->second; });
+            if (same == mine.end())
+                mine.push_back({known->second, due});
+            else if (due > same->day)
+                same->day = due;
+        }
+        // the card's downloads: the latest of each driver
+        std::vector<qint64> lastDownload(entries.size(), 0);
+        data::Query downloads(db, u"select KLUCZKIER, DATA from kierowcy_pobrania"_s);
+        while (downloads.next()) {
+            const auto it = byKey.find(data::detail::cellText(downloads.cell(0), scratch));
+            if (it != byKey.end())
+                lastDownload[std::size_t(it->second)] = std::max(lastDownload[std::size_t(it->second)],
+                                                                  julianDay(data::detail::cellText(downloads.cell(1), scratch)));
+        }
+        const QString downloadWhat = fleet::anyList(u"kierowcy_pobrania"_s).what;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Driver &driver = p.m_drivers[qsizetype(i)];
             Deadline d;
             d.owner = Owner::Driver;
             d.vehicleKey = driver.key;
             d.vehicle = driver.name;
-            d.what = kind;
-            d.date = due;
             d.insurance = false;
             d.page = DriverPageUprawnienia;
-            keepLatest(latest[*it], folded(kind), d);
-        }
-        // the card's downloads: the latest of each driver
-        QList<QDate> lastDownload(p.m_drivers.size());
-        data::Query downloads(db, u"select KLUCZKIER, max(DATA) from kierowcy_pobrania group by KLUCZKIER"_s);
-        while (downloads.next()) {
-            const auto it = p.m_index.constFind(downloads.value(0).toString());
-            if (it != p.m_index.constEnd())
-                lastDownload[*it] = dateOf(downloads.value(1));
-        }
-        for (int i = 0; i < p.m_drivers.size(); ++i) {
-            Driver &driver = p.m_drivers[i];
-            for (const Deadline &d : std::as_const(latest[i]))
+            for (const Entry &e : entries[i]) {
+                d.what = kindList[std::size_t(e.kind)].text;
+                d.date = QDate::fromJulianDay(e.day);
                 driver.deadlines.append(d);
-            const QDate download = cardDownloadDue(hasCard[i], cardIssued[i], lastDownload[i]);
+            }
+            const QDate download = cardDownloadDue(hasCard[i] != 0,
+                                                   cardIssued[i] ? QDate::fromJulianDay(cardIssued[i]) : QDate(),
+                                                   lastDownload[i] ? QDate::fromJulianDay(lastDownload[i]) : QDate());
             if (download.isValid()) {
-                Deadline d;
-                d.owner = Owner::Driver;
-                d.vehicleKey = driver.key;
-                d.vehicle = driver.name;
-                d.what = fleet::anyList(u"kierowcy_pobrania"_s).what;
+                d.what = downloadWhat;
                 d.date = download;
-                d.insurance = false;
                 d.page = DriverPagePobrania;
                 driver.deadlines.append(d);
             }
@@ -249,9 +325,15 @@ QList<Deadline> PaperDeadlines::dueWithin(const QDate &today, int days) const
 {
     QList<Deadline> list;
     const QDate last = days < 0 ? QDate() : today.addDays(days);
-    for (const Deadline &d : all())
-        if (d.missing || !last.isValid() || d.date <= last)
-            list << d;
+    auto take = [&](const QList<Deadline> &from) {
+        for (const Deadline &d : from)
+            if (d.missing || !last.isValid() || d.date <= last)
+                list << d;
+    };
+    take(m_missingCopies);
+    for (const Driver &d : m_drivers)
+        take(d.deadlines);
+    take(m_firm);
     sortDeadlines(list, today);
     return list;
 }

@@ -33,6 +33,10 @@ inline constexpr int ShorterPeriodAge = 60;
 // when the driver was 60 or older on that day); for the code 95, the driver card and the ADR
 // certificate 5 years after issue when no date is typed. Invalid when nothing says.
 QDate documentDue(const QString &kind, const QDate &issued, const QDate &validUntil, const QDate &birth);
+// The same in two steps: which rule a kind follows, and the day by that rule.
+enum class DocumentRule { AsTyped, Examination, FiveYears };
+DocumentRule documentRule(const QString &kind);
+QDate dueByRule(DocumentRule rule, const QDate &issued, const QDate &validUntil, const QDate &birth);
 // The driver's age in whole years on a day.
 int ageOn(const QDate &birth, const QDate &day);
 // The day a driver card is next to be downloaded: 28 days after the last download, or after

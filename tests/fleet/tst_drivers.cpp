@@ -74,6 +74,9 @@ void prepareDrivers(const AppFolder &folder)
 {
     upgrade(folder);
     folder.exec(kAuta, u"delete from auta; delete from oc; delete from ac; delete from nw; delete from wineta;"
+                       "delete from przeglady; delete from tankowania; delete from serwisy; delete from kolizje;"
+                       "delete from tachografy; delete from kierowcy; delete from kierowcy_dokumenty;"
+                       "delete from kierowcy_pobrania; delete from firma_dokumenty;"
                        "insert into auta (id, NRREJ, MARKA, KLUCZ) values (1, 'WE 100', 'MAN', 'a1');"
                        "insert into kierowcy (KLUCZ, NAZWISKOIMIE, TELEFON, DATAUR) values "
                        "('k1', 'Jan Nowak', '600 100 200', '1985-04-02');"
@@ -412,30 +415,38 @@ private slots:
         prepareDrivers(folder);
         RunningApp run(folder);
         bool seen = false;
+        int chosen = -1, sortColumn = -1;
+        qsizetype exported = -1;
+        QStringList shown;
         testsupport::onNextModal([&](QWidget *w) {
             auto *d = qobject_cast<fleet::DeadlinesDialog *>(w);
-            QVERIFY(d);
+            if (!d) {
+                qWarning("not the deadlines dialog");
+                return;
+            }
             seen = true;
             d->ComboHoryzont->setFocus();
             QTest::keyClick(d->ComboHoryzont, Qt::Key_Home);
             for (int i = 0; i < horizon; ++i)
                 QTest::keyClick(d->ComboHoryzont, Qt::Key_Down);
-            QCOMPARE(d->ComboHoryzont->currentIndex(), horizon);
-            QStringList shown;
+            chosen = d->ComboHoryzont->currentIndex();
             for (int i = 0; i < d->ListTerminy->topLevelItemCount(); ++i)
                 shown << d->ListTerminy->topLevelItem(i)->text(0);
-            QCOMPARE(shown, whose);
+            // the CSV export has a row for each
+            exported = d->shownList().rows.size();
             // sorted by whose it is at a click on the header
             QHeaderView *header = d->ListTerminy->header();
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                               QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
-            QCOMPARE(d->ListTerminy->sortColumn(), 0);
-            // the CSV export has a row for each
-            QCOMPARE(d->shownList().rows.size(), whose.size());
+            sortColumn = d->ListTerminy->sortColumn();
             QTest::mouseClick(d->ButtonZamknij, Qt::LeftButton);
         });
         QVERIFY(testsupport::clickButton(run.gl(), u"ButtonTerminy"_s));
         QVERIFY(seen);
+        QCOMPARE(chosen, horizon);
+        QCOMPARE(shown, whose);
+        QCOMPARE(exported, whose.size());
+        QCOMPARE(sortColumn, 0);
     }
 
     // A driver with documents is deleted only after a question naming them; they go with him

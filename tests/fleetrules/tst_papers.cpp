@@ -99,7 +99,7 @@ private slots:
         QTest::newRow("renewal in other letters")
             << QStringList{driver, doc(u"k1"_s, u"Badanie lekarskie"_s, {}, u"2026-02-01"_s),
                            doc(u"k1"_s, u" BADANIE lekarskie"_s, {}, u"2026-03-10"_s)}
-            << QStringList{u"Jan Nowak | BADANIE lekarskie | 10.03.2026"_s};
+            << QStringList{u"Jan Nowak | Badanie lekarskie | 10.03.2026"_s}; // named as first written
         QTest::newRow("overdue medical over 60")
             << QStringList{old, doc(u"k2"_s, u"Badanie lekarskie"_s, u"2023-08-01"_s, u"2028-08-01"_s)}
             << QStringList{u"Adam Stary | Badanie lekarskie | 01.02.2026"_s};
