@@ -44,6 +44,11 @@ DriverDialog::DriverDialog(data::DataModule *fdb, Fleet *fleet, QWidget *parent)
     auto *dl = new QVBoxLayout(documents);
     dl->setContentsMargins(10, 10, 10, 10);
     dl->addWidget(Uprawnienia);
+    auto *periods = new QLabel(u"Badania lekarskie i psychologiczne: co 5 lat, po ukończeniu 60 lat co 30 miesięcy "
+                                 "(termin liczony od daty wydania). Kwalifikacja (kod 95), karta kierowcy i ADR: 5 lat."_s,
+                              documents);
+    periods->setWordWrap(true);
+    dl->addWidget(periods);
     addPage(documents, u"PageUprawnienia"_s, u"Uprawnienia"_s);
     PobraniaKarty = new ListEditor(anyList(u"kierowcy_pobrania"_s), fleet, key);
     auto *downloads = new QWidget;
@@ -132,6 +137,8 @@ void DriverDialog::showEvent(QShowEvent *event)
             edit->setCompleter(completer);
         }
     });
+    for (ListEditor *list : {Uprawnienia, PobraniaKarty})
+        list->grid->resizeColumnsToContents();
     if (pager->currentIndex() == DriverPageDane)
         if (QWidget *name = control(u"NAZWISKOIMIE"_s))
             name->setFocus(Qt::OtherFocusReason);

@@ -45,6 +45,12 @@ FirmDialog::FirmDialog(Fleet *fleet, QWidget *parent)
     connect(ButtonAnuluj, &QPushButton::clicked, this, &FirmDialog::ButtonAnulujClick);
 }
 
+void FirmDialog::showEvent(QShowEvent *event)
+{
+    components::FixedDialog::showEvent(event);
+    Dokumenty->grid->resizeColumnsToContents();
+}
+
 void FirmDialog::ButtonOkClick()
 {
     platform::runReported([this] {

@@ -28,6 +28,9 @@ public slots:
     void ButtonOkClick();
     void ButtonAnulujClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     Fleet *m_fleet;
 };

@@ -585,7 +585,7 @@ def driver_key(name):
 DRIVERS = [
     ("Nowak Andrzej", (47, 120), "601 234 517", "a.nowak@transbud-srem.pl", "ul. Polna 12, 63-100 Śrem", 3650, None),
     ("Zieliński Tomasz", (39, 200), "602 118 904", None, "os. Jagiellońskie 4/17, 63-100 Śrem", 2190, None),
-    ("Wójcik Krzysztof", (61, 40), "605 771 320", None, "ul. Kórnicka 88, 62-035 Kórnik", 5475,
+    ("Wójcik Krzysztof", (62, 100), "605 771 320", None, "ul. Kórnicka 88, 62-035 Kórnik", 5475,
      "Kierowca po 60. roku życia: badania co 30 miesięcy."),
     ("Kamiński Marek", (33, 15), "608 402 266", "marek.kaminski@poczta.onet.pl", "ul. Lipowa 3, 63-130 Książ Wlkp.", 900, None),
     ("Lewandowski Paweł", (52, 300), "609 550 143", None, "ul. Słoneczna 21, 62-020 Swarzędz", 4015, None),
