@@ -226,7 +226,7 @@ struct Judge
                     rest = j;
                     break;
                 }
-                if (longest < 0 || p[j].length() > p[longest].length())
+                if (longest < 0 || p[j].length() >= p[longest].length()) // the latest of the longest
                     longest = j;
             }
             if (rest >= 0) {
