@@ -203,6 +203,7 @@ ImportResult importCardFile(const QString &path, const QString &dataFolder, cons
         addDay.reset();
         addDay.bind(1, number).bind(2, day).bind(3, d.presenceCounter).bind(4, d.distance)
             .bind(5, int(d.changes.size())).bind(6, downloadId).run();
+        addChange.reset();
         addChange.bind(1, number).bind(2, day);
         for (qsizetype i = 0; i < d.changes.size(); ++i) {
             addChange.reset();
