@@ -158,7 +158,7 @@ struct Judge
         };
         while (i < p.size()) {
             const qint64 windowEnd = pos + Day;
-            qsizetype rest = -1, longest = -1;
+            qsizetype rest = -1;
             qint64 longestLength = 0;
             bool firstPart = false;
             for (qsizetype j = i; j < p.size() && p[j].begin < windowEnd; ++j) {
@@ -171,10 +171,7 @@ struct Judge
                 }
                 if (within >= SplitRestFirstPart)
                     firstPart = true;
-                if (within > longestLength) {
-                    longest = j;
-                    longestLength = within;
-                }
+                longestLength = std::max(longestLength, within);
             }
             if (rest >= 0) {
                 const qint64 within = std::min(p[rest].end, windowEnd) - p[rest].begin;
@@ -190,7 +187,7 @@ struct Judge
                 add(pos, Rule::DailyRest, longestLength, reducedLeft ? ReducedDailyRest : RegularDailyRest,
                     reducedLeft ? grade(int(longestLength), {480, 420}, false)
                                 : grade(int(longestLength), {600, 510}, false));
-                rest = longest;
+                // the next 24-hour period begins where this one ends
             }
             dailyDriving(pos, rest >= 0 ? p[rest].begin : windowEnd);
             if (rest >= 0) {

@@ -83,7 +83,9 @@ private slots:
         QCOMPARE(text(&view, u"TachographVehicles"_s), u"Pojazdy: PL WX 1234A (06:00–12:00, 300 km) – pojazd floty"_s);
         QCOMPARE(text(&view, u"TachographPlaces"_s), u"Miejsca: początek 06:00 PL (1000 km); koniec 12:00 PL (1300 km)"_s);
         QCOMPARE(text(&view, u"TachographWeeks"_s), u"Jazda w tygodniu od 04.03.2024: 5:30, w dwóch tygodniach: 5:30"_s);
-        QCOMPARE(text(&view, u"TachographFindings"_s), u"Naruszenia: brak"_s);
+        // the card was taken out at 12:00: whether a daily rest followed is not known
+        QCOMPARE(text(&view, u"TachographFindings"_s),
+                 u"Naruszenia: Dzienny odpoczynek: 0:45 (dozwolone 9:00), bardzo poważne, nieokreślone"_s);
 
         clickDay(strip, 1);
         QCOMPARE(view.currentDay(), QDate(2024, 3, 5));

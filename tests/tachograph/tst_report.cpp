@@ -68,13 +68,15 @@ private slots:
         const Run r = run({u"--tachograph-report"_s, cardFile(), u"--from"_s, u"05.03.2024"_s, u"--to"_s, u"05.03.2024"_s});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err, QString());
-        QCOMPARE(r.out.size(), 5);
+        QCOMPARE(r.out.size(), 6);
         QCOMPARE(r.out[0], u"karta;P000001234567800;KOWALSKI;JAN"_s);
         QCOMPARE(r.out[1], u"dzien;05.03.2024;7:30;0:00;0:00;6:45;9:45"_s);
         QCOMPARE(r.out[2], u"tydzien;04.03.2024;23:30;23:30"_s);
         QCOMPARE(r.out[3], u"naruszenie;05.03.2024;Nieprzerwana jazda ponad 4 h 30 min bez przerwy 45 min;"
                            "7:30;4:30;bardzo poważne;pewne"_s);
-        QVERIFY(r.out[4].startsWith(u"nieocenione;Nie oceniono:"_s));
+        // the card was out from 14:15: that night may or may not have been the daily rest
+        QCOMPARE(r.out[4], u"naruszenie;05.03.2024;Dzienny odpoczynek;6:00;9:00;bardzo poważne;nieokreślone"_s);
+        QVERIFY(r.out[5].startsWith(u"nieocenione;Nie oceniono:"_s));
     }
 
     void wholeFile()
