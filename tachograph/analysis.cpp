@@ -213,8 +213,9 @@ struct Judge
         const qint64 end = line.end();
         bool previousReduced = false;
         qsizetype i = line.nextWork(0);
+        qint64 pos = i < p.size() ? p[i].begin : end;
         while (i < p.size()) {
-            const qint64 pos = p[i].begin, windowEnd = pos + WeeklyRestWindow;
+            const qint64 windowEnd = pos + WeeklyRestWindow;
             qsizetype rest = -1, longest = -1;
             for (qsizetype j = i; j < p.size() && p[j].begin <= windowEnd; ++j) {
                 if (p[j].activity != Activity::Rest)
@@ -247,10 +248,13 @@ struct Judge
             }
             if (rest >= 0) {
                 i = line.nextWork(rest + 1);
+                pos = i < p.size() ? p[i].begin : end;
             } else {
+                // one long stretch without rest: the next six periods begin where these end
                 while (i < p.size() && p[i].end <= windowEnd)
                     ++i;
                 i = line.nextWork(i);
+                pos = i < p.size() ? std::max(windowEnd, p[i].begin) : end;
             }
         }
     }
