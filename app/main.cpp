@@ -11,6 +11,7 @@
 #include "data/connection.h"
 #include "platform/application.h"
 #include "platform/messages.h"
+#include "tachograph/report.h"
 
 #include <tarvik/edition.h>
 
@@ -52,8 +53,27 @@ bool helpAsked(int argc, char *argv[])
 int printHelp(int argc, char *argv[])
 {
     QCoreApplication core(argc, argv);
-    const QString text = u"Użycie: tarvik [--help]\n%1 %2\n\n%3"_s.arg(edition(), webupdate::buildVersion(),
+    const QString text = u"Użycie: tarvik [--help]\n       tarvik --tachograph-report PLIK [--from dd.MM.yyyy] [--to dd.MM.yyyy]\n%1 %2\n\n%3"_s.arg(edition(), webupdate::buildVersion(),
                                                                           app::describeLayout(folderLayout()));
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
+bool tachographReportAsked(int argc, char *argv[])
+{
+    return argc > 1 && std::strcmp(argv[1], "--tachograph-report") == 0;
+}
+
+// --tachograph-report FILE [--from dd.MM.yyyy] [--to dd.MM.yyyy]: a card file's day totals and
+// infringements for scripts, answered without a window like --help.
+int printTachographReport(int argc, char *argv[])
+{
+    QCoreApplication core(argc, argv);
+    QString text, error;
+    if (!tachograph::reportForArguments(QCoreApplication::arguments().mid(2), &text, &error)) {
+        std::fputs((error + u'\n').toLocal8Bit().constData(), stderr);
+        return 1;
+    }
     std::fputs(text.toLocal8Bit().constData(), stdout);
     return 0;
 }
@@ -62,6 +82,8 @@ int printHelp(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    if (tachographReportAsked(argc, argv))
+        return printTachographReport(argc, argv);
     if (helpAsked(argc, argv))
         return printHelp(argc, argv);
     // the embedded browser shares OpenGL contexts with the widgets

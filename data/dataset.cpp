@@ -85,6 +85,8 @@ struct Dataset::Private
     std::vector<std::uint32_t> visible; // the records shown, in the same order
     int cursor = -1;
     std::optional<FilterExpression> filter; // while open with a non-empty filter on
+    std::vector<int> searchColumns;         // while open with a search
+    QString searchNeedle;                   // case-folded
 
     // the row in insert or edit state
     std::uint32_t editRecord = 0;
@@ -123,17 +125,36 @@ struct Dataset::Private
         if (it != visible.end())
             visible.erase(it);
     }
+    bool searchFinds(std::uint32_t record) const
+    {
+        if (searchNeedle.isEmpty())
+            return true;
+        for (const int column : searchColumns) {
+            const Cell cell = store.cell(record, column);
+            QString text;
+            if (cell.type == CellType::Text)
+                text = QString::fromUtf8(cell.bytes.data(), qsizetype(cell.bytes.size()));
+            else if (cell.type == CellType::Integer)
+                text = QString::number(cell.integer);
+            else if (cell.type == CellType::Real)
+                text = QString::number(cell.real);
+            if (text.contains(searchNeedle, Qt::CaseInsensitive) || text.toCaseFolded().contains(searchNeedle))
+                return true;
+        }
+        return false;
+    }
     void rebuildVisible()
     {
-        if (!filter) {
+        if (!filter && searchNeedle.isEmpty()) {
             visible = order;
             return;
         }
         std::vector<std::uint8_t> pass;
-        filter->evaluate(store, pass);
+        if (filter)
+            filter->evaluate(store, pass);
         visible.clear();
         for (const std::uint32_t r : order)
-            if (pass[r])
+            if ((!filter || pass[r]) && searchFinds(r))
                 visible.push_back(r);
         visible.shrink_to_fit();
     }
@@ -174,9 +195,11 @@ void Dataset::open()
     for (int i = 1; i <= columns; ++i)
         names << QString::fromUtf8(sqlite3_column_name(st->get(), i));
     const bool filtering = m_filtered && !m_filterText.trimmed().isEmpty();
+    const bool searching = !m_searchText.trimmed().isEmpty();
     RowStore store(columns);
     bool ready = false;
-    const bool done = readRows(*st, store, ready, filtering ? NoLimit : std::size_t(FirstBatchRows), nullptr);
+    const bool done =
+        readRows(*st, store, ready, filtering || searching ? NoLimit : std::size_t(FirstBatchRows), nullptr);
     if (done) {
         st.reset();
         store.shrinkToFit();
@@ -191,6 +214,12 @@ void Dataset::open()
     d->order.resize(d->store.rowCount());
     std::iota(d->order.begin(), d->order.end(), 0u);
     d->filter = std::move(filter);
+    d->searchColumns.clear();
+    for (const QString &name : std::as_const(m_searchColumns))
+        for (int i = 0; i < names.size(); ++i)
+            if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                d->searchColumns.push_back(i);
+    d->searchNeedle = m_searchText.trimmed().toCaseFolded();
     d->rebuildVisible();
     d->cursor = d->visible.empty() ? -1 : 0;
     d->log.clear();
@@ -482,7 +511,7 @@ void Dataset::refreshRecord(std::uint32_t record)
 // After a post the filter applies to the row again.
 void Dataset::recheckRecord(std::uint32_t record)
 {
-    if (!d->filter || d->filter->matches(StoreRowAccess(d->store, record)))
+    if ((!d->filter || d->filter->matches(StoreRowAccess(d->store, record))) && d->searchFinds(record))
         return;
     const int row = d->visibleIndexOf(record);
     if (row < 0)
@@ -881,6 +910,66 @@ void Dataset::applyFilter(bool on, const QString &text, FilterExpression *parsed
         d->filter.emplace(std::move(*parsed));
     d->rebuildVisible();
     d->cursor = d->visible.empty() ? -1 : 0;
+    emit rowsReset();
+    emit currentRowChanged(d->cursor);
+}
+
+// ------------------------------------------------------------------ search and order
+
+void Dataset::setSearch(const QStringList &columns, const QString &text)
+{
+    m_searchColumns = columns;
+    m_searchText = text;
+    if (m_state == DatasetState::Closed)
+        return;
+    fetchAll();
+    checkBrowseMode();
+    const std::uint32_t current = d->cursor < 0 ? 0 : d->visible[std::size_t(d->cursor)];
+    const bool hadCurrent = d->cursor >= 0;
+    emit rowsAboutToBeReset();
+    d->searchColumns.clear();
+    for (const QString &name : columns)
+        if (const int i = fieldIndex(name); i >= 0)
+            d->searchColumns.push_back(i);
+    d->searchNeedle = text.trimmed().toCaseFolded();
+    d->rebuildVisible();
+    const int row = hadCurrent ? d->visibleIndexOf(current) : -1;
+    d->cursor = row >= 0 ? row : (d->visible.empty() ? -1 : 0);
+    emit rowsReset();
+    emit currentRowChanged(d->cursor);
+}
+
+void Dataset::arrangeRows(const std::vector<int> &newOrder)
+{
+    if (m_state == DatasetState::Closed)
+        throw Error(ClosedMessage);
+    fetchAll();
+    checkBrowseMode();
+    const std::size_t n = d->visible.size();
+    std::vector<bool> seen(n, false);
+    if (newOrder.size() != n)
+        throw Error(u"The new order of %1 must name each of its %2 rows once"_s.arg(objectName()).arg(n));
+    for (const int i : newOrder) {
+        if (i < 0 || std::size_t(i) >= n || seen[std::size_t(i)])
+            throw Error(u"The new order of %1 must name each of its %2 rows once"_s.arg(objectName()).arg(n));
+        seen[std::size_t(i)] = true;
+    }
+    std::vector<std::uint32_t> arranged(n);
+    for (std::size_t i = 0; i < n; ++i)
+        arranged[i] = d->visible[std::size_t(newOrder[i])];
+    // the visible records take the places that visible records had among all of them
+    std::vector<bool> shown(d->store.rowCount(), false);
+    for (const std::uint32_t r : d->visible)
+        shown[r] = true;
+    std::size_t next = 0;
+    for (std::uint32_t &r : d->order)
+        if (shown[r])
+            r = arranged[next++];
+    const int cursor = d->cursor;
+    emit rowsAboutToBeReset();
+    d->visible = std::move(arranged);
+    if (cursor >= 0)
+        d->cursor = int(std::find(newOrder.begin(), newOrder.end(), cursor) - newOrder.begin());
     emit rowsReset();
     emit currentRowChanged(d->cursor);
 }

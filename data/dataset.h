@@ -175,6 +175,22 @@ public:
     // the new text, as the three calls would.
     void refilter(const QString &text);
 
+    // --- search and order of the rows shown
+    // Narrows the visible rows, together with the filter, to those in which any of `columns`
+    // contains `text`, letter case (Polish letters too) and the blanks around the text
+    // ignored; an empty text narrows nothing. Unknown columns are passed over. Like a filter
+    // change it reads the rest first and posts (or cancels) a row in insert/edit state; the
+    // cursor stays on its row when that is still shown, else goes to the first. Kept over a
+    // close and the next open.
+    void setSearch(const QStringList &columns, const QString &text);
+    QString searchText() const { return m_searchText; }
+    // Shows the visible rows in another order: the new row i is the old row newOrder[i]
+    // (a permutation of the visible rows, else Error). Rows the filter or the search hide keep
+    // their places among the others. Reads the rest first and posts (or cancels) a row in
+    // insert/edit state; the cursor stays on its row. Rows added later come where they are
+    // inserted; a new open reads the rows in the table's order again.
+    void arrangeRows(const std::vector<int> &newOrder);
+
     // --- access for the data source model (visible rows)
     int columnCount() const;
     QVariant value(int visibleRow, int column) const;
@@ -235,6 +251,8 @@ private:
     DatasetState m_state = DatasetState::Closed;
     bool m_filtered = false;
     QString m_filterText;
+    QStringList m_searchColumns;
+    QString m_searchText;
 };
 
 } // namespace data

@@ -2,7 +2,14 @@
 
 #include "data/dataset.h"
 
+#include <QCollator>
 #include <QDate>
+#include <QLocale>
+#include <QTimer>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -58,7 +65,17 @@ DataSource::DataSource(const QString &name, Dataset *dataset, QObject *parent)
         emit currentRowChanged(row);
         emit currentRecordChanged();
     });
-    connect(dataset, &Dataset::stateChanged, this, [this] { emit stateChanged(); });
+    connect(dataset, &Dataset::stateChanged, this, [this] {
+        // opened again: in the order chosen last, once the open has been told everywhere
+        const bool open = m_dataset->isOpen();
+        if (open && !m_wasOpen && m_sortColumn >= 0)
+            QTimer::singleShot(0, this, [this] {
+                if (m_dataset->isOpen() && m_sortColumn >= 0)
+                    sort(m_sortColumn, m_sortOrder);
+            });
+        m_wasOpen = open;
+        emit stateChanged();
+    });
 }
 
 void DataSource::setFieldFromControl(const QString &fieldName, const QVariant &value)
@@ -139,6 +156,86 @@ QVariant DataSource::headerData(int section, Qt::Orientation orientation, int ro
         return section >= 0 && section < names.size() ? QVariant(names.at(section)) : QVariant();
     }
     return section + 1;
+}
+
+namespace {
+
+// A cell as it sorts: numbers and dates by value, texts by their collation key, empty cells
+// after everything.
+struct SortKey {
+    enum Group { Value, Text, Empty } group = Empty;
+    double value = 0;
+    std::optional<QCollatorSortKey> text;
+};
+
+} // namespace
+
+void DataSource::sort(int column, Qt::SortOrder order)
+{
+    if (!m_dataset->isOpen() || column < 0 || column >= columnCount()) {
+        m_sortColumn = -1;
+        return;
+    }
+    m_sortColumn = column;
+    m_sortOrder = order;
+    const int rows = m_dataset->recordCount(); // the rest read first
+    QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const bool field = column < m_dataset->columnCount();
+    std::vector<SortKey> keys(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        SortKey &key = keys[std::size_t(r)];
+        QString text;
+        if (field) {
+            const detail::Cell cell = m_dataset->cell(r, column);
+            if (cell.type == detail::CellType::Integer || cell.type == detail::CellType::Real) {
+                key.group = SortKey::Value;
+                key.value = cell.type == detail::CellType::Integer ? double(cell.integer) : cell.real;
+                continue;
+            }
+            if (cell.type == detail::CellType::Text)
+                text = QString::fromUtf8(cell.bytes.data(), qsizetype(cell.bytes.size()));
+            if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+                if (const QDate date = QDate::fromString(text, Qt::ISODate); date.isValid()) {
+                    key.group = SortKey::Value;
+                    key.value = double(date.toJulianDay());
+                    continue;
+                }
+            }
+        } else {
+            const QVariant value = data(index(r, column), Qt::UserRole);
+            if (value.typeId() == QMetaType::QDate && value.toDate().isValid()) {
+                key.group = SortKey::Value;
+                key.value = double(value.toDate().toJulianDay());
+                continue;
+            }
+            text = data(index(r, column), Qt::DisplayRole).toString();
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        key.group = SortKey::Text;
+        key.text.emplace(collator.sortKey(text));
+    }
+    std::vector<int> rowsInOrder(static_cast<std::size_t>(rows));
+    std::iota(rowsInOrder.begin(), rowsInOrder.end(), 0);
+    const bool descending = order == Qt::DescendingOrder;
+    std::stable_sort(rowsInOrder.begin(), rowsInOrder.end(), [&keys, descending](int a, int b) {
+        const SortKey &x = keys[std::size_t(a)], &y = keys[std::size_t(b)];
+        if (x.group != y.group) {
+            // the empty ones last either way; numbers before texts ascending, after descending
+            if (x.group == SortKey::Empty || y.group == SortKey::Empty)
+                return y.group == SortKey::Empty;
+            return descending ? x.group > y.group : x.group < y.group;
+        }
+        int c = 0;
+        if (x.group == SortKey::Value)
+            c = x.value < y.value ? -1 : (x.value > y.value ? 1 : 0);
+        else if (x.group == SortKey::Text)
+            c = x.text->compare(*y.text);
+        return descending ? c > 0 : c < 0;
+    });
+    m_dataset->arrangeRows(rowsInOrder);
 }
 
 } // namespace data

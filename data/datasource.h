@@ -41,6 +41,15 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Puts the rows in the order of one column (Dataset::arrangeRows), the cursor staying on
+    // its row: numbers by value, dates by date, texts as Polish sorts them (letter case
+    // ignored, digits by their value: "WA 9" before "WA 10"); empty cells last in either
+    // order. A computed column sorts by its Qt::UserRole value when that is a date, else by
+    // its text. Kept: the rows are sorted again after the dataset is opened again. A column
+    // out of range sorts nothing and forgets the order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
 signals:
     // Re-emitted from the dataset so controls need only the data source.
@@ -58,6 +67,9 @@ private:
         ComputedValue value;
     };
     std::vector<Computed> m_computed;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_wasOpen = false;
 };
 
 } // namespace data

@@ -353,7 +353,11 @@ Deadline FleetDeadlines::nearest(const QString &vehicleKey, const QDate &today) 
     const auto it = m_index.constFind(vehicleKey);
     if (it == m_index.constEnd())
         return {};
-    const Vehicle &v = m_vehicles[std::size_t(*it)];
+    return nearestOf(m_vehicles[std::size_t(*it)], today);
+}
+
+Deadline FleetDeadlines::nearestOf(const Vehicle &v, const QDate &today) const
+{
     const Deadline dated = v.nearest < 0 ? Deadline{} : deadline(v, v.entries[std::size_t(v.nearest)]);
     const Deadline byMileage = service(v);
     if (byMileage.what.isEmpty())
@@ -361,6 +365,30 @@ Deadline FleetDeadlines::nearest(const QString &vehicleKey, const QDate &today) 
     if (dated.what.isEmpty() || urgencyOf(byMileage, today) > urgencyOf(dated, today))
         return byMileage;
     return dated;
+}
+
+const Deadline &FleetDeadlines::nearest(std::string_view vehicleKey, const QDate &today) const
+{
+    Asked &last = *m_lastAsked;
+    if (last.valid && last.today == today && last.key == vehicleKey)
+        return last.answer;
+    // a list of the register asks in the order the vehicles were read: the next one first
+    const std::size_t next = last.valid ? last.vehicle + 1 : 0;
+    if (next < m_vehicles.size() && m_vehicles[next].key == vehicleKey) {
+        last.vehicle = next;
+        last.answer = nearestOf(m_vehicles[next], today);
+    } else if (const auto it = m_index.constFind(QString::fromUtf8(vehicleKey.data(), qsizetype(vehicleKey.size())));
+               it != m_index.constEnd()) {
+        last.vehicle = std::size_t(*it);
+        last.answer = nearestOf(m_vehicles[last.vehicle], today);
+    } else {
+        last.vehicle = 0;
+        last.answer = {};
+    }
+    last.key.assign(vehicleKey);
+    last.today = today;
+    last.valid = true;
+    return last.answer;
 }
 
 QList<Deadline> FleetDeadlines::of(const QString &vehicleKey) const

@@ -125,6 +125,10 @@ public:
     // The vehicle's nearest current deadline: its earliest date, unless the service by mileage
     // is more urgent on `today` (or it has no date at all). Empty `what` when it has none.
     Deadline nearest(const QString &vehicleKey, const QDate &today) const;
+    // The same for a key as the register's cell holds it (UTF-8), without a string made per
+    // call; the last answer is remembered, as a list's column asks for each role of a row in
+    // turn.
+    const Deadline &nearest(std::string_view vehicleKey, const QDate &today) const;
     // The vehicle's current deadlines, earliest first, the service by mileage last.
     QList<Deadline> of(const QString &vehicleKey) const;
     // Every current deadline that is overdue on `today` or falls within `days` days after it,
@@ -155,6 +159,15 @@ private:
     std::vector<Vehicle> m_vehicles;
     std::vector<Kind> m_kinds;
     QHash<QString, int> m_index; // key -> vehicle
+    Deadline nearestOf(const Vehicle &v, const QDate &today) const;
+    struct Asked {
+        std::string key;
+        QDate today;
+        Deadline answer;
+        bool valid = false;
+        std::size_t vehicle = 0; // the vehicle of the last answer, for a list asked in order
+    };
+    mutable std::shared_ptr<Asked> m_lastAsked = std::make_shared<Asked>();
     int m_unassignedPolicies = 0;
 };
 

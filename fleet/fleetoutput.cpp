@@ -412,7 +412,10 @@ QByteArray listCsv(data::DataSource *source, const QList<ShownColumn> &columns)
     const int rows = ds->recordCount(); // the rows still to read are read first
     const int fields = ds->columnCount();
     CsvWriter csv;
-    csv.reserve(qsizetype(rows + 1) * (columns.size() * 12 + 2));
+    qsizetype cellsPerRow = 0;
+    for (const ShownColumn &c : columns)
+        cellsPerRow += c.kindTitle.isEmpty() ? 1 : 2;
+    csv.reserve(qsizetype(rows + 1) * (cellsPerRow * 14 + 2));
     for (const ShownColumn &c : columns) {
         csv.addText(c.title);
         if (!c.kindTitle.isEmpty())
@@ -459,7 +462,19 @@ QByteArray listCsv(data::DataSource *source, const QList<ShownColumn> &columns)
             } else if (!c.kindTitle.isEmpty()) {
                 const QModelIndex index = source->index(r, c.column);
                 const QDate date = source->data(index, Qt::UserRole).toDate();
-                csv.addUtf8(date.isValid() ? date.toString(u"dd.MM.yyyy"_s).toStdString() : std::string());
+                int y = 0, m = 0, d = 0;
+                if (date.isValid())
+                    date.getDate(&y, &m, &d);
+                if (date.isValid() && y >= 1000 && y <= 9999) {
+                    // as the file keeps dates, which the writer puts out as dd.MM.yyyy
+                    const char iso[10] = {char('0' + y / 1000),     char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                                          char('0' + y % 10),       '-',
+                                          char('0' + m / 10),       char('0' + m % 10),       '-',
+                                          char('0' + d / 10),       char('0' + d % 10)};
+                    csv.addTextOrDate(std::string_view(iso, 10));
+                } else {
+                    csv.addUtf8({});
+                }
                 csv.addText(source->data(index, DeadlineKindRole).toString());
             } else
                 csv.addText(source->data(source->index(r, c.column), Qt::DisplayRole).toString());
@@ -650,6 +665,26 @@ void outputReport(const Report &report, FleetOutput::Target target, const QStrin
     if (parent)
         dialog.resize(parent->size() * 9 / 10);
     dialog.exec();
+}
+
+QVariant nearestDeadlineData(const Deadline &d, const QDate &today, int role, int soonDays)
+{
+    if (d.what.isEmpty())
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    switch (role) {
+    case Qt::UserRole:
+        return d.date;
+    case DeadlineKindRole:
+        return d.mileage ? d.what + u" ("_s + whenText(d) + u')' : d.what;
+    case Qt::DisplayRole:
+        return (d.mileage && !d.unrecorded ? leftText(d, today) : whenText(d)) + u" \u2013 "_s + d.what;
+    case Qt::ForegroundRole: {
+        const QColor ink = urgencyColor(urgencyOf(d, today, soonDays));
+        return ink.isValid() ? QVariant(ink) : QVariant();
+    }
+    default:
+        return {};
+    }
 }
 
 // The vehicles list's columns as the file gets them: the nearest deadline as a date and a

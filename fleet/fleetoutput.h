@@ -111,6 +111,10 @@ struct ShownColumn {
 // it answers the deadline's kind (Qt::UserRole: its date).
 inline const QString NearestDeadlineColumn = QStringLiteral("Najbliższy termin");
 constexpr int DeadlineKindRole = Qt::UserRole + 1;
+// What the nearest-deadline column answers for a vehicle's nearest deadline `d` in each role:
+// the text shown ("14.04.2026 – OC", "za 1 200 km – Przegląd serwisowy"), its ink (amber
+// within soonDays, red overdue), the date (Qt::UserRole) and the kind (DeadlineKindRole).
+QVariant nearestDeadlineData(const Deadline &d, const QDate &today, int role, int soonDays);
 // The columns a grid shows, in the order it shows them.
 QList<ShownColumn> shownColumns(const components::DBGrid *grid);
 // The rows of a data source in the columns given, as a CSV file: fields as they are stored,

@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QSet>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -303,10 +304,9 @@ QWidget *VehicleDialog::buildEksploatacja()
     fillsCaption->addSpacing(34);
     // the fuel log's figures follow its rows
     data::DataSource *fills = m_fleet->Datatank;
-    auto stale = [this] {
-        m_consumptionStale = true;
-        refreshConsumption();
-    };
+    // worked out once per turn of the event loop, however many changes came in it (opening a
+    // vehicle resets the list more than once), or sooner when the list is painted
+    auto stale = [this] { consumptionStale(); };
     connect(fills, &QAbstractItemModel::modelReset, this, stale);
     connect(fills, &QAbstractItemModel::rowsInserted, this, stale);
     connect(fills, &QAbstractItemModel::rowsRemoved, this, stale);
@@ -613,8 +613,7 @@ void VehicleDialog::prepareFleetPages()
         m_fleet->showVehicle(key);
         refreshUnassigned();
         refreshInternational();
-        m_consumptionStale = true;
-        refreshConsumption();
+        consumptionStale();
         refreshDocuments();
         // a stored mileage above every reading was typed by the user: it stays the least
         m_typedMileage.reset();
@@ -805,6 +804,18 @@ QDate isoDate(const QVariant &v)
 }
 
 } // namespace
+
+void VehicleDialog::consumptionStale()
+{
+    m_consumptionStale = true;
+    if (m_consumptionScheduled)
+        return;
+    m_consumptionScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_consumptionScheduled = false;
+        refreshConsumption();
+    });
+}
 
 // The fills of the open vehicle in the order they were made (date, then odometer), each with
 // its visible row; consumption computed along it.

@@ -130,6 +130,9 @@ private:
     void refreshDocuments();
     // The fuel log of the open vehicle: consumption per visible row and on average.
     void refreshConsumption();
+    // The fuel log changed: its figures are worked out again once the event loop turns (or
+    // sooner, when the list is painted), however many changes come before.
+    void consumptionStale();
     QVariant consumptionValue(int row, int role);
     QList<Reading> otherFills(int editedRow) const;
     QString checkFill(const QVariantMap &values, int editedRow) const;
@@ -164,6 +167,7 @@ private:
     QHash<int, QWidget *> m_firstFields;  // page -> the field the cursor starts in
     QHash<int, double> m_consumption;     // visible row of the fuel log -> l/100 km
     bool m_consumptionStale = true;
+    bool m_consumptionScheduled = false;
     std::optional<qint64> m_typedMileage; // "Przebieg" as the user typed it, the least mileage
     QFileIconProvider m_icons;
 };

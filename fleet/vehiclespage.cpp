@@ -175,17 +175,10 @@ QVariant VehiclesPage::nearestDeadline(int row, int role) const
     if (m_keyColumn < 0)
         return {};
     const QDate today = platform::today();
-    const Deadline d = m_fleet->deadlines().nearest(m_fdb->adauta->value(row, m_keyColumn).toString(), today);
-    if (d.what.isEmpty())
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    if (role == Qt::UserRole)
-        return d.date;
-    if (role == DeadlineKindRole)
-        return d.mileage ? d.what + u" ("_s + whenText(d) + u')' : d.what;
-    if (role == Qt::DisplayRole)
-        return (d.mileage && !d.unrecorded ? leftText(d, today) : whenText(d)) + u" \u2013 "_s + d.what;
-    const QColor ink = urgencyColor(urgencyOf(d, today, SoonDays));
-    return ink.isValid() ? QVariant(ink) : QVariant();
+    const data::detail::Cell key = m_fdb->adauta->cell(row, m_keyColumn);
+    if (key.type != data::detail::CellType::Text)
+        return nearestDeadlineData({}, today, role, SoonDays);
+    return nearestDeadlineData(m_fleet->deadlines().nearest(key.bytes, today), today, role, SoonDays);
 }
 
 void VehiclesPage::refreshDeadlines()

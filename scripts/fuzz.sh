@@ -20,7 +20,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq "${missing[@]}"
 fi
 
-targets=(fuzz_filter treefile_fuzz manifest_fuzz signature_fuzz pathsafety_fuzz httpresponse_fuzz)
+targets=(fuzz_filter treefile_fuzz manifest_fuzz signature_fuzz pathsafety_fuzz httpresponse_fuzz tachograph_fuzz)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVIK_FUZZ=ON \
   -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF -DTARVIK_WEBENGINE=OFF >/dev/null
 cmake --build build-fuzz --target "${targets[@]}"
@@ -35,6 +35,7 @@ for target in "${targets[@]}"; do
     signature_fuzz) seeds=fuzz/corpus/signature; extra=(-max_len=1024) ;;
     pathsafety_fuzz) seeds=fuzz/corpus/pathsafety; extra=(-max_len=1024) ;;
     httpresponse_fuzz) seeds=fuzz/corpus/httpresponse; extra=(-max_len=4096) ;;
+    tachograph_fuzz) seeds=fuzz/corpus/tachograph; extra=(-max_len=16384) ;;
   esac
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"

@@ -365,18 +365,17 @@ int main(int argc, char **argv)
     const fleet::FleetDeadlines deadlines = fleet::FleetDeadlines::read(&exportConnection);
     data::DataSource dataauta(u"Dataauta"_s, &adauta);
     const int keyColumn = adauta.fieldIndex(u"KLUCZ"_s);
-    dataauta.addComputedColumn(u"Najbliższy termin"_s, [&](int row, int role) -> QVariant {
-        if (role != Qt::DisplayRole)
-            return {};
-        const fleet::Deadline d = deadlines.nearest(adauta.value(row, keyColumn).toString(), today);
-        if (d.what.isEmpty())
-            return QString();
-        return (d.mileage ? fleet::kmLeftText(d.kmLeft) : fleet::whenText(d)) + u" \u2013 "_s + d.what;
+    dataauta.addComputedColumn(fleet::NearestDeadlineColumn, [&](int row, int role) -> QVariant {
+        return fleet::nearestDeadlineData(deadlines.nearest(adauta.cell(row, keyColumn).bytes, today), today, role,
+                                          30);
     });
+    // as the vehicles page exports them: the deadline as a date and a kind, kilometres as numbers
     QList<fleet::ShownColumn> columns;
     for (const QString &c : {u"MARKA"_s, u"ROKPR"_s, u"NRREJ"_s, u"NRDOW"_s, u"POJEMNOSC"_s, u"NRSIL"_s,
-                             u"PRZEBIEG"_s, u"Najbliższy termin"_s})
+                             u"PRZEBIEG"_s, fleet::NearestDeadlineColumn})
         columns.append({dataauta.columnIndex(c), c});
+    columns.last().kindTitle = u"Rodzaj terminu"_s;
+    columns[6].number = true;
     const QString ourCsv = dir.filePath(u"ours.csv"_s);
     const QString shellCsv = dir.filePath(u"sqlite3.csv"_s);
     ours = anchor = 1e9;

@@ -38,6 +38,9 @@ public:
             if (it != titles.constEnd() && !it->isEmpty())
                 return *it;
         }
+        // a column clicked for the first time sorts from the least
+        if (orientation == Qt::Horizontal && role == Qt::InitialSortOrderRole)
+            return int(Qt::AscendingOrder);
         if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
             auto *source = static_cast<data::DataSource *>(sourceModel());
             if (source && source->dataset()->currentRow() == section)
@@ -267,6 +270,30 @@ DBGrid::DBGrid(const QString &name, QWidget *parent) : QTableView(parent), m_pro
     connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             emit cellClicked(index.row());
+    });
+}
+
+void DBGrid::setSortable(bool on)
+{
+    QHeaderView *header = horizontalHeader();
+    if (on == m_sortable)
+        return;
+    m_sortable = on;
+    header->setSectionsClickable(on);
+    header->setSortIndicatorShown(on);
+    // no order shown until the user asks for one
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    if (!on) {
+        disconnect(header, &QHeaderView::sortIndicatorChanged, this, nullptr);
+        return;
+    }
+    // a click on a title flips the header's indicator, which sorts the rows
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int logical, Qt::SortOrder order) {
+        if (!m_source || logical < 0)
+            return;
+        platform::runReported([this, logical, order] { m_source->sort(logical, order); });
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
     });
 }
 

@@ -76,6 +76,12 @@ public:
     // one-pixel fills: the view's own lines go through the general line drawing, which
     // costs more than the texts of the cells.
     void setGridLines(bool on);
+
+    // A click on a column's title sorts the rows by it (data::DataSource::sort), a second
+    // click the other way; the title shows the order, the current row stays current and in
+    // view. Off by default.
+    void setSortable(bool on);
+    bool sortable() const { return m_sortable; }
     bool gridLines() const { return m_gridLines; }
 
     // The viewport rectangle of the cell at (dataset visible row, visible column).
@@ -119,6 +125,7 @@ private:
     bool m_confirmDelete = false;
     std::function<void()> m_deleteAction;
     bool m_deleteWritesAtOnce = true;
+    bool m_sortable = false;
     bool m_gridLines = true;
     bool m_syncing = false;
     int m_markedRow = -1;

@@ -303,6 +303,36 @@ private slots:
         QCOMPARE(markedRows(), QList<int>{2});
     }
 
+    // A sortable grid sorts by a click on a column's title, the other way at the next click;
+    // the row the user was on stays current. A grid not made sortable ignores the clicks.
+    void clickOnATitleSorts()
+    {
+        Fixture f;
+        auto names = [&f] {
+            QStringList out;
+            for (int r = 0; r < f.grid->model()->rowCount(); ++r)
+                out << f.grid->model()->index(r, 0).data().toString().left(8);
+            return out;
+        };
+        QHeaderView *header = f.grid->horizontalHeader();
+        const QPoint title(header->sectionViewportPosition(0) + 20, header->height() / 2);
+        const QStringList asRead = names();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        QCOMPARE(names(), asRead);
+
+        f.grid->setSortable(true);
+        f.dataset->setCurrentRow(2); // Protokół
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        QCOMPARE(names(), (QStringList{u"Faktura"_s, u"Protokół"_s, u"Umowa o "_s}));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(f.dataset->field(u"nazwa"_s).toString(), u"Protokół"_s);
+        QCOMPARE(f.grid->currentIndex().row(), 1);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        QCOMPARE(names(), (QStringList{u"Umowa o "_s, u"Protokół"_s, u"Faktura"_s}));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(f.dataset->field(u"nazwa"_s).toString(), u"Protokół"_s);
+    }
+
     // The current row of the grid the keys go to is framed and filled with the selection's
     // colour; once the user clicks elsewhere it stays marked, quietly, without the frame.
     void focusedGridMarksItsCurrentRowPlainly()

@@ -907,7 +907,7 @@ private slots:
                 QCOMPARE(cellText(d->ListTankowania, added, u"Kwota (zł)"_s), u"1455,80"_s);
                 QCOMPARE(cellText(d->ListTankowania, added, u"Pełny bak"_s), u"tak"_s);
                 QCOMPARE(cellText(d->ListTankowania, 1 - added, u"l/100 km"_s), QString());
-                QCOMPARE(d->LabelSrednieSpalanie->text(), u"Średnie spalanie: 28,1 l/100 km"_s);
+                QTRY_COMPARE(d->LabelSrednieSpalanie->text(), u"Średnie spalanie: 28,1 l/100 km"_s);
                 // the mileage follows the highest odometer
                 QCOMPARE(qobject_cast<QLineEdit *>(d->control(u"PRZEBIEG"_s))->text(), u"101000"_s);
 
@@ -956,7 +956,7 @@ private slots:
                                   d->ListTankowania->cellRect(1 - added, 0).center());
                 QTest::keyClick(d->ListTankowania, Qt::Key_Delete, Qt::ControlModifier);
                 QCOMPARE(rowsOf(d->ListTankowania), 1);
-                QCOMPARE(d->LabelSrednieSpalanie->text(), u"Średnie spalanie: brak dwóch tankowań do pełna"_s);
+                QTRY_COMPARE(d->LabelSrednieSpalanie->text(), u"Średnie spalanie: brak dwóch tankowań do pełna"_s);
 
                 QTest::mouseClick(ok ? d->AdvGlowButton25 : d->AdvGlowButton26, Qt::LeftButton);
             });

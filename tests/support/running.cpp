@@ -65,7 +65,13 @@ void RunningApp::editVehicle(int row, const std::function<void(fleet::VehicleDia
     bool seen = false;
     onNextModal([&](QWidget *w) {
         seen = true;
-        inDialog(qobject_cast<fleet::VehicleDialog *>(w));
+        auto *dialog = qobject_cast<fleet::VehicleDialog *>(w);
+        inDialog(dialog);
+        // a check that failed inside left it open: closed, so that the test goes on to report
+        if (dialog && dialog->isVisible()) {
+            qWarning("the vehicle dialog was left open");
+            QTest::mouseClick(dialog->AdvGlowButton26, Qt::LeftButton);
+        }
     });
     QTest::mouseClick(page()->AdvGlowButton42, Qt::LeftButton);
     QVERIFY(seen);

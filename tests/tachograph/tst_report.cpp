@@ -1,0 +1,123 @@
+// `tarvik --tachograph-report FILE [--from] [--to]`: the built program answers without a
+// window, one `;`-separated line per day, week and infringement; a refused file ends it with
+// a message and a non-zero exit.
+#include "cardwriter.h"
+#include "tachograph/analysis.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using cardwriter::at;
+using A = tachograph::Activity;
+
+namespace
+{
+
+struct Run
+{
+    int exitCode = -1;
+    QStringList out;
+    QString err;
+};
+
+Run run(const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"DISPLAY"_s); // no window may be needed
+    env.insert(u"QT_QPA_PLATFORM"_s, u"none-such"_s);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TARVIK_EXECUTABLE), arguments);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+            QString::fromUtf8(p.readAllStandardError()).trimmed()};
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString cardFile()
+    {
+        cardwriter::Card c;
+        const QList<std::pair<int, A>> normal{{0, A::Rest}, {at("06:00"), A::Driving}, {at("10:00"), A::Rest},
+                                              {at("10:45"), A::Driving}, {at("14:45"), A::Work}, {at("15:45"), A::Rest}};
+        // 30 + 15 min is no break: 7 h 30 of driving without one
+        const QList<std::pair<int, A>> noBreak{{0, A::Rest}, {at("06:00"), A::Driving}, {at("08:00"), A::Rest},
+                                               {at("08:30"), A::Driving}, {at("11:00"), A::Rest},
+                                               {at("11:15"), A::Driving}, {at("14:15"), A::Unknown}};
+        c.days = {cardwriter::day(QDate(2024, 3, 4), normal), cardwriter::day(QDate(2024, 3, 5), noBreak),
+                  cardwriter::day(QDate(2024, 3, 6), normal)};
+        const QString path = m_dir.filePath(u"karta.ddd"_s);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(cardwriter::write(c));
+        return path;
+    }
+
+private slots:
+    void reportOfOneDay()
+    {
+        const Run r = run({u"--tachograph-report"_s, cardFile(), u"--from"_s, u"05.03.2024"_s, u"--to"_s, u"05.03.2024"_s});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out.size(), 6);
+        QCOMPARE(r.out[0], u"karta;P000001234567800;KOWALSKI;JAN"_s);
+        QCOMPARE(r.out[1], u"dzien;05.03.2024;7:30;0:00;0:00;6:45;9:45"_s);
+        QCOMPARE(r.out[2], u"tydzien;04.03.2024;23:30;23:30"_s);
+        QCOMPARE(r.out[3], u"naruszenie;05.03.2024;Nieprzerwana jazda ponad 4 h 30 min bez przerwy 45 min;"
+                           "7:30;4:30;bardzo poważne;pewne"_s);
+        // the card was out from 14:15: that night may or may not have been the daily rest
+        QCOMPARE(r.out[4], u"naruszenie;05.03.2024;Dzienny odpoczynek;6:00;9:00;bardzo poważne;nieokreślone"_s);
+        QVERIFY(r.out[5].startsWith(u"nieocenione;Nie oceniono:"_s));
+    }
+
+    void wholeFile()
+    {
+        const Run r = run({u"--tachograph-report"_s, cardFile()});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.filter(QRegularExpression(u"^dzien;"_s)).size(), 3);
+        QCOMPARE(r.out.filter(QRegularExpression(u"^dzien;04.03.2024;8:00;1:00;0:00;15:00;0:00$"_s)).size(), 1);
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("second generation") << QByteArray::fromHex("0501020011") + QByteArray(17, '\1')
+                                           << u"Pliki kart drugiej generacji nie są jeszcze obsługiwane"_s;
+        QTest::newRow("cut") << QByteArray::fromHex("050100000A01")
+                             << u"Plik „zla.ddd” jest niekompletny: blok identyfikacja aplikacji (0501) kończy się za końcem pliku."_s;
+    }
+    void refused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString path = m_dir.filePath(u"zla.ddd"_s);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const Run r = run({u"--tachograph-report"_s, path});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, message);
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void badDate()
+    {
+        const Run r = run({u"--tachograph-report"_s, cardFile(), u"--from"_s, u"2024-03-05"_s});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, u"Po --from podaj datę w postaci dd.MM.yyyy."_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReport)
+#include "tst_report.moc"
