@@ -214,6 +214,26 @@ private slots:
         QCOMPARE(folder.query(kAuta, u"select count(MIEDZYNARODOWY) from auta"_s), QStringList{u"0"_s});
     }
 
+    // The sample fleet file is of the present layout (nothing to upgrade, no copy made) and holds
+    // six drivers, one of them over 60, and the firm's licence with five copies on vehicles.
+    void sampleFileIsOfThePresentLayout()
+    {
+        AppFolder folder;
+        {
+            RunningApp run(folder);
+            QVERIFY2(recorder->messages.isEmpty(), qPrintable(recorder->messages.join(u"; ")));
+            fleet::DriversPage *page = showDrivers(run);
+            QVERIFY(page);
+            QCOMPARE(page->GridKierowcy->model()->rowCount(), 6);
+        }
+        QCOMPARE(QDir(folder.path()).entryList({u"auta.db.bak-*"_s}), QStringList());
+        QCOMPARE(folder.query(kAuta, u"select count(*) from firma_dokumenty where RODZAJ = 'Wypis z licencji' "
+                                     "and POJAZD in (select KLUCZ from auta)"_s),
+                 QStringList{u"5"_s});
+        QCOMPARE(folder.query(kAuta, u"select count(*) from kierowcy where DATAUR <= date('now', '-60 years')"_s),
+                 QStringList{u"1"_s});
+    }
+
     // "Kierowcy" beside "Samochody" shows the drivers page: its list and buttons.
     void ribbonShowsTheDriversPage()
     {
