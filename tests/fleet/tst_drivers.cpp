@@ -24,7 +24,9 @@
 #include "tests/support/running.h"
 #include "tests/support/testmain.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -411,6 +413,43 @@ private slots:
         firm = barItem(bar, u"Firma"_s);
         QTest::mouseClick(bar->list->viewport(), Qt::LeftButton, {}, bar->list->visualItemRect(firm).center());
         QVERIFY(seen);
+    }
+
+    // A vehicle marked as used abroad on "Ogólne" without a certified copy of the licence is
+    // overdue in the bar ("brak wypisu z licencji"); one with a copy shows it on "Ogólne".
+    void internationalVehicleNeedsACopy()
+    {
+        AppFolder folder;
+        prepareDrivers(folder);
+        folder.exec(kAuta, u"insert into auta (id, NRREJ, MARKA, KLUCZ) values (2, 'WE 200', 'DAF', 'a2')"_s);
+        {
+            RunningApp run(folder);
+            QVERIFY(!barItem(run.page()->DeadlinesBar, u"WE 200"_s));
+            QCOMPARE(run.gridRow(0).at(2), u"WE 100"_s);
+            QString copy;
+            run.editVehicle(0, [&](fleet::VehicleDialog *d) {
+                testsupport::clickTab(d, fleet::VehicleDialog::PageOgolne);
+                copy = d->LabelWypis->text();
+                QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+            });
+            QCOMPARE(copy, u"Wypis z licencji: nr 000111, ważny do 01.01.2031"_s);
+            run.editVehicle(1, [&](fleet::VehicleDialog *d) {
+                testsupport::clickTab(d, fleet::VehicleDialog::PageOgolne);
+                QVERIFY(d->CheckMiedzynarodowy->isVisible());
+                QVERIFY(!d->CheckMiedzynarodowy->isChecked());
+                QTest::mouseClick(d->CheckMiedzynarodowy, Qt::LeftButton, {},
+                                  QPoint(6, d->CheckMiedzynarodowy->height() / 2));
+                QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton);
+            });
+            QTreeWidgetItem *missing = barItem(run.page()->DeadlinesBar, u"WE 200"_s);
+            QVERIFY(missing);
+            QCOMPARE(missing->text(1), u"brak wypisu z licencji"_s);
+            QCOMPARE(missing->text(2), u"brak"_s);
+            // the overdue come first, the missing copy first of them
+            QCOMPARE(run.page()->DeadlinesBar->list->topLevelItem(0), missing);
+        }
+        QCOMPARE(folder.query(kAuta, u"select NRREJ || '=' || quote(MIEDZYNARODOWY) from auta order by id"_s),
+                 (QStringList{u"WE 100=NULL"_s, u"WE 200=1"_s}));
     }
 
     // "Terminy" lists every obligation within the horizon chosen.
