@@ -144,6 +144,9 @@ ImportResult importCardFile(const QString &path, const QString &dataFolder, cons
     connection.setDatabase(databasePath(dataFolder));
     connection.open();
     data::Connection *c = &connection;
+    // the tables made (on first import) in the same write as the rows: one sync, not one per
+    // statement
+    data::Transaction transaction(c);
     createSchema(c);
     {
         data::Query q(c, u"select PLIK from pobrania where SKROT = ?1"_s);
@@ -155,7 +158,6 @@ ImportResult importCardFile(const QString &path, const QString &dataFolder, cons
         }
     }
 
-    data::Transaction transaction(c);
     const CardIdentification &id = card.identification;
     const QString number = id.cardNumber;
     data::Query(c, u"insert into karty (KARTA, PANSTWO, NAZWISKO, IMIONA, URODZONY, WAZNADO) "
