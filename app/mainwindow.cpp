@@ -2,6 +2,7 @@
 
 #include "addons/launcher.h"
 #include "app/windows.h"
+#include "fleet/costsview.h"
 #include "components/webupdate/webupdatewizard.h"
 #include "update/installedupdate.h"
 #include "update/manifestchoice.h"
@@ -282,6 +283,8 @@ void MainWindow::buildRibbon()
     tb = p3->addToolBar(u"AdvToolBar5"_s, QString());
     connect(tb->addButton(u"AdvToolBarButton4"_s, u"Samochody"_s, pic(u"vehicles"_s)),
             &QToolButton::clicked, this, &MainWindow::AdvToolBarButton4Click);
+    connect(tb->addButton(u"AdvToolBarButtonKoszty"_s, u"Koszty"_s, pic(u"calculations"_s)),
+            &QToolButton::clicked, this, &MainWindow::AdvToolBarButtonKosztyClick);
 
     // 4 "Dodatki"
     auto *p4 = new RibbonPage(u"AdvPage4"_s, u"Dodatki"_s);
@@ -860,6 +863,14 @@ void MainWindow::AdvToolBarButton13Click()
 void MainWindow::AdvToolBarButton4Click()
 {
     selectContentPage(ContentVehicles);
+}
+
+void MainWindow::AdvToolBarButtonKosztyClick()
+{
+    fleet::CostsWindow *w = m_windows->koszty.get();
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void MainWindow::AdvSmoothSlider2Click()

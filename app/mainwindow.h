@@ -116,6 +116,8 @@ public slots:
     void AdvToolBarButton1Click();
     void AdvToolBarButton11Click();
     void AdvToolBarButton4Click();
+    // "Koszty": the whole fleet's costs, in a window of their own
+    void AdvToolBarButtonKosztyClick();
     // "Pomoc": the declarations help window
     void AdvToolBarButton13Click();
     // text size and collapse of the category tree

@@ -11,6 +11,7 @@
 #include "records/employeedialog.h"
 #include "records/employeespage.h"
 #include "records/employmentdialog.h"
+#include "fleet/costsview.h"
 #include "fleet/fleet.h"
 #include "records/holidaydialog.h"
 #include "records/latearrivaldialog.h"
@@ -37,6 +38,11 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
       l44([this] { return new records::SickLeaveDialog(fdb, gl); }),
       urlopy1([this] { return new records::HolidayDialog(fdb, gl); }),
       zatrud([this] { return new records::EmploymentDialog(fdb, gl); }),
+      koszty([this] {
+          auto *w = new fleet::CostsWindow(fdb->aDConnection4, gl);
+          w->view->setEditionCaption([this] { return gl->AdvToolBarPager1->caption(); });
+          return w;
+      }),
       employeesPage([this] { return new records::EmployeesPage(gl->TabSheet2, fdb, dprac, spozn, l44, urlopy1); }),
       contractorsPage([this] { return new records::ContractorsPage(gl->TabSheet3, fdb, dkontr); }),
       personnelFilesPage([this] { return new records::PersonnelFilesPage(gl->TabSheet4, fdb, akta); }),

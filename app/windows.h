@@ -25,6 +25,7 @@ namespace fleet {
 class VehicleDialog;
 class VehiclesPage;
 class Fleet;
+class CostsWindow;
 } // namespace fleet
 namespace declarations {
 class DeclarationsHelpWindow;
@@ -68,6 +69,8 @@ public:
     platform::Lazy<records::SickLeaveDialog> l44;
     platform::Lazy<records::HolidayDialog> urlopy1;
     platform::Lazy<records::EmploymentDialog> zatrud;
+    // the fleet's costs ("Koszty" on the fleet's ribbon page)
+    platform::Lazy<fleet::CostsWindow> koszty;
 
     // The record-book content pages of gl, filled the first time they are selected.
     platform::Lazy<records::EmployeesPage> employeesPage;

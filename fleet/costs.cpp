@@ -142,9 +142,7 @@ std::optional<double> CostTable::totalPerKm() const
 
 QString moneyText(double value)
 {
-    // the minus as a sign, never lost between the digits
-    const QString digits = polishNumber(value < 0 ? -value : value, 2);
-    return value < -0.005 ? u"−"_s + digits : digits;
+    return polishNumber(value, 2);
 }
 
 namespace
@@ -389,7 +387,6 @@ public:
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return polish.compare(m_vehicles[a].registration, m_vehicles[b].registration) < 0;
         });
-        t.totals.name = u"Razem"_s;
         qint64 km = 0;
         bool anyKm = false;
         for (std::size_t v : order) {

@@ -107,7 +107,7 @@ struct CostTable {
 CostTable readCosts(data::Connection *connection, const CostPeriod &period, const QString &vehicleKey = {},
                     bool withWithdrawn = false);
 
-// "1 234,50" (or "−120,00"), as the fleet shows money.
+// "12 345,50" (or "-120,00", in red where shown), as the fleet shows money.
 QString moneyText(double value);
 
 } // namespace fleet

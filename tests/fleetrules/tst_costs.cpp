@@ -229,9 +229,9 @@ private slots:
     // A negative amount shows its minus sign; the money is grouped as the fleet shows it.
     void negativeAmountsShowTheirSign()
     {
-        QCOMPARE(moneyText(-300), u"−300,00"_s);
+        QCOMPARE(moneyText(-300), u"-300,00"_s);
         QVERIFY(moneyText(1250.5).endsWith(u"250,50"_s));
-        QVERIFY(!moneyText(1250.5).startsWith(u"−"_s));
+        QVERIFY(!moneyText(1250.5).startsWith(u"-"_s));
     }
 
     // Consumption per month: the litres after the month's first fill over the kilometres from
