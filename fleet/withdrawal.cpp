@@ -33,7 +33,7 @@ QVariantMap askWithdrawal(const QString &vehicle, const QDate &today, QWidget *p
     const QString date = QString::fromUtf16(WithdrawnDateColumn);
     const QString reason = QString::fromUtf16(WithdrawnReasonColumn);
     RowDialog dialog(vehicle.isEmpty() ? u"Wycofaj pojazd"_s : u"Wycofaj pojazd "_s + vehicle,
-                     {{u"Data wycofania"_s, date, RowField::Date},
+                     {{u"Data wycofania"_s, date, RowField::Date, {}},
                       {u"Powód"_s, reason, RowField::Choice, withdrawalReasons()}},
                      {{date, today}}, parent);
     dialog.setObjectName(u"WithdrawDialog"_s);
