@@ -181,7 +181,20 @@ Report costsReport(const CostTable &table, const QString &title, const QDate &to
     r.title = title;
     r.subtitle = u"Okres: "_s + table.period.text();
     r.landscape = true;
+    const auto chart = [&](CostChart::Kind kind, const QString &title) {
+        ReportBlock b;
+        b.kind = ReportBlock::Picture;
+        b.title = title;
+        b.picture = [kind, table](QPainter *p, const QRectF &rect) { CostChart::paint(p, rect, kind, table); };
+        r.blocks << b;
+    };
+    int n = 0;
     for (const OutputList &l : {costsList(table), monthCostsList(table), consumptionList(table)}) {
+        if (n == 1)
+            chart(CostChart::MonthlyCosts, u"Koszty w miesiącach według rodzajów"_s);
+        else if (n == 2)
+            chart(CostChart::Consumption, u"Spalanie w miesiącach (l/100 km)"_s);
+        ++n;
         ReportBlock b;
         b.kind = ReportBlock::Table;
         b.title = l.title;
