@@ -116,7 +116,8 @@ void benchCosts(data::Connection *connection)
         ours = std::min(ours, cpuMillis([&] {
                             const fleet::CostTable t = fleet::readCosts(connection, period);
                             vehicles = t.vehicles.size();
-                            ourSum = t.totals.total();
+                            ourSum = t.totals.amounts[int(fleet::CostKind::Fuel)] +
+                                     t.totals.amounts[int(fleet::CostKind::Services)];
                         }));
         anchor = std::min(anchor, cpuMillis([&] {
                               data::detail::Statement st(
@@ -130,8 +131,12 @@ void benchCosts(data::Connection *connection)
                                   anchorSum += sqlite3_column_double(st.get(), 1) + sqlite3_column_double(st.get(), 2);
                           }));
     }
-    std::fprintf(stderr, "costs: %lld vehicles, %.2f zł in all (fuel and services by SQL: %.2f zł)\n",
+    std::fprintf(stderr, "costs: %lld vehicles, fuel and services %.2f zł (by SQL: %.2f zł)\n",
                  static_cast<long long>(vehicles), ourSum, anchorSum);
+    if (std::abs(ourSum - anchorSum) > 0.01 * std::max(1.0, std::abs(anchorSum)) / 1e6) {
+        std::fprintf(stderr, "costs: the sums differ\n");
+        std::exit(1);
+    }
     std::printf("costs ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
     std::fflush(stdout);
 }
