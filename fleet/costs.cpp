@@ -4,6 +4,7 @@
 #include "fleet/csv.h"
 #include "fleet/fleetlog.h"
 #include "fleet/lists.h"
+#include "fleet/withdrawal.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -236,8 +237,9 @@ public:
 
     void readVehicles(bool withWithdrawn)
     {
-        const bool withdrawal = hasColumn(m_c, u"auta"_s, u"WYCOFANO"_s);
-        QString sql = u"select KLUCZ, NRREJ, MARKA, TYP%1 from auta"_s.arg(withdrawal ? u", WYCOFANO"_s : QString());
+        const QString flag = QString::fromUtf16(WithdrawnColumn);
+        const bool withdrawal = hasColumn(m_c, u"auta"_s, flag);
+        QString sql = u"select KLUCZ, NRREJ, MARKA, TYP%1 from auta"_s.arg(withdrawal ? u", "_s + flag : QString());
         if (!m_key.isEmpty())
             sql += u" where KLUCZ = ?"_s;
         data::Query q(m_c, sql);
@@ -251,7 +253,7 @@ public:
             v.key = q.value(0).toString();
             v.registration = q.value(1).toString();
             v.name = (q.value(2).toString().trimmed() + u' ' + q.value(3).toString().trimmed()).trimmed();
-            v.withdrawn = withdrawal && !q.cell(4).isEmpty();
+            v.withdrawn = withdrawal && numberIn(q.cell(4)).value_or(0) == 1;
             m_index.emplace(std::string(key.bytes), int(m_vehicles.size()));
             m_vehicles.push_back(std::move(v));
         }

@@ -255,9 +255,22 @@ private slots:
         QCOMPARE(t.months[1].amounts[int(CostKind::Fuel)], 200.0);
     }
 
-    // One vehicle alone: only its rows count.
-    void oneVehicle()
+    // One vehicle alone: only its rows count. A withdrawn vehicle counts where it has costs
+    // in the period (or when withdrawn ones are asked for), and says it is withdrawn.
+    void oneVehicleAndWithdrawn()
     {
+        data::Query(m_c.get(), u"alter table auta add column WYCOFANY INTEGER DEFAULT 0"_s).run();
+        data::Query(m_c.get(), u"insert into auta (NRREJ, KLUCZ, WYCOFANY) values ('GD 5', 'c', 1)"_s).run();
+        QCOMPARE(readCosts(m_c.get(), CostPeriod::month(2026, 5)).vehicles.size(), 2);
+        const CostTable all = readCosts(m_c.get(), CostPeriod::month(2026, 5), {}, true);
+        QCOMPARE(all.vehicles.size(), 3);
+        QCOMPARE(all.vehicles[0].registration, u"GD 5"_s);
+        QVERIFY(all.vehicles[0].withdrawn);
+        QVERIFY(!all.vehicles[1].withdrawn);
+        insert({u"serwisy"_s, u"c"_s, QDate(2026, 5, 2), 50, 0, -1, 0});
+        QCOMPARE(readCosts(m_c.get(), CostPeriod::month(2026, 5)).vehicles.size(), 3);
+        QCOMPARE(readCosts(m_c.get(), CostPeriod::month(2026, 4)).vehicles.size(), 2);
+
         insert({u"tankowania"_s, u"b"_s, QDate(2026, 5, 2), 300, 0, 5000, 100});
         insert({u"tankowania"_s, u"a"_s, QDate(2026, 5, 2), 100, 0, 5000, 100});
         const CostTable one = readCosts(m_c.get(), CostPeriod::month(2026, 5), u"b"_s);
