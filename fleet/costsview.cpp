@@ -106,6 +106,7 @@ QTableWidget *newGrid(const QString &name, const QString &accessibleName)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     return grid;
 }
 
@@ -360,7 +361,8 @@ CostsView::CostsView(data::Connection *connection, const QString &vehicleKey, QW
     bar->addWidget(periodLabel);
     bar->addWidget(m_periodKind);
     bar->addWidget(m_from);
-    bar->addWidget(new QLabel(u"–"_s));
+    m_dash = new QLabel(u"–"_s);
+    bar->addWidget(m_dash);
     bar->addWidget(m_to);
     bar->addWidget(m_periodText, 1);
     bar->addWidget(m_withdrawn);
@@ -412,6 +414,7 @@ void CostsView::periodKindChanged()
     // a month, quarter or year is the one the "Od" day falls in
     m_from->setDisplayFormat(kind == 0 ? u"MM.yyyy"_s : kind == 2 ? u"yyyy"_s : u"dd.MM.yyyy"_s);
     m_to->setVisible(kind == 3);
+    m_dash->setVisible(kind == 3);
     refresh();
 }
 
@@ -520,7 +523,7 @@ CostsWindow::CostsWindow(data::Connection *connection, QWidget *parent) : QDialo
     auto *layout = new QVBoxLayout(this);
     view = new CostsView(connection, {}, this);
     layout->addWidget(view);
-    resize(900, 600);
+    resize(1000, 640);
 }
 
 void CostsWindow::showEvent(QShowEvent *event)

@@ -85,6 +85,7 @@ private:
     QComboBox *m_periodKind;
     QDateEdit *m_from;
     QDateEdit *m_to;
+    QLabel *m_dash;
     QCheckBox *m_withdrawn;
     QLabel *m_periodText;
     QTabWidget *m_tabs;
