@@ -405,7 +405,19 @@ CostsView::CostsView(data::Connection *connection, const QString &vehicleKey, QW
 void CostsView::setVehicle(const QString &key)
 {
     m_key = key;
-    refresh();
+    m_withdrawn->setVisible(m_key.isEmpty());
+    // read when shown: a vehicle opened in its dialog is not kept waiting for its costs
+    if (isVisible())
+        refresh();
+    else
+        m_stale = true;
+}
+
+void CostsView::showEvent(QShowEvent *event)
+{
+    if (m_stale)
+        refresh();
+    QWidget::showEvent(event);
 }
 
 void CostsView::periodKindChanged()
@@ -415,7 +427,10 @@ void CostsView::periodKindChanged()
     m_from->setDisplayFormat(kind == 0 ? u"MM.yyyy"_s : kind == 2 ? u"yyyy"_s : u"dd.MM.yyyy"_s);
     m_to->setVisible(kind == 3);
     m_dash->setVisible(kind == 3);
-    refresh();
+    if (isVisible())
+        refresh();
+    else
+        m_stale = true;
 }
 
 CostPeriod CostsView::chosenPeriod() const
@@ -436,6 +451,7 @@ CostPeriod CostsView::chosenPeriod() const
 
 void CostsView::refresh()
 {
+    m_stale = false;
     const CostPeriod period = chosenPeriod();
     if (!period.isValid()) {
         m_periodText->setText(u"Data „Od” jest późniejsza niż „Do”."_s);
@@ -528,6 +544,7 @@ CostsWindow::CostsWindow(data::Connection *connection, QWidget *parent) : QDialo
 
 void CostsWindow::showEvent(QShowEvent *event)
 {
+    // the figures of the file as it is now
     view->refresh();
     QDialog::showEvent(event);
 }

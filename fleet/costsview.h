@@ -72,6 +72,9 @@ public:
     void print(Target target);
     void exportCsv(int which); // 0: the table, 1: the months, 2: the consumption
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     CostPeriod chosenPeriod() const;
     void periodKindChanged();
@@ -80,6 +83,7 @@ private:
 
     data::Connection *m_connection;
     QString m_key;
+    bool m_stale = true;
     std::function<QString()> m_edition;
     CostTable m_table;
     QComboBox *m_periodKind;
