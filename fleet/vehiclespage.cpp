@@ -16,13 +16,17 @@
 #include "fleet/fleetlog.h"
 #include "fleet/fleetoutput.h"
 #include "fleet/vehicledialog.h"
+#include "fleet/vehiclelistcontrols.h"
+#include "fleet/withdrawal.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -95,6 +99,11 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
                          {u"NRSIL"_s, u"NR SILNIKA"_s},
                          {u"PRZEBIEG"_s, QString()},
                          {kNearest, QString()}});
+    Controls = new VehicleListControls(DBGrid6, fdb, fleet, page);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(8, 4, 8, 4);
+    searchRow->addWidget(Controls->Search);
+    v->addLayout(searchRow);
     v->addWidget(DBGrid6, 1);
     // the page shown takes the keyboard in its list, not in the deadlines bar above it
     page->setFocusProxy(DBGrid6);
@@ -123,6 +132,12 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     bar->addWidget(AdvGlowButton40);
     bar->addWidget(AdvGlowButton42);
     bar->addWidget(AdvGlowButton41);
+    Controls->ButtonWycofaj->setParent(ButtonBar);
+    Controls->ButtonPrzywroc->setParent(ButtonBar);
+    Controls->CheckPokazWycofane->setParent(ButtonBar);
+    bar->addWidget(Controls->ButtonWycofaj);
+    bar->addWidget(Controls->ButtonPrzywroc);
+    bar->addWidget(Controls->CheckPokazWycofane);
     bar->addStretch(1);
 
     RightPanel = new QFrame(ButtonBar);
@@ -229,6 +244,9 @@ void VehiclesPage::AdvGlowButton40Click()
         data::Dataset *ds = m_fdb->adauta;
         ds->insert();
         ds->setField(u"id"_s, id);
+        // a new vehicle is in use
+        if (const QString withdrawn = QString::fromUtf16(WithdrawnColumn); ds->fieldIndex(withdrawn) >= 0)
+            ds->setField(withdrawn, 0);
         m_dauta->exec();
     });
 }

@@ -6,6 +6,7 @@
 #include "components/dbgrid/dbgrid.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
+#include "data/query.h"
 #include "fleet/vehicledialog.h"
 #include "fleet/vehiclelistcontrols.h"
 #include "fleet/vehiclespage.h"
@@ -71,6 +72,17 @@ QStringList registrations(const testsupport::RunningApp &run)
     return list;
 }
 
+// What the file holds, read through the program's own connection (it keeps the file to itself
+// while it runs): the first column of each row.
+QStringList stored(const testsupport::RunningApp &run, const QString &sql)
+{
+    data::Query q(run.fdb()->aDConnection4, sql);
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString();
+    return rows;
+}
+
 bool barHas(const testsupport::RunningApp &run, const QString &registration)
 {
     QTreeWidget *bar = run.page()->DeadlinesList;
@@ -105,7 +117,7 @@ private slots:
         AppFolder folder;
         prepareVehicles(folder);
         testsupport::RunningApp run(folder);
-        auto *controls = run.page()->findChild<fleet::VehicleListControls *>();
+        auto *controls = run.page()->Controls;
         QVERIFY(controls);
         QCOMPARE(registrations(run), (QStringList{u"WE 10"_s, u"KR 9"_s, u"WA 100"_s}));
 
@@ -152,7 +164,7 @@ private slots:
         });
         QTest::mouseClick(run.page()->AdvGlowButton42, Qt::LeftButton);
         QVERIFY(seen);
-        QCOMPARE(folder.query(u"auta.db"_s, u"select KLUCZ || ':' || TYP from auta order by id"_s),
+        QCOMPARE(stored(run, u"select KLUCZ || ':' || TYP from auta order by id"_s),
                  (QStringList{u"k1:TGX"_s, u"k2:R450 Highline"_s, u"k3:A06"_s}));
         // the search is cleared: every vehicle again
         controls->Search->clear();
@@ -164,7 +176,7 @@ private slots:
         AppFolder folder;
         prepareVehicles(folder);
         testsupport::RunningApp run(folder);
-        auto *controls = run.page()->findChild<fleet::VehicleListControls *>();
+        auto *controls = run.page()->Controls;
         QVERIFY(controls);
         QVERIFY(controls->ButtonWycofaj->isVisible());
         QTRY_VERIFY(barHas(run, u"KR 9"_s));
@@ -175,13 +187,13 @@ private slots:
         testsupport::fillNextRowDialog({{u"POWODWYC"_s, u"sprzedany"_s}}, &seen);
         QTest::mouseClick(controls->ButtonWycofaj, Qt::LeftButton);
         QVERIFY(seen);
-        QCOMPARE(folder.query(u"auta.db"_s, u"select KLUCZ || ':' || WYCOFANY || ':' || ifnull(DATAWYC, '') || ':' || "
+        QCOMPARE(stored(run, u"select KLUCZ || ':' || WYCOFANY || ':' || ifnull(DATAWYC, '') || ':' || "
                                             "ifnull(POWODWYC, '') from auta order by id"_s),
                  (QStringList{u"k1:0::"_s, u"k2:1:2026-05-25:sprzedany"_s, u"k3:0::"_s}));
         QCOMPARE(registrations(run), (QStringList{u"WE 10"_s, u"WA 100"_s}));
         QTRY_VERIFY(!barHas(run, u"KR 9"_s));
         // its history stays
-        QCOMPARE(folder.query(u"auta.db"_s, u"select NRPOLISY from oc where KLUCZAUTA = 'k2'"_s), QStringList{u"OC/9"_s});
+        QCOMPARE(stored(run, u"select NRPOLISY from oc where KLUCZAUTA = 'k2'"_s), QStringList{u"OC/9"_s});
 
         // shown greyed among the others, then brought back
         QTest::mouseClick(controls->CheckPokazWycofane, Qt::LeftButton, {}, QPoint(6, controls->CheckPokazWycofane->height() / 2));
@@ -193,7 +205,7 @@ private slots:
         QVERIFY(controls->ButtonPrzywroc->isEnabled());
         QVERIFY(!controls->ButtonWycofaj->isEnabled());
         QTest::mouseClick(controls->ButtonPrzywroc, Qt::LeftButton);
-        QCOMPARE(folder.query(u"auta.db"_s, u"select WYCOFANY || ':' || ifnull(DATAWYC, '') from auta where KLUCZ = 'k2'"_s),
+        QCOMPARE(stored(run, u"select WYCOFANY || ':' || ifnull(DATAWYC, '') from auta where KLUCZ = 'k2'"_s),
                  QStringList{u"0:"_s});
         QTRY_VERIFY(barHas(run, u"KR 9"_s));
         QTest::mouseClick(controls->CheckPokazWycofane, Qt::LeftButton, {}, QPoint(6, controls->CheckPokazWycofane->height() / 2));
@@ -215,7 +227,7 @@ private slots:
         });
         QTest::mouseClick(run.page()->AdvGlowButton40, Qt::LeftButton);
         QVERIFY(registrations(run).contains(u"PO 1"_s));
-        QCOMPARE(folder.query(u"auta.db"_s, u"select WYCOFANY from auta where NRREJ = 'PO 1'"_s), QStringList{u"0"_s});
+        QCOMPARE(stored(run, u"select WYCOFANY from auta where NRREJ = 'PO 1'"_s), QStringList{u"0"_s});
     }
 };
 
