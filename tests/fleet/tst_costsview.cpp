@@ -3,7 +3,10 @@
 #include "app/editionprofile.h"
 #include "app/mainwindow.h"
 #include "components/ribbon/ribbon.h"
+#include "data/datamodule.h"
+#include "data/query.h"
 #include "fleet/costsview.h"
+#include "fleet/vehicledialog.h"
 #include "platform/clock.h"
 #include "platform/savename.h"
 #include "tests/support/appfolder.h"
@@ -11,7 +14,9 @@
 #include "tests/support/running.h"
 #include "tests/support/testmain.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -175,6 +180,43 @@ private slots:
         QVERIFY(p.read(5) == "%PDF-");
         QCOMPARE(names.unanswered, QStringList());
         window->close();
+    }
+
+    // "Inne koszty" on the vehicle dialog's page "Koszty": a toll typed there is written with the
+    // vehicle at "Ok" and counted among its costs on that page next time.
+    void otherCostsOfAVehicle()
+    {
+        AppFolder folder;
+        prepareFleet(folder);
+        testsupport::RunningApp run(folder);
+        QCOMPARE(testsupport::cellText(run.grid(), 0, u"NR REJESTRACYJNY"_s), u"WE 100"_s);
+        run.editVehicle(0, [](fleet::VehicleDialog *d) {
+            testsupport::clickTab(d, fleet::VehicleDialog::PageKoszty);
+            QVERIFY(d->ListInneKoszty->isVisible());
+            bool seen = false;
+            testsupport::fillNextRowDialog({{u"DATA"_s, u"03052026"_s},
+                                            {u"RODZAJ"_s, u"Opłaty drogowe"_s},
+                                            {u"KWOTA"_s, u"1 250,50"_s}},
+                                           &seen);
+            QTest::mouseClick(d->findChild<QToolButton *>(u"ListInneKosztyAdd"_s), Qt::LeftButton);
+            QVERIFY(seen);
+            QCOMPARE(testsupport::cellText(d->ListInneKoszty, 0, u"Rodzaj"_s), u"Opłaty drogowe"_s);
+            QTest::mouseClick(d->AdvGlowButton25, Qt::LeftButton);
+        });
+        data::Query q(run.fdb()->aDConnection4, u"select DATA || '|' || RODZAJ || '|' || KWOTA from innekoszty where KLUCZAUTA = 'ka'"_s);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), u"2026-05-03|Opłaty drogowe|1250.5"_s);
+        run.editVehicle(0, [](fleet::VehicleDialog *d) {
+            testsupport::clickTab(d, fleet::VehicleDialog::PageKoszty);
+            auto *grid = d->Koszty->findChild<QTableWidget *>(u"GridKoszty"_s);
+            QTRY_VERIFY(grid->isVisible());
+            // the vehicle alone, and its row of totals
+            QCOMPARE(grid->rowCount(), 2);
+            QCOMPARE(cell(grid, 0, u"Inne koszty"_s), u"1250,50"_s);
+            QCOMPARE(cell(grid, 0, u"Razem"_s), u"7571,00"_s);
+            QVERIFY(!d->Koszty->findChild<QCheckBox *>(u"CheckWycofane"_s)->isVisible());
+            QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+        });
     }
 };
 
