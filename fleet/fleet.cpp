@@ -456,6 +456,13 @@ QStringList Fleet::vehicleKeys() const
     const int rows = ds->recordCount();
     for (int r = 0; r < rows; ++r)
         keys << ds->value(r, column).toString();
+    // the withdrawn vehicles the list leaves out are still in the register: their rows are theirs
+    if (ds->isFiltered() && ds->fieldIndex(QString::fromUtf16(WithdrawnColumn)) >= 0) {
+        data::Query q(m_fdb->aDConnection4, u"select KLUCZ from auta where %1 = 1 and KLUCZ is not null"_s.arg(
+                                                QString::fromUtf16(WithdrawnColumn)));
+        while (q.next())
+            keys << q.value(0).toString();
+    }
     return keys;
 }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QLabel>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -194,6 +195,12 @@ private slots:
         QTRY_VERIFY(!barHas(run, u"KR 9"_s));
         // its history stays
         QCOMPARE(stored(run, u"select NRPOLISY from oc where KLUCZAUTA = 'k2'"_s), QStringList{u"OC/9"_s});
+        // and stays its own: its policy waits for no other vehicle
+        QVERIFY(run.page()->UnassignedNote->isHidden());
+        run.editVehicle(0, [](fleet::VehicleDialog *d) {
+            QCOMPARE(d->ListNieprzypisane->topLevelItemCount(), 0);
+            QTest::mouseClick(d->AdvGlowButton26, Qt::LeftButton);
+        });
 
         // shown greyed among the others, then brought back
         QTest::mouseClick(controls->CheckPokazWycofane, Qt::LeftButton, {}, QPoint(6, controls->CheckPokazWycofane->height() / 2));
