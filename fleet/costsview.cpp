@@ -8,7 +8,7 @@
 #include "platform/savename.h"
 
 #include <QCheckBox>
-#include <QComboBox>
+#include <QButtonGroup>
 #include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
@@ -20,6 +20,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -321,10 +322,18 @@ CostsView::CostsView(data::Connection *connection, const QString &vehicleKey, QW
 
     auto *bar = new QHBoxLayout;
     auto *periodLabel = new QLabel(u"Okres:"_s);
-    m_periodKind = new QComboBox;
-    m_periodKind->setObjectName(u"ComboOkres"_s);
-    m_periodKind->addItems({u"Miesiąc"_s, u"Kwartał"_s, u"Rok"_s, u"Od – do"_s});
-    periodLabel->setBuddy(m_periodKind);
+    // the kinds of period as buttons, each named by its own text
+    m_periodKind = new QButtonGroup(this);
+    const QList<std::pair<QString, QString>> kinds = {
+        {u"RadioMiesiac"_s, u"Miesiąc"_s}, {u"RadioKwartal"_s, u"Kwartał"_s}, {u"RadioRok"_s, u"Rok"_s}, {u"RadioOdDo"_s, u"Od – do"_s}};
+    QList<QRadioButton *> kindButtons;
+    for (const auto &[name, text] : kinds) {
+        auto *b = new QRadioButton(text);
+        b->setObjectName(name);
+        m_periodKind->addButton(b, int(kindButtons.size()));
+        kindButtons << b;
+    }
+    kindButtons.first()->setChecked(true);
     m_from = new QDateEdit;
     m_from->setObjectName(u"DateOd"_s);
     m_from->setAccessibleName(u"Od"_s);
@@ -359,9 +368,14 @@ CostsView::CostsView(data::Connection *connection, const QString &vehicleKey, QW
     connect(csvMenu->addAction(u"Spalanie w miesiącach…"_s), &QAction::triggered, this, [this] { exportCsv(2); });
     m_csv->setMenu(csvMenu);
     bar->addWidget(periodLabel);
-    bar->addWidget(m_periodKind);
+    for (QRadioButton *b : std::as_const(kindButtons))
+        bar->addWidget(b);
+    auto *fromLabel = new QLabel(u"Od"_s);
+    fromLabel->setBuddy(m_from);
+    bar->addWidget(fromLabel);
     bar->addWidget(m_from);
-    m_dash = new QLabel(u"–"_s);
+    m_dash = new QLabel(u"Do"_s);
+    m_dash->setBuddy(m_to);
     bar->addWidget(m_dash);
     bar->addWidget(m_to);
     bar->addWidget(m_periodText, 1);
@@ -395,7 +409,10 @@ CostsView::CostsView(data::Connection *connection, const QString &vehicleKey, QW
     rules->setWordWrap(true);
     layout->addWidget(rules);
 
-    connect(m_periodKind, &QComboBox::currentIndexChanged, this, &CostsView::periodKindChanged);
+    connect(m_periodKind, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            periodKindChanged();
+    });
     connect(m_from, &QDateEdit::dateChanged, this, &CostsView::refresh);
     connect(m_to, &QDateEdit::dateChanged, this, &CostsView::refresh);
     connect(m_withdrawn, &QCheckBox::toggled, this, &CostsView::refresh);
@@ -422,7 +439,7 @@ void CostsView::showEvent(QShowEvent *event)
 
 void CostsView::periodKindChanged()
 {
-    const int kind = m_periodKind->currentIndex();
+    const int kind = m_periodKind->checkedId();
     // a month, quarter or year is the one the "Od" day falls in
     m_from->setDisplayFormat(kind == 0 ? u"MM.yyyy"_s : kind == 2 ? u"yyyy"_s : u"dd.MM.yyyy"_s);
     m_to->setVisible(kind == 3);
@@ -436,7 +453,7 @@ void CostsView::periodKindChanged()
 CostPeriod CostsView::chosenPeriod() const
 {
     const QDate d = m_from->date();
-    switch (m_periodKind->currentIndex()) {
+    switch (m_periodKind->checkedId()) {
     case 0:
         return CostPeriod::month(d.year(), d.month());
     case 1:

@@ -9,7 +9,7 @@
 #include <functional>
 
 class QCheckBox;
-class QComboBox;
+class QButtonGroup;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -86,7 +86,7 @@ private:
     bool m_stale = true;
     std::function<QString()> m_edition;
     CostTable m_table;
-    QComboBox *m_periodKind;
+    QButtonGroup *m_periodKind;
     QDateEdit *m_from;
     QDateEdit *m_to;
     QLabel *m_dash;

@@ -679,7 +679,8 @@ void VehicleDialog::refreshUnassigned()
                 continue;
             QStringList texts{child.list->caption};
             for (const ListColumn &c : child.list->columns) {
-                if (c.kind == ValueKind::Money)
+                // the columns its grid shows, but the value
+                if (c.kind == ValueKind::Money || !c.inGrid)
                     continue;
                 const int column = ds->fieldIndex(c.column);
                 const QVariant v = column < 0 ? QVariant() : ds->value(r, column);

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -30,6 +31,8 @@ VehicleListControls::VehicleListControls(components::DBGrid *grid, data::DataMod
     Search->setAccessibleName(u"Szukaj pojazdu"_s);
     Search->setPlaceholderText(u"Szukaj: nr rejestracyjny, marka, typ, nr nadwozia (VIN), nr wewnętrzny lub inwentarzowy"_s);
     Search->setClearButtonEnabled(true);
+    SearchLabel = new QLabel(u"Szukaj pojazdu"_s, parent);
+    SearchLabel->setBuddy(Search);
     ButtonWycofaj = new QPushButton(u"Wycofaj"_s, parent);
     ButtonWycofaj->setObjectName(u"ButtonWycofaj"_s);
     ButtonWycofaj->setToolTip(u"Pojazd sprzedany, zezłomowany lub zwrócony: zostaje w pliku z historią, znika z listy i terminów"_s);
@@ -56,7 +59,8 @@ VehicleListControls::VehicleListControls(components::DBGrid *grid, data::DataMod
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
         m_flagColumn = m_fdb->adauta->fieldIndex(QString::fromUtf16(WithdrawnColumn));
         const bool available = m_flagColumn >= 0 && m_fleet->available();
-        for (QWidget *w : {static_cast<QWidget *>(Search), static_cast<QWidget *>(ButtonWycofaj),
+        for (QWidget *w : {static_cast<QWidget *>(Search), static_cast<QWidget *>(SearchLabel),
+                           static_cast<QWidget *>(ButtonWycofaj),
                            static_cast<QWidget *>(ButtonPrzywroc), static_cast<QWidget *>(CheckPokazWycofane)})
             w->setVisible(available);
         if (!m_filtering && available)

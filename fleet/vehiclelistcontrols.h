@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -33,6 +34,7 @@ class VehicleListControls : public QObject
 public:
     VehicleListControls(components::DBGrid *grid, data::DataModule *fdb, Fleet *fleet, QWidget *parent);
 
+    QLabel *SearchLabel; // "Szukaj pojazdu"
     QLineEdit *Search;
     QPushButton *ButtonWycofaj;
     QPushButton *ButtonPrzywroc;

@@ -102,6 +102,7 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     Controls = new VehicleListControls(DBGrid6, fdb, fleet, page);
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(8, 4, 8, 4);
+    searchRow->addWidget(Controls->SearchLabel);
     searchRow->addWidget(Controls->Search);
     v->addLayout(searchRow);
     v->addWidget(DBGrid6, 1);
@@ -159,6 +160,13 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     Output = new FleetOutput(AdvGlowButton44, DBGrid6, fdb, fleet);
     bar->addWidget(RightPanel);
     v->addWidget(ButtonBar);
+    // the keyboard goes as the eye does: the search, the list, then the bar from left to right
+    QWidget::setTabOrder(Controls->Search, DBGrid6);
+    QWidget::setTabOrder(DBGrid6, AdvGlowButton40);
+    QWidget::setTabOrder(AdvGlowButton41, Controls->ButtonWycofaj);
+    QWidget::setTabOrder(Controls->ButtonWycofaj, Controls->ButtonPrzywroc);
+    QWidget::setTabOrder(Controls->ButtonPrzywroc, Controls->CheckPokazWycofane);
+    QWidget::setTabOrder(Controls->CheckPokazWycofane, AdvGlowButton43);
 
     connect(AdvGlowButton40, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton40Click);
     connect(AdvGlowButton42, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton42Click);

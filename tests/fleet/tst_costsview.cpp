@@ -2,6 +2,7 @@
 // chosen, the table, the charts with their tables, and the CSV and PDF they are put out as.
 #include "app/editionprofile.h"
 #include "app/mainwindow.h"
+#include "components/dbgrid/dbgrid.h"
 #include "components/ribbon/ribbon.h"
 #include "data/datamodule.h"
 #include "data/query.h"
@@ -15,7 +16,7 @@
 #include "tests/support/testmain.h"
 
 #include <QCheckBox>
-#include <QComboBox>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QDateEdit>
 #include <QFile>
@@ -57,18 +58,6 @@ QString cell(QTableWidget *grid, int row, const QString &title)
             return grid->item(row, c) ? grid->item(row, c)->text() : QString();
     qWarning("no column %s", qPrintable(title));
     return {};
-}
-
-// Picks an item of a combo box as a user does: opens it with the keyboard and moves to it.
-void chooseItem(QComboBox *box, const QString &text)
-{
-    box->setFocus();
-    const int target = box->findText(text);
-    QVERIFY(target >= 0);
-    while (box->currentIndex() < target)
-        QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > target)
-        QTest::keyClick(box, Qt::Key_Up);
 }
 
 // Triggers the item of a push button's menu, as a click on the button and one on the item.
@@ -146,8 +135,9 @@ private slots:
         QVERIFY(testsupport::find<QLabel>(window, u"LabelZasady"_s)->text().contains(u"Ważna od"_s));
 
         // the year: April's nothing and May's costs, month by month beside the chart
-        auto *kind = testsupport::find<QComboBox>(window, u"ComboOkres"_s);
-        chooseItem(kind, u"Rok"_s);
+        auto *year = testsupport::find<QRadioButton>(window, u"RadioRok"_s);
+        QCOMPARE(year->text(), u"Rok"_s);
+        QTest::mouseClick(year, Qt::LeftButton, {}, QPoint(6, year->height() / 2));
         QCOMPARE(label->text(), u"2026"_s);
         auto *tabs = testsupport::find<QTabWidget>(window, u"TabsKoszty"_s);
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());

@@ -259,7 +259,6 @@ private slots:
     // in the period (or when withdrawn ones are asked for), and says it is withdrawn.
     void oneVehicleAndWithdrawn()
     {
-        data::Query(m_c.get(), u"alter table auta add column WYCOFANY INTEGER DEFAULT 0"_s).run();
         data::Query(m_c.get(), u"insert into auta (NRREJ, KLUCZ, WYCOFANY) values ('GD 5', 'c', 1)"_s).run();
         QCOMPARE(readCosts(m_c.get(), CostPeriod::month(2026, 5)).vehicles.size(), 2);
         const CostTable all = readCosts(m_c.get(), CostPeriod::month(2026, 5), {}, true);
