@@ -29,7 +29,7 @@ VehicleListControls::VehicleListControls(components::DBGrid *grid, data::DataMod
     Search = new QLineEdit(parent);
     Search->setObjectName(u"EditSzukajPojazdu"_s);
     Search->setAccessibleName(u"Szukaj pojazdu"_s);
-    Search->setPlaceholderText(u"Szukaj: nr rejestracyjny, marka, typ, nr nadwozia (VIN), nr wewnętrzny lub inwentarzowy"_s);
+    Search->setPlaceholderText(u"nr rejestracyjny, marka, typ, nr nadwozia (VIN), nr wewnętrzny lub inwentarzowy"_s);
     Search->setClearButtonEnabled(true);
     SearchLabel = new QLabel(u"Szukaj pojazdu"_s, parent);
     SearchLabel->setBuddy(Search);
