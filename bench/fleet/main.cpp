@@ -256,8 +256,8 @@ void writeExportFile(const QString &path)
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    run(db, "insert into oc values ('2026-04-01', 'PZU SA', 'OC/2025/118273', 4200.5, 'card');"
-            "insert into ac values ('2026-04-01', 'Warta', 'AC/2025/5521', 9100, 'card');"
+    run(db, "insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, WART, KLUCZAUTA) values ('2026-04-01', 'PZU SA', 'OC/2025/118273', 4200.5, 'card');"
+            "insert into ac (WAZNA, UBEZP, NR, WART, KLUCZAUTA) values ('2026-04-01', 'Warta', 'AC/2025/5521', 9100, 'card');"
             "insert into przeglady values ('card', 'Badanie techniczne', '2025-04-02', '2026-04-02', NULL);"
             "insert into serwisy values ('card', '2025-06-01', 340000, 'Przegląd okresowy, wymiana oleju i filtrów', "
             "'Volvo Truck Center Poznań', 2890.4);"
