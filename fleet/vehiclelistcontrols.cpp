@@ -5,6 +5,7 @@
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
+#include "data/query.h"
 #include "fleet/fleet.h"
 #include "fleet/withdrawal.h"
 #include "platform/application.h"
@@ -77,7 +78,9 @@ void VehicleListControls::applyFilter()
     data::Dataset *ds = m_fdb->adauta;
     if (!ds->isOpen() || m_flagColumn < 0)
         return;
-    const QString wanted = CheckPokazWycofane->isChecked() ? QString() : inUseFilter();
+    // without a withdrawn vehicle in the file there is nothing to leave out: the list opens as
+    // fast as ever, its rows read as they are needed
+    const QString wanted = CheckPokazWycofane->isChecked() || !anyWithdrawn() ? QString() : inUseFilter();
     if (ds->isFiltered() == !wanted.isEmpty() && ds->filter() == wanted)
         return;
     m_filtering = true;
@@ -92,6 +95,13 @@ void VehicleListControls::applyFilter()
     }
     m_filtering = false;
     updateButtons();
+}
+
+bool VehicleListControls::anyWithdrawn() const
+{
+    data::Query q(m_fdb->aDConnection4,
+                  u"select 1 from auta where %1 = 1 limit 1"_s.arg(QString::fromUtf16(WithdrawnColumn)));
+    return q.next();
 }
 
 bool VehicleListControls::currentWithdrawn() const
@@ -124,6 +134,8 @@ void VehicleListControls::write(bool withdrawn, const QVariant &date, const QVar
         components::reportPendingErrors(ds);
         return;
     }
+    // the first vehicle withdrawn puts the filter on: it leaves the list
+    applyFilter();
     // the vehicle's deadlines leave the bar, or come back to it
     m_fleet->refreshDeadlines();
     updateButtons();

@@ -49,6 +49,7 @@ public:
 
 private:
     void applyFilter();
+    bool anyWithdrawn() const;
     void updateButtons();
     void write(bool withdrawn, const QVariant &date, const QVariant &reason);
 
