@@ -2,6 +2,7 @@
 
 #include "addons/launcher.h"
 #include "app/windows.h"
+#include "fleet/costsview.h"
 #include "components/webupdate/webupdatewizard.h"
 #include "update/installedupdate.h"
 #include "update/manifestchoice.h"
@@ -288,6 +289,8 @@ void MainWindow::buildRibbon()
             &MainWindow::FirmaClick);
     connect(tb->addButton(u"ButtonTerminy"_s, u"Terminy"_s, pic(u"deadlines"_s)), &QToolButton::clicked, this,
             &MainWindow::TerminyClick);
+    connect(tb->addButton(u"AdvToolBarButtonKoszty"_s, u"Koszty"_s, pic(u"calculations"_s)),
+            &QToolButton::clicked, this, &MainWindow::AdvToolBarButtonKosztyClick);
 
     // 4 "Dodatki"
     auto *p4 = new RibbonPage(u"AdvPage4"_s, u"Dodatki"_s);
@@ -882,6 +885,14 @@ void MainWindow::FirmaClick()
 void MainWindow::TerminyClick()
 {
     m_windows->openDeadlines();
+}
+
+void MainWindow::AdvToolBarButtonKosztyClick()
+{
+    fleet::CostsWindow *w = m_windows->koszty.get();
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void MainWindow::AdvSmoothSlider2Click()

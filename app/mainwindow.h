@@ -120,6 +120,8 @@ public slots:
     void KierowcyClick();
     void FirmaClick();
     void TerminyClick();
+    // "Koszty": the whole fleet's costs, in a window of their own
+    void AdvToolBarButtonKosztyClick();
     // "Pomoc": the declarations help window
     void AdvToolBarButton13Click();
     // text size and collapse of the category tree

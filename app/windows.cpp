@@ -11,6 +11,7 @@
 #include "records/employeedialog.h"
 #include "records/employeespage.h"
 #include "records/employmentdialog.h"
+#include "fleet/costsview.h"
 #include "fleet/fleet.h"
 #include "records/holidaydialog.h"
 #include "records/latearrivaldialog.h"
@@ -53,6 +54,11 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
           dialog->open = [this](const fleet::Deadline &d) { openDeadline(d); };
           dialog->setEditionCaption([this] { return gl->AdvToolBarPager1->caption(); });
           return dialog;
+      }),
+      koszty([this] {
+          auto *w = new fleet::CostsWindow(fdb->aDConnection4, gl);
+          w->view->setEditionCaption([this] { return gl->AdvToolBarPager1->caption(); });
+          return w;
       }),
       employeesPage([this] { return new records::EmployeesPage(gl->TabSheet2, fdb, dprac, spozn, l44, urlopy1); }),
       contractorsPage([this] { return new records::ContractorsPage(gl->TabSheet3, fdb, dkontr); }),

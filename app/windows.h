@@ -30,6 +30,7 @@ class DriversPage;
 class FirmDialog;
 class DeadlinesDialog;
 struct Deadline;
+class CostsWindow;
 } // namespace fleet
 namespace declarations {
 class DeclarationsHelpWindow;
@@ -77,6 +78,8 @@ public:
     platform::Lazy<fleet::DriverDialog> dkier;
     platform::Lazy<fleet::FirmDialog> dfirma;
     platform::Lazy<fleet::DeadlinesDialog> terminy;
+    // the fleet's costs ("Koszty" on the fleet's ribbon page)
+    platform::Lazy<fleet::CostsWindow> koszty;
 
     // The record-book content pages of gl, filled the first time they are selected.
     platform::Lazy<records::EmployeesPage> employeesPage;

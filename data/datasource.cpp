@@ -132,9 +132,15 @@ QVariant DataSource::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (const int computed = index.column() - m_dataset->columnCount(); computed >= 0)
-        return m_computed[std::size_t(computed)].value(index.row(), role);
+    if (const int computed = index.column() - m_dataset->columnCount(); computed >= 0) {
+        QVariant v = m_computed[std::size_t(computed)].value(index.row(), role);
+        if (role == Qt::ForegroundRole && v.isNull() && m_rowInk)
+            return m_rowInk(index.row());
+        return v;
+    }
     switch (role) {
+    case Qt::ForegroundRole:
+        return m_rowInk ? m_rowInk(index.row()) : QVariant();
     case Qt::DisplayRole:
         return displayText(m_dataset->value(index.row(), index.column()));
     case Qt::EditRole:
@@ -143,6 +149,13 @@ QVariant DataSource::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+void DataSource::setRowInk(RowInk ink)
+{
+    m_rowInk = std::move(ink);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
 QVariant DataSource::headerData(int section, Qt::Orientation orientation, int role) const

@@ -37,6 +37,12 @@ public:
     // The values of the computed columns changed, in every row.
     void computedColumnsChanged();
 
+    // The ink of whole rows (their Qt::ForegroundRole, a QColor or a QBrush), e.g. grey for
+    // rows set apart; a null QVariant leaves a row the view's own. A computed column's own ink
+    // comes first.
+    using RowInk = std::function<QVariant(int visibleRow)>;
+    void setRowInk(RowInk ink);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -67,6 +73,7 @@ private:
         ComputedValue value;
     };
     std::vector<Computed> m_computed;
+    RowInk m_rowInk;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_wasOpen = false;

@@ -4,6 +4,7 @@
 #include "data/query.h"
 #include "fleet/fleetlog.h"
 #include "fleet/lists.h"
+#include "fleet/withdrawal.h"
 
 #include <QElapsedTimer>
 
@@ -155,13 +156,24 @@ FleetDeadlines FleetDeadlines::read(data::Connection *db)
 
 FleetDeadlines::Reader::Reader(data::Connection *db) : m_db(db), m_result(std::make_unique<FleetDeadlines>())
 {
+    // a vehicle withdrawn from the fleet has no deadlines
+    QString inUse;
+    try {
+        data::Query withdrawn(db, u"select KLUCZ from auta where %1 = 1 and KLUCZ is not null"_s.arg(
+                                      QString::fromUtf16(WithdrawnColumn)));
+        while (withdrawn.next())
+            m_withdrawn.emplace(withdrawn.value(0).toString().toStdString(), 0);
+        inUse = u" and ifnull(%1, 0) <> 1"_s.arg(QString::fromUtf16(WithdrawnColumn));
+    } catch (const data::Error &) {
+        // a register without withdrawals
+    }
     try {
         m_statement = std::make_unique<data::Query>(
-            db, u"select KLUCZ, NRREJ, MARKA, TYP, PRZEBIEG, COILEKM from auta where KLUCZ is not null"_s);
+            db, u"select KLUCZ, NRREJ, MARKA, TYP, PRZEBIEG, COILEKM from auta where KLUCZ is not null"_s + inUse);
     } catch (const data::Error &) {
         // a register without the mileage columns has no services due by mileage
         m_statement = std::make_unique<data::Query>(
-            db, u"select KLUCZ, NRREJ, MARKA, TYP, null, null from auta where KLUCZ is not null"_s);
+            db, u"select KLUCZ, NRREJ, MARKA, TYP, null, null from auta where KLUCZ is not null"_s + inUse);
     }
 }
 
@@ -249,6 +261,8 @@ void FleetDeadlines::Reader::takeRow()
     const QList<const FleetList *> &lists = datedLists();
     const auto vehicle = m_byKey.find(textOf(q, 0, scratch));
     if (vehicle == m_byKey.end()) {
+        if (!m_withdrawn.empty() && m_withdrawn.find(textOf(q, 0, scratch)) != m_withdrawn.end())
+            return;
         if (m_source < int(lists.size()) && lists[m_source]->insurance)
             ++m_result->m_unassignedPolicies;
         return;

@@ -114,6 +114,8 @@ public:
         std::unordered_map<std::string_view, int, Hash, std::equal_to<>> m_byKey;
         std::unordered_map<std::string, int, Hash, std::equal_to<>> m_kindsByName; // as spelt
         std::unordered_map<std::string, int> m_kindsByKey; // folded
+        // the keys of the withdrawn vehicles: their rows are neither deadlines nor unassigned
+        std::unordered_map<std::string, int, Hash, std::equal_to<>> m_withdrawn;
         int m_tableKind = 0;
         bool m_done = false;
     };

@@ -9,7 +9,9 @@
 #include "data/filter.h"
 #include "data/query.h"
 #include "data/schemaupgrade.h"
+#include "fleet/costs.h"
 #include "fleet/lists.h"
+#include "fleet/withdrawal.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
@@ -46,6 +48,8 @@ Fleet::Fleet(data::DataModule *fdb, QObject *parent) : QObject(parent), m_fdb(fd
     Datakol = new data::DataSource(u"Datakol"_s, adkol, this);
     adtacho = new data::Dataset(u"adtacho"_s, fdb->aDConnection4, u"tachografy"_s, true, this);
     Datatacho = new data::DataSource(u"Datatacho"_s, adtacho, this);
+    adinne = new data::Dataset(u"adinne"_s, fdb->aDConnection4, QString::fromUtf16(OtherCostsTable), true, this);
+    Datainne = new data::DataSource(u"Datainne"_s, adinne, this);
     adkier = new data::Dataset(u"adkier"_s, fdb->aDConnection4, u"kierowcy"_s, true, this);
     Datakier = new data::DataSource(u"Datakier"_s, adkier, this);
     adkdok = new data::Dataset(u"adkdok"_s, fdb->aDConnection4, u"kierowcy_dokumenty"_s, true, this);
@@ -69,9 +73,9 @@ Fleet::Fleet(data::DataModule *fdb, QObject *parent) : QObject(parent), m_fdb(fd
 
 Fleet::~Fleet()
 {
-    for (data::DataSource *s : {Dataprzeg, Datatank, Dataserw, Datakol, Datatacho, Datakier, Datakdok, Datakpob, Datafirm})
+    for (data::DataSource *s : {Dataprzeg, Datatank, Dataserw, Datakol, Datatacho, Datainne, Datakier, Datakdok, Datakpob, Datafirm})
         delete s;
-    for (data::Dataset *d : {adprzeg, adtank, adserw, adkol, adtacho, adkier, adkdok, adkpob, adfirm})
+    for (data::Dataset *d : {adprzeg, adtank, adserw, adkol, adtacho, adinne, adkier, adkdok, adkpob, adfirm})
         delete d;
 }
 
@@ -92,6 +96,8 @@ data::SchemaUpgrade Fleet::upgrade()
     u.addColumn(u"auta"_s, u"MIEDZYNARODOWY"_s, u"INTEGER"_s);
     // every list tied to a vehicle: the insurance rows there are belong to none yet
     addListsTo(u);
+    // vehicles that left the fleet, kept with their day and reason
+    addWithdrawalTo(u);
     return u;
 }
 
@@ -126,7 +132,7 @@ void Fleet::openDatasets()
     if (!m_available)
         return;
     try {
-        for (data::Dataset *d : {adprzeg, adtank, adserw, adkol, adtacho, adkier, adkdok, adkpob, adfirm})
+        for (data::Dataset *d : {adprzeg, adtank, adserw, adkol, adtacho, adinne, adkier, adkdok, adkpob, adfirm})
             d->open();
         // a driver's lists show no driver's rows until one is open
         showDriver(QString());
@@ -139,7 +145,7 @@ void Fleet::openDatasets()
 
 QList<data::Dataset *> Fleet::childDatasets() const
 {
-    return {m_fdb->adoc, m_fdb->adac, m_fdb->adnw, m_fdb->adwin, adprzeg, adtank, adserw, adkol, adtacho};
+    return {m_fdb->adoc, m_fdb->adac, m_fdb->adnw, m_fdb->adwin, adprzeg, adtank, adserw, adkol, adtacho, adinne};
 }
 
 data::Dataset *Fleet::dataset(const FleetList &list) const
@@ -155,7 +161,7 @@ data::DataSource *Fleet::dataSource(const FleetList &list) const
 {
     const QList<data::DataSource *> sources = {m_fdb->Dataoc, m_fdb->Dataac, m_fdb->Datanw, m_fdb->Datawin,
                                                Dataprzeg,     Datatank,      Dataserw,      Datakol,
-                                               Datatacho,     Datakdok,      Datakpob,      Datafirm};
+                                               Datatacho, Datainne, Datakdok,      Datakpob,      Datafirm};
     data::Dataset *ds = dataset(list);
     for (data::DataSource *s : sources)
         if (s->dataset() == ds)
@@ -450,6 +456,13 @@ QStringList Fleet::vehicleKeys() const
     const int rows = ds->recordCount();
     for (int r = 0; r < rows; ++r)
         keys << ds->value(r, column).toString();
+    // the withdrawn vehicles the list leaves out are still in the register: their rows are theirs
+    if (ds->isFiltered() && ds->fieldIndex(QString::fromUtf16(WithdrawnColumn)) >= 0) {
+        data::Query q(m_fdb->aDConnection4, u"select KLUCZ from auta where %1 = 1 and KLUCZ is not null"_s.arg(
+                                                QString::fromUtf16(WithdrawnColumn)));
+        while (q.next())
+            keys << q.value(0).toString();
+    }
     return keys;
 }
 

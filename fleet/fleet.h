@@ -34,7 +34,7 @@ class Fleet : public QObject
     Q_OBJECT
 public:
     // The layout of the file this program works with (its user_version).
-    static constexpr int LayoutVersion = 3;
+    static constexpr int LayoutVersion = 4;
     static const QString KeyColumn;  // "KLUCZ" in auta
     static const QString LinkColumn; // "KLUCZAUTA" in every child table
 
@@ -73,6 +73,10 @@ public:
     // The downloads of the tachograph's data: date (DATA), remarks (UWAGI).
     data::Dataset *adtacho;
     data::DataSource *Datatacho;
+    // The other costs: date (DATA), kind (RODZAJ), amount (KWOTA), odometer (LICZNIK), remarks
+    // (UWAGI).
+    data::Dataset *adinne;
+    data::DataSource *Datainne;
     // The drivers (`kierowcy`, each with its key KLUCZ), their documents and the downloads of
     // their driver cards (both naming the driver by KLUCZKIER), and the firm's papers.
     data::Dataset *adkier;

@@ -11,6 +11,7 @@
 #include "platform/filewrite.h"
 #include "platform/messages.h"
 #include "platform/savename.h"
+#include "fleet/costs.h"
 #include "fleet/csv.h"
 #include "fleet/deadlines.h"
 #include "fleet/fleet.h"
@@ -237,6 +238,7 @@ VehicleLists readVehicleLists(data::Connection *db, const QString &key)
     l.inspections = listOf(db, fleetList(u"przeglady"_s), key);
     l.services = listOf(db, fleetList(u"serwisy"_s), key);
     l.collisions = listOf(db, fleetList(u"kolizje"_s), key);
+    l.other = listOf(db, fleetList(QString::fromUtf16(OtherCostsTable)), key);
 
     // the fuel log with the consumption of each full tank after its own columns
     const FleetList &fills = fleetList(u"tankowania"_s);
@@ -321,7 +323,7 @@ Report vehicleCard(const std::function<QVariant(const QString &)> &value, Vehicl
     r.blocks.append(terms);
 
     for (OutputList *list :
-         {&lists.policies, &lists.inspections, &lists.services, &lists.fills, &lists.collisions}) {
+         {&lists.policies, &lists.inspections, &lists.services, &lists.fills, &lists.collisions, &lists.other}) {
         ReportBlock b;
         b.kind = ReportBlock::Table;
         b.title = list->title;
@@ -561,7 +563,7 @@ FleetOutput::FleetOutput(QPushButton *button, components::DBGrid *grid, data::Da
     csvMenu = submenu(u"MenuEksportCSV"_s, u"&Eksport CSV"_s);
     const QStringList csvCaptions = {u"&Tankowania pojazdu…"_s, u"Przeglądy &serwisowe pojazdu…"_s,
                                      u"&Kolizje pojazdu…"_s, u"&Ubezpieczenia i winiety pojazdu…"_s,
-                                     u"Przeglądy &okresowe pojazdu…"_s};
+                                     u"Przeglądy &okresowe pojazdu…"_s, u"&Inne koszty pojazdu…"_s};
     action(csvMenu, u"&Lista pojazdów…"_s, [this] { exportCsv(-1); });
     csvMenu->addSeparator();
     for (int i = 0; i < csvCaptions.size(); ++i)

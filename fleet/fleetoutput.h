@@ -69,8 +69,9 @@ struct VehicleLists {
     OutputList services;
     OutputList fills; // with the consumption of each fill
     OutputList collisions;
+    OutputList other; // other costs: tolls, parking, tyres…
     std::optional<double> averageConsumption;
-    QList<OutputList *> all() { return {&fills, &services, &collisions, &policies, &inspections}; }
+    QList<OutputList *> all() { return {&fills, &services, &collisions, &policies, &inspections, &other}; }
 };
 // Raises data::Error with SQLite's message.
 VehicleLists readVehicleLists(data::Connection *db, const QString &vehicleKey);

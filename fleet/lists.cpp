@@ -1,6 +1,7 @@
 #include "fleet/lists.h"
 
 #include "data/schemaupgrade.h"
+#include "fleet/costs.h"
 
 #include <QDate>
 
@@ -65,7 +66,12 @@ FleetList insurance(const QString &table, const QString &dataset, const QString 
     l.deadlineColumn = columns[0];
     l.what = what;
     l.orderBy = columns[0];
-    l.columns = {col(columns[0], u"Ważna do"_s, ValueKind::Date),
+    // the day the policy starts, where the premium counts among the costs (the installed
+    // tables lack it: the upgrade adds it; the grids keep their four columns)
+    ListColumn from = notInGrid(col(u"OD"_s, u"Ważna od"_s, ValueKind::Date));
+    from.added = true;
+    l.columns = {from,
+                 col(columns[0], u"Ważna do"_s, ValueKind::Date),
                  col(columns[1], u"Ubezpieczyciel"_s, ValueKind::Text),
                  col(columns[2], u"Nr polisy"_s, ValueKind::Text),
                  col(columns[3], u"Wartość"_s, ValueKind::Money)};
@@ -123,6 +129,19 @@ QList<FleetList> describe()
     // a vignette of one country does not renew another's
     vignettes.kindColumn = u"UBEZP"_s;
     lists << vignettes;
+
+    // other costs of the vehicle: tolls, parking, tyres, washing, repairs, taxes or typed
+    FleetList other = named(QString::fromUtf16(OtherCostsTable), u"adinne"_s, u"ListInneKoszty"_s, u"Inne koszty"_s,
+                            u"Inny koszt"_s, u"Inne koszty"_s, u"innym kosztem"_s, u"innymi kosztami"_s);
+    other.orderBy = u"DATA"_s;
+    other.columns = {col(u"DATA"_s, u"Data"_s, ValueKind::Date),
+                     suggesting(col(u"RODZAJ"_s, u"Rodzaj"_s, ValueKind::Text),
+                                {u"Opłaty drogowe"_s, u"Parking"_s, u"Opony"_s, u"Mycie"_s, u"Naprawy"_s,
+                                 u"Podatki"_s}),
+                     col(u"KWOTA"_s, u"Kwota (zł)"_s, ValueKind::Money, u"Kwota"_s),
+                     col(u"LICZNIK"_s, u"Licznik (km)"_s, ValueKind::Kilometres, u"Stan licznika (km)"_s),
+                     col(u"UWAGI"_s, u"Uwagi"_s, ValueKind::Text)};
+    lists << other;
 
     FleetList periodic = named(u"przeglady"_s, u"adprzeg"_s, u"ListPrzegladyOkresowe"_s, u"Spis przeglądów okresowych"_s, u"Przegląd okresowy"_s, u"Przeglądy okresowe"_s,
                          u"przeglądem okresowym"_s, u"przeglądami okresowymi"_s);
@@ -340,8 +359,12 @@ void addListsTo(data::SchemaUpgrade &upgrade)
             if (!l.linkColumn().isEmpty())
                 upgrade.execute(u"create index if not exists %1_%2 on %1 (%2)"_s.arg(l.table, l.linkColumn()));
         } else {
-            // the installed file's tables get only the link: their columns are its own
+            // the installed file's tables get only the link and the columns added later: the
+            // rest are its own
             upgrade.addColumn(l.table, link, u"TEXT"_s);
+            for (const ListColumn &c : l.columns)
+                if (c.added)
+                    upgrade.addColumn(l.table, c.column, sqlType(c.kind));
         }
     }
 }

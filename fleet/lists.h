@@ -35,6 +35,9 @@ struct ListColumn {
     bool suggest = false; // the row dialog offers values to pick from (typed values too)
     QStringList suggestions;
     bool inGrid = true; // shown by the grid (else only in the row dialog, on the card and in CSV)
+    // added by the schema upgrade also to a table of the installed file (whose own columns it
+    // otherwise leaves as they are)
+    bool added = false;
     bool vehicle = false; // holds a vehicle's key, picked and shown by its registration
     QString fieldLabel() const { return label.isEmpty() ? title : label; }
 };

@@ -31,13 +31,14 @@ enum FontRole { Small, Body, Bold, Label, TableBody, TableHead, Heading, Title, 
 
 // One thing to paint, at a place of a page, in device units.
 struct Item {
-    enum Kind { Text, Fill, Line };
+    enum Kind { Text, Fill, Line, Picture };
     Kind kind = Text;
     QRectF rect;
     QString text;
     FontRole font = Body;
     int flags = 0;
     QColor color = kInk;
+    int block = -1; // Picture: the report's block that paints it
 };
 
 using Page = QList<Item>;
@@ -83,6 +84,16 @@ public:
     }
 
     // A section heading, kept on one page with what follows (`keep` device units of it).
+    // A picture of the whole width, kept on one page.
+    void picture(int block, double height)
+    {
+        ensure(height);
+        Item item{Item::Picture, QRectF(0, m_y, m_width, height), QString(), Body, 0, kInk};
+        item.block = block;
+        m_pages.last().append(item);
+        m_y += height + mm(3);
+    }
+
     void heading(const QString &text, double keep)
     {
         const double h = m_metrics[Heading].height();
@@ -411,8 +422,15 @@ int paintReport(const Report &report, QPagedPaintDevice *device)
 {
     Layout layout(device);
     layout.title(report.title, report.subtitle);
-    for (const ReportBlock &b : report.blocks) {
+    for (int i = 0; i < report.blocks.size(); ++i) {
+        const ReportBlock &b = report.blocks[i];
         switch (b.kind) {
+        case ReportBlock::Picture:
+            if (!b.title.isEmpty())
+                layout.heading(b.title, layout.mm(b.pictureHeight + 8));
+            if (b.picture)
+                layout.picture(i, layout.mm(b.pictureHeight));
+            break;
         case ReportBlock::Heading:
             layout.heading(b.title, layout.mm(12));
             break;
@@ -480,6 +498,14 @@ int paintReport(const Report &report, QPagedPaintDevice *device)
                 useFont(item.font);
                 painter.setPen(item.color);
                 painter.drawText(item.rect, item.flags, item.text);
+                break;
+            case Item::Picture:
+                painter.save();
+                useFont(Body);
+                painter.setPen(QPen(kInk, 0));
+                report.blocks[item.block].picture(&painter, item.rect);
+                painter.restore();
+                current = nullptr;
                 break;
             }
         }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 class QPagedPaintDevice;
@@ -26,12 +27,16 @@ struct ReportTable {
 };
 
 struct ReportBlock {
-    enum Kind { Heading, Fields, Table, Text };
+    enum Kind { Heading, Fields, Table, Text, Picture };
     Kind kind = Heading;
     QString title;                             // Heading: its text; else the heading above
     QList<std::pair<QString, QString>> fields; // Fields: label and value, in two columns
     ReportTable table;                         // Table
     QString text;                              // Text: paragraphs, line breaks kept
+    // Picture: painted into a rectangle of the page's width and `pictureHeight` millimetres
+    // (a chart), the painter's font the report's body text
+    std::function<void(QPainter *, const QRectF &)> picture;
+    double pictureHeight = 70;
 };
 
 struct Report {

@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "components/widgets/pagecontrol.h"
 #include "platform/clock.h"
+#include "fleet/costsview.h"
 #include "fleet/fleet.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
@@ -74,10 +75,11 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *paren
         {buildUbezpieczenia(), u"Ubezpieczenia/Winiety"_s},
         {buildKolizje(), u"Kolizje"_s},
         {buildUwagi(), u"Uwagi"_s},
+        {buildKoszty(), u"Koszty"_s},
     };
     const QStringList pageNames = {u"PageOgolne"_s,      u"PageDaneTechniczne"_s, u"PageEksploatacja"_s,
                                    u"PageUzytkowanie"_s, u"PageWyposazenie"_s,    u"PageUbezpieczenia"_s,
-                                   u"PageKolizje"_s,     u"PageUwagi"_s};
+                                   u"PageKolizje"_s,     u"PageUwagi"_s, u"PageKoszty"_s};
     for (int i = 0; i < pages.size(); ++i) {
         pages[i].first->setObjectName(pageNames[i]);
         pages[i].first->setAccessibleName(pages[i].second);
@@ -311,6 +313,29 @@ QWidget *VehicleDialog::buildEksploatacja()
     connect(fills, &QAbstractItemModel::rowsInserted, this, stale);
     connect(fills, &QAbstractItemModel::rowsRemoved, this, stale);
     connect(fills, &QAbstractItemModel::dataChanged, this, stale);
+    return page;
+}
+
+QWidget *VehicleDialog::buildKoszty()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(10, 6, 10, 6);
+    layout->setSpacing(3);
+    const FleetList &list = fleetList(QString::fromUtf16(OtherCostsTable));
+    auto *label = new QLabel(list.caption, page);
+    ListInneKoszty = addChild(list, page);
+    label->setBuddy(ListInneKoszty);
+    auto *row = new QHBoxLayout;
+    row->addWidget(ListInneKoszty, 1);
+    row->addWidget(smallButtons(list.grid, list.caption, page));
+    layout->addWidget(label);
+    layout->addLayout(row, 1);
+    auto *note = new QLabel(u"Koszty pojazdu w okresie, z danych zapisanych w pliku (zmiany w tym oknie liczą się po „Ok”):"_s, page);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    Koszty = new CostsView(m_fdb->aDConnection4, QString(), page);
+    layout->addWidget(Koszty, 3);
     return page;
 }
 
@@ -590,7 +615,7 @@ void VehicleDialog::offerFleetPages()
 {
     const bool offered = m_fleet->available();
     GroupMiedzynarodowy->setVisible(offered);
-    for (int page : {PageEksploatacja, PageUbezpieczenia, PageKolizje}) {
+    for (int page : {PageEksploatacja, PageUbezpieczenia, PageKolizje, PageKoszty}) {
         pager->setTabVisible(page, offered);
         pager->setTabEnabled(page, offered);
     }
@@ -611,6 +636,7 @@ void VehicleDialog::prepareFleetPages()
             ds->setField(Fleet::KeyColumn, key);
         }
         m_fleet->showVehicle(key);
+        Koszty->setVehicle(key);
         refreshUnassigned();
         refreshInternational();
         consumptionStale();
@@ -653,7 +679,8 @@ void VehicleDialog::refreshUnassigned()
                 continue;
             QStringList texts{child.list->caption};
             for (const ListColumn &c : child.list->columns) {
-                if (c.kind == ValueKind::Money)
+                // the columns its grid shows, but the value
+                if (c.kind == ValueKind::Money || !c.inGrid)
                     continue;
                 const int column = ds->fieldIndex(c.column);
                 const QVariant v = column < 0 ? QVariant() : ds->value(r, column);

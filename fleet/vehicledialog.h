@@ -32,6 +32,7 @@ class DataSource;
 
 namespace fleet {
 
+class CostsView;
 class Fleet;
 
 // The vehicle dialog `dauta`: a tabbed form over the current record of `adauta`, which the
@@ -55,6 +56,7 @@ public:
         PageUbezpieczenia,
         PageKolizje,
         PageUwagi,
+        PageKoszty,
         PageCount
     };
 
@@ -81,6 +83,10 @@ public:
     QLabel *LabelWypis;
     // "Uwagi": the files of the vehicle's own folder below the memo
     QListWidget *ListDokumenty;
+    // "Koszty", with the fleet's layout: the vehicle's other costs (tolls, parking, tyres…) and
+    // what the vehicle cost in a chosen period, as stored in the file
+    components::DBGrid *ListInneKoszty;
+    CostsView *Koszty;
     // "Ubezpieczenia/Winiety": the insurance rows that belong to no vehicle of the register,
     // and the button that gives the selected one to the open vehicle
     QGroupBox *GroupNieprzypisane;
@@ -121,6 +127,7 @@ private:
     QWidget *buildUbezpieczenia();
     QWidget *buildKolizje();
     QWidget *buildUwagi();
+    QWidget *buildKoszty();
     QWidget *smallButtons(const QString &prefix, const QString &list, QWidget *parent);
     void offerFleetPages();
     void prepareFleetPages();

@@ -16,13 +16,17 @@
 #include "fleet/fleetlog.h"
 #include "fleet/fleetoutput.h"
 #include "fleet/vehicledialog.h"
+#include "fleet/vehiclelistcontrols.h"
+#include "fleet/withdrawal.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -95,6 +99,12 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
                          {u"NRSIL"_s, u"NR SILNIKA"_s},
                          {u"PRZEBIEG"_s, QString()},
                          {kNearest, QString()}});
+    Controls = new VehicleListControls(DBGrid6, fdb, fleet, page);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(8, 4, 8, 4);
+    searchRow->addWidget(Controls->SearchLabel);
+    searchRow->addWidget(Controls->Search);
+    v->addLayout(searchRow);
     v->addWidget(DBGrid6, 1);
     // the page shown takes the keyboard in its list, not in the deadlines bar above it
     page->setFocusProxy(DBGrid6);
@@ -123,6 +133,12 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     bar->addWidget(AdvGlowButton40);
     bar->addWidget(AdvGlowButton42);
     bar->addWidget(AdvGlowButton41);
+    Controls->ButtonWycofaj->setParent(ButtonBar);
+    Controls->ButtonPrzywroc->setParent(ButtonBar);
+    Controls->CheckPokazWycofane->setParent(ButtonBar);
+    bar->addWidget(Controls->ButtonWycofaj);
+    bar->addWidget(Controls->ButtonPrzywroc);
+    bar->addWidget(Controls->CheckPokazWycofane);
     bar->addStretch(1);
 
     RightPanel = new QFrame(ButtonBar);
@@ -144,6 +160,13 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     Output = new FleetOutput(AdvGlowButton44, DBGrid6, fdb, fleet);
     bar->addWidget(RightPanel);
     v->addWidget(ButtonBar);
+    // the keyboard goes as the eye does: the search, the list, then the bar from left to right
+    QWidget::setTabOrder(Controls->Search, DBGrid6);
+    QWidget::setTabOrder(DBGrid6, AdvGlowButton40);
+    QWidget::setTabOrder(AdvGlowButton41, Controls->ButtonWycofaj);
+    QWidget::setTabOrder(Controls->ButtonWycofaj, Controls->ButtonPrzywroc);
+    QWidget::setTabOrder(Controls->ButtonPrzywroc, Controls->CheckPokazWycofane);
+    QWidget::setTabOrder(Controls->CheckPokazWycofane, AdvGlowButton43);
 
     connect(AdvGlowButton40, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton40Click);
     connect(AdvGlowButton42, &QPushButton::clicked, this, &VehiclesPage::AdvGlowButton42Click);
@@ -229,6 +252,9 @@ void VehiclesPage::AdvGlowButton40Click()
         data::Dataset *ds = m_fdb->adauta;
         ds->insert();
         ds->setField(u"id"_s, id);
+        // a new vehicle is in use
+        if (const QString withdrawn = QString::fromUtf16(WithdrawnColumn); ds->fieldIndex(withdrawn) >= 0)
+            ds->setField(withdrawn, 0);
         m_dauta->exec();
     });
 }

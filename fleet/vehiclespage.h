@@ -28,6 +28,7 @@ class DueBar;
 class Fleet;
 class FleetOutput;
 class VehicleDialog;
+class VehicleListControls;
 
 // The vehicles content page (`TabSheet8` of the main window): the list of vehicles over
 // `Dataauta` above a bar with "Dodaj ", "Edytuj" and "Usuń ". After the seven columns of the
@@ -52,6 +53,9 @@ public:
     QPushButton *AdvGlowButton40; // "Dodaj "
     QPushButton *AdvGlowButton42; // "Edytuj"
     QPushButton *AdvGlowButton41; // "Usuń "
+    // the search field above the list, sorting by its titles, "Wycofaj", "Przywróć" and
+    // "Pokaż wycofane" in the bar
+    VehicleListControls *Controls;
     QPushButton *AdvGlowButton43; // "Dokumenty": the vehicle's own folder, with the fleet's layout
     QPushButton *AdvGlowButton44; // "Drukuj": the menu of the card, the list and the CSV export
     FleetOutput *Output;

@@ -12,7 +12,11 @@
 //              every deadline of vehicles, drivers and firm (the driver's periods by kind and age,
 //              renewals superseded, what is due within 14 days) / one SQL query returning the
 //              earliest date per owner over the same tables (goal ratio <= 1.5)
-// deadlines: the CPU time of the best of five runs; export and card: the elapsed time of the best
+//   costs      the cost table of the 10,000 vehicles over three years of fills and services / one
+//              SQL GROUP BY returning the same sums per vehicle (goal ratio <= 1.5)
+//   sort       the vehicles grid sorted by a column of text / std::sort of the same texts with a
+//              Polish QCollator (goal ratio <= 2)
+// deadlines, costs, sort: the CPU time of the best of five runs; export and card: the elapsed time of the best
 // of five (the anchor of export is another process). Ours and the anchor in turn. Run it from a
 // Release build.
 #include "data/connection.h"
@@ -20,6 +24,7 @@
 #include "data/datasource.h"
 #include "data/schemaupgrade.h"
 #include "data/sqlite.h"
+#include "costsbench.h"
 #include "fleet/deadlines.h"
 #include "fleet/fleet.h"
 #include "fleet/fleetlog.h"
@@ -251,8 +256,8 @@ void writeExportFile(const QString &path)
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    run(db, "insert into oc values ('2026-04-01', 'PZU SA', 'OC/2025/118273', 4200.5, 'card');"
-            "insert into ac values ('2026-04-01', 'Warta', 'AC/2025/5521', 9100, 'card');"
+    run(db, "insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, WART, KLUCZAUTA) values ('2026-04-01', 'PZU SA', 'OC/2025/118273', 4200.5, 'card');"
+            "insert into ac (WAZNA, UBEZP, NR, WART, KLUCZAUTA) values ('2026-04-01', 'Warta', 'AC/2025/5521', 9100, 'card');"
             "insert into przeglady values ('card', 'Badanie techniczne', '2025-04-02', '2026-04-02', NULL);"
             "insert into serwisy values ('card', '2025-06-01', 340000, 'Przegląd okresowy, wymiana oleju i filtrów', "
             "'Volvo Truck Center Poznań', 2890.4);"
@@ -439,5 +444,10 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "PDF: card %lld bytes, page %lld bytes\n", static_cast<long long>(QFileInfo(cardPdf).size()),
                  static_cast<long long>(QFileInfo(pagePdf).size()));
     std::printf("card ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
+    std::fflush(stdout);
+
+    // costs and sort, on the fleet file of the deadlines (three years of fills and services added)
+    benchCosts(&connection);
+    benchSort(&connection);
     return 0;
 }

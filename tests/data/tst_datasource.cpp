@@ -103,6 +103,30 @@ private slots:
         QCOMPARE(m_src->data(m_src->index(2, 1)).toString(), u"Wiśniewska Ewa"_s);
     }
 
+    // Rows set apart are inked as a whole, the computed columns too unless they have ink of
+    // their own; the ink follows the row through a new order.
+    void rowInkFollowsTheRow()
+    {
+        m_ds->open();
+        m_src->addComputedColumn(u"own"_s, [](int row, int role) {
+            return role == Qt::ForegroundRole && row == 0 ? QVariant(u"red"_s) : QVariant();
+        });
+        const int id = 0;
+        QSignalSpy changed(m_src.get(), &QAbstractItemModel::dataChanged);
+        m_src->setRowInk([this, id](int row) {
+            return m_ds->value(row, id).toInt() == 2 ? QVariant(u"gray"_s) : QVariant();
+        });
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_src->data(m_src->index(1, 1), Qt::ForegroundRole).toString(), u"gray"_s);
+        QCOMPARE(m_src->data(m_src->index(1, 3), Qt::ForegroundRole).toString(), u"gray"_s);
+        QVERIFY(m_src->data(m_src->index(2, 1), Qt::ForegroundRole).isNull());
+        QCOMPARE(m_src->data(m_src->index(0, 3), Qt::ForegroundRole).toString(), u"red"_s);
+        m_src->sort(0, Qt::DescendingOrder);
+        QCOMPARE(m_src->data(m_src->index(1, 0)).toString(), u"2"_s);
+        QCOMPARE(m_src->data(m_src->index(1, 2), Qt::ForegroundRole).toString(), u"gray"_s);
+        QVERIFY(m_src->data(m_src->index(0, 2), Qt::ForegroundRole).isNull());
+    }
+
     void filterResetsTheModel()
     {
         m_ds->open();

@@ -52,7 +52,7 @@ void prepareFleet(const AppFolder &folder)
         " 'Zielona Góra' || char(10) || 'drugi wiersz', 'ka');"
         "insert into auta (id, NRREJ, MARKA, PRZEBIEG, COILEKM, KLUCZ) values (1, 'WB 2', 'Volvo', '412 380',"
         " '30 000', 'kb');"
-        "insert into oc values ('2026-03-20', 'PZU SA', 'OC/1', 1200.5, 'ka');"
+        "insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, WART, KLUCZAUTA) values ('2026-03-20', 'PZU SA', 'OC/1', 1200.5, 'ka');"
         "insert into tankowania values ('ka', '2026-01-05', 249000, 100, 600.5, 1, 'Orlen; Gdańsk');"
         "insert into tankowania values ('ka', '2026-01-20', 249400, 60.25, 361, 0, NULL);"
         "insert into tankowania values ('ka', '2026-02-01', 250000, 89.75, 540, 1, 'BP \"Północ\"');"

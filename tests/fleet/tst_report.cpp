@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -91,6 +92,40 @@ private slots:
                 QVERIFY(header < firstLine);
             QVERIFY2(pages[p].contains(u"Strona %1 z %2"_s.arg(p + 1).arg(pages.size())), qPrintable(pages[p]));
         }
+    }
+
+    // A picture (a chart) is painted once, the page's width wide and as tall as asked, on the
+    // next page when it does not fit below what came before; its text is the report's.
+    void pictureKeptOnOnePage()
+    {
+        fleet::Report report;
+        report.title = u"Koszty floty"_s;
+        fleet::ReportBlock text;
+        text.kind = fleet::ReportBlock::Text;
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << u"Wiersz %1"_s.arg(i);
+        text.text = lines.join(u'\n');
+        fleet::ReportBlock picture;
+        picture.kind = fleet::ReportBlock::Picture;
+        picture.title = u"Koszty w miesiącach"_s;
+        picture.pictureHeight = 120;
+        QList<QRectF> painted;
+        picture.picture = [&painted](QPainter *p, const QRectF &r) {
+            painted << r;
+            p->drawText(r.topLeft() + QPointF(0, 50), u"Wykres kosztów"_s);
+        };
+        report.blocks = {text, picture};
+        QString failure;
+        const QStringList pages = pdfPages(fleet::reportPdf(report), &failure);
+        QVERIFY2(!pages.isEmpty(), qPrintable(failure));
+        QCOMPARE(painted.size(), 1);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(pages[1].contains(u"Koszty w miesiącach"_s));
+        QVERIFY(pages[1].contains(u"Wykres kosztów"_s));
+        // 120 mm at 300 dots an inch, the width of A4 less its margins
+        QVERIFY(qAbs(painted[0].height() - 120 / 25.4 * 300) < 2);
+        QVERIFY2(qAbs(painted[0].width() - 180 / 25.4 * 300) < 10, qPrintable(QString::number(painted[0].width())));
     }
 };
 

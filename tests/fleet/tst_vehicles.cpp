@@ -358,11 +358,12 @@ private slots:
         QCOMPARE(d->size(), QSize(751, 562));
         const QStringList captions = {u"Ogólne"_s,     u"Dane techniczne"_s,       u"Eksploatacja"_s,
                                       u"Użytkowanie"_s, u"Wyposażenie"_s,          u"Ubezpieczenia/Winiety"_s,
-                                      u"Kolizje"_s,    u"Uwagi"_s};
+                                      u"Kolizje"_s,    u"Uwagi"_s,                 u"Koszty"_s};
         QCOMPARE(d->pager->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i) {
             QCOMPARE(d->pager->tabText(i), captions[i]);
-            // "Eksploatacja", "Ubezpieczenia/Winiety" and "Kolizje" are offered with the fleet's layout
+            // "Eksploatacja", "Ubezpieczenia/Winiety", "Kolizje" and "Koszty" (after the Part's
+            // pages) are offered with the fleet's layout
             QCOMPARE(d->pager->isTabVisible(i), i != 3 && i != 4);
         }
         QCOMPARE(d->AdvGlowButton25->text(), u"Ok"_s);

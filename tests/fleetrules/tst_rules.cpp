@@ -8,6 +8,7 @@
 #include "fleet/fleetlog.h"
 #include "fleet/lists.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,6 +134,39 @@ private slots:
         QCOMPARE(of[2].kmLeft, -500);
     }
 
+    // A file of the layout before withdrawals and other costs: a copy first, then every vehicle
+    // in use, the policies able to say when they start, the other costs' list made.
+    void upgradeKeepsEveryVehicleInUse()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"auta.db"_s);
+        {
+            data::Connection c(u"c"_s);
+            c.setDatabase(path);
+            c.open();
+            data::Query(&c, u"create table auta (id, NRREJ, KLUCZ)"_s).run();
+            for (const char *t : {"oc (WAZNADO, WART)", "ac (WAZNA, WART)", "nw (WAZNA, WARTOSC)", "wineta (WAZNA, WARTOSC)"})
+                data::Query(&c, u"create table "_s + QString::fromLatin1(t)).run();
+            data::Query(&c, u"insert into auta values (1, 'WE 1', 'a'), (2, 'WE 2', 'b')"_s).run();
+            data::Query(&c, u"pragma user_version = %1"_s.arg(Fleet::LayoutVersion - 1)).run();
+            const data::SchemaUpgrade::Result r = Fleet::upgrade().run(&c, QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+            QCOMPARE(r.outcome, data::SchemaUpgrade::Outcome::Upgraded);
+            QVERIFY(QFile::exists(r.backupPath));
+            data::Query in(&c, u"select count(*) from auta where WYCOFANY = 0 and DATAWYC is null and POWODWYC is null"_s);
+            QVERIFY(in.next());
+            QCOMPARE(in.value(0).toInt(), 2);
+            // a vehicle written later by an older program, without the column, is in use too
+            data::Query(&c, u"insert into auta (id, NRREJ, KLUCZ) values (3, 'WE 3', 'c')"_s).run();
+            data::Query third(&c, u"select WYCOFANY from auta where KLUCZ = 'c'"_s);
+            QVERIFY(third.next());
+            QCOMPARE(third.value(0).toInt(), 0);
+            for (const char *t : {"oc", "ac", "nw", "wineta"})
+                QVERIFY(data::Query(&c, u"select * from "_s + QString::fromLatin1(t)).columnIndex(u"OD"_s) >= 0);
+            QVERIFY(data::hasTable(&c, u"innekoszty"_s));
+            QCOMPARE(data::SchemaUpgrade::versionOf(&c), Fleet::LayoutVersion);
+        }
+    }
+
     // Every list of the description is made by the upgrade with each of its columns.
     void upgradeMakesEveryDescribedColumn()
     {
@@ -150,8 +184,8 @@ private slots:
             data::Query q(&c, u"select * from "_s + l.table);
             if (l.owner != Owner::Firm)
                 QVERIFY2(q.columnIndex(l.linkColumn()) >= 0, qPrintable(l.table));
-            if (l.madeByUpgrade)
-                for (const ListColumn &col : l.columns)
+            for (const ListColumn &col : l.columns)
+                if (l.madeByUpgrade || col.added)
                     QVERIFY2(q.columnIndex(col.column) >= 0, qPrintable(l.table + u'.' + col.column));
         }
         data::Query drivers(&c, u"select * from kierowcy"_s);

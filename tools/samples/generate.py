@@ -167,12 +167,15 @@ def generate_sql(documents, tenders):
     # The fleet layout: every vehicle has a key of its own (KLUCZ); insurance rows and periodic
     # obligations name their vehicle by it (KLUCZAUTA). Deadlines lie relative to the day the
     # database is built, so that a new user sees some overdue, some due soon, some far away.
-    vehicle_columns = records.VEHICLE_COLUMNS + ["KLUCZ", "MIEDZYNARODOWY"]
-    auta_cols = [(c, "INTEGER" if c in AUTA_INTEGER else "TEXT") for c in vehicle_columns]
+    # a vehicle withdrawn from the fleet (WYCOFANY 1) keeps its day and reason
+    vehicle_columns = records.VEHICLE_COLUMNS + ["KLUCZ", "MIEDZYNARODOWY", "WYCOFANY", "DATAWYC", "POWODWYC"]
+    auta_cols = [(c, "INTEGER DEFAULT 0" if c == "WYCOFANY" else "INTEGER" if c in AUTA_INTEGER else "TEXT")
+                 for c in vehicle_columns]
     text = create("auta", auta_cols)
     text += "CREATE UNIQUE INDEX auta_klucz ON auta (KLUCZ);\n"
     for table, (columns, _) in records.INSURANCE.items():
-        types = [(c, "NUMERIC" if c.startswith("WART") else "TEXT") for c in columns] + [("KLUCZAUTA", "TEXT")]
+        types = ([(c, "NUMERIC" if c.startswith("WART") else "TEXT") for c in columns] + [("KLUCZAUTA", "TEXT")]
+                 + [("OD", "TEXT")])
         text += "\n" + create(table, types)
     text += "\n" + create("przeglady", text_columns(records.PERIODIC_COLUMNS))
     text += "\n" + create("tankowania", [(c, "INTEGER" if c in ("LICZNIK", "PELNY") else
@@ -190,11 +193,13 @@ def generate_sql(documents, tenders):
     text += "\n" + create("kierowcy_pobrania", text_columns(records.CARD_DOWNLOAD_COLUMNS))
     text += "\n" + create("firma_dokumenty", text_columns(records.FIRM_DOCUMENT_COLUMNS))
     text += "\n" + create("tachografy", text_columns(records.TACHOGRAPH_COLUMNS))
+    text += "\n" + create("innekoszty", [(c, "INTEGER" if c == "LICZNIK" else "NUMERIC" if c == "KWOTA" else "TEXT")
+                                        for c in records.OTHER_COST_COLUMNS])
     for table, link in [("tankowania", "KLUCZAUTA"), ("serwisy", "KLUCZAUTA"), ("kolizje", "KLUCZAUTA"),
-                        ("przeglady", "KLUCZAUTA"), ("tachografy", "KLUCZAUTA"),
+                        ("przeglady", "KLUCZAUTA"), ("tachografy", "KLUCZAUTA"), ("innekoszty", "KLUCZAUTA"),
                         ("kierowcy_dokumenty", "KLUCZKIER"), ("kierowcy_pobrania", "KLUCZKIER")]:
         text += f"CREATE INDEX {table}_{link} ON {table} ({link});\n"
-    text += "\nPRAGMA user_version = 3;\n"
+    text += "\nPRAGMA user_version = 4;\n"
 
     def day(offset):
         return None if offset is None else Expr(f"date('now', 'localtime', '{offset:+d} days')")
@@ -204,7 +209,7 @@ def generate_sql(documents, tenders):
 
     text += "\n" + inserts("auta", vehicle_columns,
                            [tuple(v[c] for c in records.VEHICLE_COLUMNS) +
-                            (records.vehicle_key(v), 1 if v["NRREJ"] in records.INTERNATIONAL else 0)
+                            (records.vehicle_key(v), 1 if v["NRREJ"] in records.INTERNATIONAL else 0, 0, None, None)
                             for v in records.VEHICLES])
     for table, (columns, rows) in records.INSURANCE.items():
         text += inserts(table, columns + ["KLUCZAUTA"],
@@ -216,6 +221,8 @@ def generate_sql(documents, tenders):
                      for key, d, odo, litres, amount, full, notes in records.fills()])
     text += inserts("serwisy", records.SERVICE_COLUMNS,
                     [(key, day(d), odo, what, workshop, cost) for key, d, odo, what, workshop, cost in records.services()])
+    text += inserts("innekoszty", records.OTHER_COST_COLUMNS,
+                    [(key, day(d),) + tuple(rest) for key, d, *rest in records.other_costs()])
     text += inserts("kolizje", records.COLLISION_COLUMNS,
                     [(key, day(d),) + tuple(rest) for key, d, *rest in records.collisions()])
     text += inserts("kierowcy", records.DRIVER_COLUMNS,

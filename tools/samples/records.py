@@ -561,6 +561,21 @@ def collisions():
             for nrrej, day, driver, claim, cost, ac, oc, notes in _COLLISIONS]
 
 
+# Other costs of a vehicle: tolls, parking, tyres, washing. Days as offsets from the build day.
+OTHER_COST_COLUMNS = ["KLUCZAUTA", "DATA", "RODZAJ", "KWOTA", "LICZNIK", "UWAGI"]
+_OTHER_COSTS = [
+    ("PSR 52KF", -40, "Opłaty drogowe", 412.80, None, "e-TOLL, trasa Poznań - Świecko"),
+    ("PSR 52KF", -12, "Opłaty drogowe", 389.40, None, "e-TOLL"),
+    ("PZ 4K215", -25, "Opony", 5640.00, None, "komplet opon zimowych, oś napędowa"),
+    ("PO 7MK41", -8, "Mycie", 120.00, None, "myjnia dla ciężarowych"),
+    ("PZ 6RT18", -3, "Parking", 36.00, None, "parking strzeżony, Warszawa"),
+]
+
+
+def other_costs():
+    return [(_key(nrrej), day, kind, amount, odo, notes) for nrrej, day, kind, amount, odo, notes in _OTHER_COSTS]
+
+
 # --- drivers and the firm's papers --------------------------------------------------------------
 
 # Vehicles used in international transport: each carries a certified copy of the licence.

@@ -1,0 +1,569 @@
+#include "fleet/costsview.h"
+
+#include "data/error.h"
+#include "fleet/fleetlog.h"
+#include "platform/clock.h"
+#include "platform/filewrite.h"
+#include "platform/messages.h"
+#include "platform/savename.h"
+
+#include <QCheckBox>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace fleet
+{
+
+namespace
+{
+
+QString monthText(const QDate &month)
+{
+    return month.toString(u"MM.yyyy"_s);
+}
+
+// The colour of each kind in the charts, told apart also in grey print.
+QColor kindColor(int kind)
+{
+    static const QColor colors[CostKindCount] = {QColor(0x1f, 0x5f, 0xa8), QColor(0xe0, 0x8a, 0x1e),
+                                                 QColor(0x3a, 0x9a, 0x4a), QColor(0xc0, 0x39, 0x2b),
+                                                 QColor(0x8e, 0x8e, 0x8e)};
+    return colors[kind];
+}
+
+QVariant kmValue(const std::optional<qint64> &km)
+{
+    return km ? QVariant(*km) : QVariant();
+}
+
+QVariant realValue(const std::optional<double> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+// A round step for an axis reaching `top`.
+double axisStep(double top)
+{
+    if (top <= 0)
+        return 1;
+    const double raw = top / 4;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (raw <= m * magnitude)
+            return m * magnitude;
+    return 10 * magnitude;
+}
+
+void fillGrid(QTableWidget *grid, const OutputList &list)
+{
+    grid->clear();
+    grid->setColumnCount(int(list.columns.size()));
+    grid->setRowCount(int(list.rows.size()));
+    QStringList titles;
+    for (const OutputColumn &c : list.columns)
+        titles << c.title;
+    grid->setHorizontalHeaderLabels(titles);
+    for (int r = 0; r < list.rows.size(); ++r) {
+        for (int c = 0; c < list.columns.size(); ++c) {
+            const QVariant &v = list.rows[r].value(c);
+            auto *item = new QTableWidgetItem(v.isNull() ? u"–"_s : printText(v, list.columns[c].decimals));
+            if (list.columns[c].number)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (r < list.colors.size() && c < list.colors[r].size() && list.colors[r][c].isValid())
+                item->setForeground(list.colors[r][c]);
+            if (v.isNull())
+                item->setData(Qt::AccessibleTextRole, u"brak"_s);
+            grid->setItem(r, c, item);
+        }
+    }
+    grid->resizeColumnsToContents();
+}
+
+QTableWidget *newGrid(const QString &name, const QString &accessibleName)
+{
+    auto *grid = new QTableWidget;
+    grid->setObjectName(name);
+    grid->setAccessibleName(accessibleName);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    return grid;
+}
+
+} // namespace
+
+OutputList costsList(const CostTable &table)
+{
+    OutputList l;
+    l.title = u"Koszty pojazdów"_s;
+    l.fileStem = u"Koszty"_s;
+    l.columns << OutputColumn{u"Nr rejestracyjny"_s} << OutputColumn{u"Pojazd"_s};
+    for (int k = 0; k < CostKindCount; ++k)
+        l.columns << OutputColumn{costKindTitle(CostKind(k)), 2, true};
+    l.columns << OutputColumn{u"Razem"_s, 2, true} << OutputColumn{u"Kilometry"_s, 0, true}
+              << OutputColumn{u"Koszt na km"_s, 2, true};
+    auto add = [&](const VehicleCosts &v, const QString &registration, const std::optional<double> &perKm) {
+        QVariantList row{registration, v.name};
+        for (double a : v.amounts)
+            row << a;
+        row << v.total() << kmValue(v.km) << realValue(perKm);
+        l.rows << row;
+        QList<QColor> colors;
+        for (int c = 0; c < row.size(); ++c)
+            colors << (v.withdrawn ? QColor(Qt::gray) : (row[c].typeId() == QMetaType::Double && row[c].toDouble() < -0.005 ? QColor(Qt::darkRed) : QColor()));
+        l.colors << colors;
+    };
+    for (const VehicleCosts &v : table.vehicles)
+        add(v, v.withdrawn ? v.registration + u" (wycofany)"_s : v.registration, v.perKm());
+    add(table.totals, u"Razem"_s, table.totalPerKm());
+    l.note = premiumRuleText() + u'\n' + kilometresRuleText();
+    return l;
+}
+
+OutputList monthCostsList(const CostTable &table)
+{
+    OutputList l;
+    l.title = u"Koszty w miesiącach"_s;
+    l.fileStem = u"Koszty w miesiącach"_s;
+    l.columns << OutputColumn{u"Miesiąc"_s};
+    for (int k = 0; k < CostKindCount; ++k)
+        l.columns << OutputColumn{costKindTitle(CostKind(k)), 2, true};
+    l.columns << OutputColumn{u"Razem"_s, 2, true};
+    for (const MonthCosts &m : table.months) {
+        QVariantList row{monthText(m.month)};
+        for (double a : m.amounts)
+            row << a;
+        row << m.total();
+        l.rows << row;
+    }
+    return l;
+}
+
+OutputList consumptionList(const CostTable &table)
+{
+    OutputList l;
+    l.title = u"Spalanie w miesiącach"_s;
+    l.fileStem = u"Spalanie w miesiącach"_s;
+    l.columns << OutputColumn{u"Miesiąc"_s} << OutputColumn{u"Litry"_s, 2, true}
+              << OutputColumn{u"Kilometry"_s, 0, true} << OutputColumn{u"l/100 km"_s, 2, true};
+    for (const MonthCosts &m : table.months)
+        l.rows << QVariantList{monthText(m.month), m.km > 0 ? QVariant(m.litres) : QVariant(),
+                               m.km > 0 ? QVariant(m.km) : QVariant(), realValue(m.litresPer100())};
+    l.note = u"Spalanie: litry tankowań po pierwszym tankowaniu pojazdu w miesiącu, na kilometry od "
+             u"niego do ostatniego tankowania w miesiącu."_s;
+    return l;
+}
+
+Report costsReport(const CostTable &table, const QString &title, const QDate &today, const QString &edition)
+{
+    Report r;
+    r.edition = edition;
+    r.date = today;
+    r.title = title;
+    r.subtitle = u"Okres: "_s + table.period.text();
+    r.landscape = true;
+    const auto chart = [&](CostChart::Kind kind, const QString &title) {
+        ReportBlock b;
+        b.kind = ReportBlock::Picture;
+        b.title = title;
+        b.picture = [kind, table](QPainter *p, const QRectF &rect) { CostChart::paint(p, rect, kind, table); };
+        r.blocks << b;
+    };
+    int n = 0;
+    for (const OutputList &l : {costsList(table), monthCostsList(table), consumptionList(table)}) {
+        if (n == 1)
+            chart(CostChart::MonthlyCosts, u"Koszty w miesiącach według rodzajów"_s);
+        else if (n == 2)
+            chart(CostChart::Consumption, u"Spalanie w miesiącach (l/100 km)"_s);
+        ++n;
+        ReportBlock b;
+        b.kind = ReportBlock::Table;
+        b.title = l.title;
+        b.table = tableOf(l, u"Brak pojazdów."_s);
+        b.table.note = l.note;
+        r.blocks << b;
+    }
+    return r;
+}
+
+CostChart::CostChart(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
+{
+    setObjectName(kind == MonthlyCosts ? u"ChartKoszty"_s : u"ChartSpalanie"_s);
+    setAccessibleName(kind == MonthlyCosts ? u"Wykres kosztów w miesiącach"_s : u"Wykres spalania w miesiącach"_s);
+    setAccessibleDescription(u"Te same liczby są w tabeli obok wykresu."_s);
+    setMinimumSize(240, 160);
+}
+
+void CostChart::setTable(const CostTable &table)
+{
+    m_table = table;
+    update();
+}
+
+void CostChart::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().base());
+    p.setPen(palette().text().color());
+    paint(&p, QRectF(rect()).adjusted(4, 4, -4, -4), m_kind, m_table);
+}
+
+void CostChart::paint(QPainter *p, const QRectF &rect, Kind kind, const CostTable &table)
+{
+    const int months = int(table.months.size());
+    const QFontMetricsF fm(p->font());
+    const double line = fm.height();
+    // the legend along the top
+    double x = rect.left();
+    if (kind == MonthlyCosts) {
+        for (int k = 0; k < CostKindCount; ++k) {
+            const QString t = costKindTitle(CostKind(k));
+            p->fillRect(QRectF(x, rect.top() + 2, line - 4, line - 4), kindColor(k));
+            p->drawText(QPointF(x + line, rect.top() + fm.ascent()), t);
+            x += line + fm.horizontalAdvance(t) + line;
+        }
+    } else {
+        p->drawText(QPointF(x, rect.top() + fm.ascent()), u"l/100 km"_s);
+    }
+    if (months == 0)
+        return;
+    // the values and the axis
+    double top = 0, bottom = 0;
+    for (const MonthCosts &m : table.months) {
+        if (kind == MonthlyCosts) {
+            double up = 0, down = 0;
+            for (double a : m.amounts)
+                (a >= 0 ? up : down) += a;
+            top = std::max(top, up);
+            bottom = std::min(bottom, down);
+        } else if (const auto v = m.litresPer100()) {
+            top = std::max(top, *v);
+        }
+    }
+    const double step = axisStep(std::max(top, -bottom));
+    top = std::ceil(top / step) * step;
+    bottom = std::floor(bottom / step) * step;
+    if (top - bottom <= 0)
+        top = step;
+    double labelWidth = 0;
+    for (double v = bottom; v <= top + step / 2; v += step)
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(polishNumber(v, 0)));
+    const QRectF plot(rect.left() + labelWidth + 6, rect.top() + line * 1.5, rect.width() - labelWidth - 8,
+                      rect.height() - line * 3);
+    if (plot.width() <= 0 || plot.height() <= 0)
+        return;
+    auto yOf = [&](double v) { return plot.bottom() - (v - bottom) / (top - bottom) * plot.height(); };
+    const QPen text = p->pen();
+    for (double v = bottom; v <= top + step / 2; v += step) {
+        p->setPen(QPen(QColor(0xd0, 0xd0, 0xd0), 0));
+        p->drawLine(QPointF(plot.left(), yOf(v)), QPointF(plot.right(), yOf(v)));
+        p->setPen(text);
+        const QString t = polishNumber(v, 0);
+        p->drawText(QPointF(plot.left() - 4 - fm.horizontalAdvance(t), yOf(v) + fm.ascent() / 2 - 1), t);
+    }
+    const double slot = plot.width() / months;
+    const double bar = std::max(2.0, slot * 0.6);
+    // a month's label under every bar where there is room, else under some
+    const int labelEvery = std::max(1, int(std::ceil(fm.horizontalAdvance(u"00.0000 "_s) / slot)));
+    for (int i = 0; i < months; ++i) {
+        const MonthCosts &m = table.months[i];
+        const double left = plot.left() + slot * i + (slot - bar) / 2;
+        if (kind == MonthlyCosts) {
+            double up = 0, down = 0;
+            for (int k = 0; k < CostKindCount; ++k) {
+                const double a = m.amounts[std::size_t(k)];
+                if (a == 0)
+                    continue;
+                double &base = a > 0 ? up : down;
+                const QRectF r(QPointF(left, yOf(base + a)), QPointF(left + bar, yOf(base)));
+                p->fillRect(r.normalized(), kindColor(k));
+                base += a;
+            }
+        } else if (const auto v = m.litresPer100()) {
+            p->fillRect(QRectF(QPointF(left, yOf(*v)), QPointF(left + bar, yOf(0))).normalized(), kindColor(0));
+        }
+        if (i % labelEvery == 0) {
+            const QString t = monthText(m.month);
+            p->drawText(QPointF(plot.left() + slot * i + (slot - fm.horizontalAdvance(t)) / 2,
+                                plot.bottom() + fm.ascent() + 2),
+                        t);
+        }
+    }
+    p->setPen(text);
+    p->drawLine(QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
+}
+
+CostsView::CostsView(data::Connection *connection, const QString &vehicleKey, QWidget *parent)
+    : QWidget(parent), m_connection(connection), m_key(vehicleKey)
+{
+    setObjectName(u"CostsView"_s);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *bar = new QHBoxLayout;
+    auto *periodLabel = new QLabel(u"Okres:"_s);
+    // the kinds of period as buttons, each named by its own text
+    m_periodKind = new QButtonGroup(this);
+    const QList<std::pair<QString, QString>> kinds = {
+        {u"RadioMiesiac"_s, u"Miesiąc"_s}, {u"RadioKwartal"_s, u"Kwartał"_s}, {u"RadioRok"_s, u"Rok"_s}, {u"RadioOdDo"_s, u"Od – do"_s}};
+    QList<QRadioButton *> kindButtons;
+    for (const auto &[name, text] : kinds) {
+        auto *b = new QRadioButton(text);
+        b->setObjectName(name);
+        m_periodKind->addButton(b, int(kindButtons.size()));
+        kindButtons << b;
+    }
+    kindButtons.first()->setChecked(true);
+    m_from = new QDateEdit;
+    m_from->setObjectName(u"DateOd"_s);
+    m_from->setAccessibleName(u"Od"_s);
+    m_from->setCalendarPopup(true);
+    m_to = new QDateEdit;
+    m_to->setObjectName(u"DateDo"_s);
+    m_to->setAccessibleName(u"Do"_s);
+    m_to->setCalendarPopup(true);
+    m_to->setDisplayFormat(u"dd.MM.yyyy"_s);
+    const QDate today = platform::today();
+    m_from->setDate(QDate(today.year(), today.month(), 1));
+    m_to->setDate(today);
+    m_periodText = new QLabel;
+    m_periodText->setObjectName(u"LabelOkres"_s);
+    m_withdrawn = new QCheckBox(u"Z wycofanymi"_s);
+    m_withdrawn->setObjectName(u"CheckWycofane"_s);
+    m_withdrawn->setVisible(vehicleKey.isEmpty());
+    m_print = new QPushButton(u"Drukuj"_s);
+    m_print->setObjectName(u"ButtonDrukujKoszty"_s);
+    auto *printMenu = new QMenu(m_print);
+    printMenu->setObjectName(u"MenuDrukujKoszty"_s);
+    connect(printMenu->addAction(u"Podgląd wydruku"_s), &QAction::triggered, this, [this] { print(Preview); });
+    connect(printMenu->addAction(u"Drukuj…"_s), &QAction::triggered, this, [this] { print(Printer); });
+    connect(printMenu->addAction(u"Zapisz jako PDF…"_s), &QAction::triggered, this, [this] { print(Pdf); });
+    m_print->setMenu(printMenu);
+    m_csv = new QPushButton(u"CSV"_s);
+    m_csv->setObjectName(u"ButtonCsvKoszty"_s);
+    auto *csvMenu = new QMenu(m_csv);
+    csvMenu->setObjectName(u"MenuCsvKoszty"_s);
+    connect(csvMenu->addAction(u"Koszty pojazdów…"_s), &QAction::triggered, this, [this] { exportCsv(0); });
+    connect(csvMenu->addAction(u"Koszty w miesiącach…"_s), &QAction::triggered, this, [this] { exportCsv(1); });
+    connect(csvMenu->addAction(u"Spalanie w miesiącach…"_s), &QAction::triggered, this, [this] { exportCsv(2); });
+    m_csv->setMenu(csvMenu);
+    bar->addWidget(periodLabel);
+    for (QRadioButton *b : std::as_const(kindButtons))
+        bar->addWidget(b);
+    auto *fromLabel = new QLabel(u"Od"_s);
+    fromLabel->setBuddy(m_from);
+    bar->addWidget(fromLabel);
+    bar->addWidget(m_from);
+    m_dash = new QLabel(u"Do"_s);
+    m_dash->setBuddy(m_to);
+    bar->addWidget(m_dash);
+    bar->addWidget(m_to);
+    bar->addWidget(m_periodText, 1);
+    bar->addWidget(m_withdrawn);
+    bar->addWidget(m_print);
+    bar->addWidget(m_csv);
+    layout->addLayout(bar);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(u"TabsKoszty"_s);
+    m_grid = newGrid(u"GridKoszty"_s, u"Koszty pojazdów"_s);
+    m_tabs->addTab(m_grid, u"Pojazdy"_s);
+    auto pair = [this](CostChart *chart, QTableWidget *grid, const QString &title) {
+        auto *split = new QSplitter(Qt::Horizontal);
+        split->addWidget(chart);
+        split->addWidget(grid);
+        split->setStretchFactor(0, 3);
+        split->setStretchFactor(1, 2);
+        m_tabs->addTab(split, title);
+    };
+    m_monthChart = new CostChart(CostChart::MonthlyCosts);
+    m_monthGrid = newGrid(u"GridKosztyMiesiace"_s, u"Koszty w miesiącach"_s);
+    pair(m_monthChart, m_monthGrid, u"Miesiące"_s);
+    m_consumptionChart = new CostChart(CostChart::Consumption);
+    m_consumptionGrid = newGrid(u"GridSpalanie"_s, u"Spalanie w miesiącach"_s);
+    pair(m_consumptionChart, m_consumptionGrid, u"Spalanie"_s);
+    layout->addWidget(m_tabs, 1);
+
+    auto *rules = new QLabel(premiumRuleText() + u'\n' + kilometresRuleText());
+    rules->setObjectName(u"LabelZasady"_s);
+    rules->setWordWrap(true);
+    layout->addWidget(rules);
+
+    connect(m_periodKind, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            periodKindChanged();
+    });
+    connect(m_from, &QDateEdit::dateChanged, this, &CostsView::refresh);
+    connect(m_to, &QDateEdit::dateChanged, this, &CostsView::refresh);
+    connect(m_withdrawn, &QCheckBox::toggled, this, &CostsView::refresh);
+    periodKindChanged();
+}
+
+void CostsView::setVehicle(const QString &key)
+{
+    m_key = key;
+    m_withdrawn->setVisible(m_key.isEmpty());
+    // read when shown: a vehicle opened in its dialog is not kept waiting for its costs
+    if (isVisible())
+        refresh();
+    else
+        m_stale = true;
+}
+
+void CostsView::showEvent(QShowEvent *event)
+{
+    if (m_stale)
+        refresh();
+    QWidget::showEvent(event);
+}
+
+void CostsView::periodKindChanged()
+{
+    const int kind = m_periodKind->checkedId();
+    // a month, quarter or year is the one the "Od" day falls in
+    m_from->setDisplayFormat(kind == 0 ? u"MM.yyyy"_s : kind == 2 ? u"yyyy"_s : u"dd.MM.yyyy"_s);
+    m_to->setVisible(kind == 3);
+    m_dash->setVisible(kind == 3);
+    if (isVisible())
+        refresh();
+    else
+        m_stale = true;
+}
+
+CostPeriod CostsView::chosenPeriod() const
+{
+    const QDate d = m_from->date();
+    switch (m_periodKind->checkedId()) {
+    case 0:
+        return CostPeriod::month(d.year(), d.month());
+    case 1:
+        return CostPeriod::quarter(d.year(), (d.month() - 1) / 3 + 1);
+    case 2:
+        return CostPeriod::year(d.year());
+    default:
+        break;
+    }
+    return {d, m_to->date()};
+}
+
+void CostsView::refresh()
+{
+    m_stale = false;
+    const CostPeriod period = chosenPeriod();
+    if (!period.isValid()) {
+        m_periodText->setText(u"Data „Od” jest późniejsza niż „Do”."_s);
+        m_table = CostTable{};
+    } else {
+        m_periodText->setText(period.text());
+        try {
+            m_table = m_connection ? readCosts(m_connection, period, m_key, m_withdrawn->isChecked()) : CostTable{};
+        } catch (const data::Error &e) {
+            m_table = CostTable{};
+            m_periodText->setText(u"Nie można odczytać kosztów: "_s + QString::fromUtf8(e.what()));
+        }
+    }
+    fill();
+}
+
+void CostsView::fill()
+{
+    fillGrid(m_grid, costsList(m_table));
+    fillGrid(m_monthGrid, monthCostsList(m_table));
+    fillGrid(m_consumptionGrid, consumptionList(m_table));
+    m_monthChart->setTable(m_table);
+    m_consumptionChart->setTable(m_table);
+}
+
+QString CostsView::title() const
+{
+    if (m_key.isEmpty())
+        return u"Koszty floty"_s;
+    const QString reg = m_table.vehicles.isEmpty() ? QString() : m_table.vehicles.first().registration;
+    return reg.isEmpty() ? u"Koszty pojazdu"_s : u"Koszty pojazdu "_s + reg;
+}
+
+void CostsView::print(Target target)
+{
+    const Report report = costsReport(m_table, title(), platform::today(), m_edition ? m_edition() : QString());
+    const QString name = safeFileName(title() + u' ' + m_table.period.text());
+    if (target == Pdf) {
+        QString path = platform::askSaveFileName(u"Zapisz jako PDF"_s, name + u".pdf"_s, u"Dokumenty PDF (*.pdf)"_s);
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+            path += u".pdf"_s;
+        QString reason;
+        if (!platform::saveWholeFile(path, reportPdf(report), &reason))
+            platform::showMessage(u"Nie można zapisać pliku %1: %2"_s.arg(QDir::toNativeSeparators(path), reason));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(report.title);
+    prepareDevice(report, &printer);
+    if (target == Printer) {
+        QPrintDialog dialog(&printer, window());
+        dialog.setObjectName(u"PrintDialog"_s);
+        dialog.setWindowTitle(u"Drukuj: %1"_s.arg(report.title));
+        if (dialog.exec() == QDialog::Accepted && paintReport(report, &printer) == 0)
+            platform::showMessage(u"Nie można drukować na drukarce %1."_s.arg(printer.printerName()));
+        return;
+    }
+    QPrintPreviewDialog dialog(&printer, window());
+    dialog.setObjectName(u"PrintPreviewDialog"_s);
+    dialog.setWindowTitle(u"Podgląd wydruku: %1"_s.arg(report.title));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter *p) { paintReport(report, p); });
+    dialog.exec();
+}
+
+void CostsView::exportCsv(int which)
+{
+    const OutputList list = which == 0 ? costsList(m_table) : which == 1 ? monthCostsList(m_table) : consumptionList(m_table);
+    const QString name = safeFileName(list.fileStem + u' ' + m_table.period.text()) + u".csv"_s;
+    QString path = platform::askSaveFileName(u"Eksport do CSV"_s, name, u"Pliki CSV (*.csv)"_s);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(u".csv"_s, Qt::CaseInsensitive))
+        path += u".csv"_s;
+    QString reason;
+    if (!platform::saveWholeFile(path, csvOf(list), &reason))
+        platform::showMessage(u"Nie można zapisać pliku %1: %2"_s.arg(QDir::toNativeSeparators(path), reason));
+}
+
+CostsWindow::CostsWindow(data::Connection *connection, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"CostsWindow"_s);
+    setWindowTitle(u"Koszty floty"_s);
+    auto *layout = new QVBoxLayout(this);
+    view = new CostsView(connection, {}, this);
+    layout->addWidget(view);
+    resize(1000, 640);
+}
+
+void CostsWindow::showEvent(QShowEvent *event)
+{
+    // the figures of the file as it is now
+    view->refresh();
+    QDialog::showEvent(event);
+}
+
+} // namespace fleet

@@ -1,0 +1,171 @@
+#include "fleet/vehiclelistcontrols.h"
+
+#include "components/dbgrid/dbgrid.h"
+#include "components/widgets/icons.h"
+#include "data/datamodule.h"
+#include "data/dataset.h"
+#include "data/datasource.h"
+#include "data/query.h"
+#include "fleet/fleet.h"
+#include "fleet/withdrawal.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace fleet
+{
+
+VehicleListControls::VehicleListControls(components::DBGrid *grid, data::DataModule *fdb, Fleet *fleet, QWidget *parent)
+    : QObject(parent), m_grid(grid), m_fdb(fdb), m_fleet(fleet)
+{
+    setObjectName(u"VehicleListControls"_s);
+    Search = new QLineEdit(parent);
+    Search->setObjectName(u"EditSzukajPojazdu"_s);
+    Search->setAccessibleName(u"Szukaj pojazdu"_s);
+    Search->setPlaceholderText(u"nr rejestracyjny, marka, typ, nr nadwozia (VIN), nr wewnętrzny lub inwentarzowy"_s);
+    Search->setClearButtonEnabled(true);
+    SearchLabel = new QLabel(u"Szukaj pojazdu"_s, parent);
+    SearchLabel->setBuddy(Search);
+    ButtonWycofaj = new QPushButton(u"Wycofaj"_s, parent);
+    ButtonWycofaj->setObjectName(u"ButtonWycofaj"_s);
+    ButtonWycofaj->setToolTip(u"Pojazd sprzedany, zezłomowany lub zwrócony: zostaje w pliku z historią, znika z listy i terminów"_s);
+    ButtonPrzywroc = new QPushButton(u"Przywróć"_s, parent);
+    ButtonPrzywroc->setObjectName(u"ButtonPrzywroc"_s);
+    CheckPokazWycofane = new QCheckBox(u"Pokaż wycofane"_s, parent);
+    CheckPokazWycofane->setObjectName(u"CheckPokazWycofane"_s);
+    for (QPushButton *b : {ButtonWycofaj, ButtonPrzywroc})
+        b->setMinimumSize(110, 38);
+
+    grid->setSortable(true);
+    data::DataSource *source = fdb->Dataauta;
+    source->setRowInk([this](int row) {
+        if (m_flagColumn < 0 || m_fdb->adauta->value(row, m_flagColumn).toInt() != 1)
+            return QVariant();
+        return QVariant(QColor(Qt::gray));
+    });
+    connect(Search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        platform::runReported([this, &text] { m_fdb->adauta->setSearch(vehicleSearchColumns(), text); });
+    });
+    connect(CheckPokazWycofane, &QCheckBox::toggled, this, [this] { platform::runReported([this] { applyFilter(); }); });
+    connect(ButtonWycofaj, &QPushButton::clicked, this, [this] { platform::runReported([this] { withdraw(); }); });
+    connect(ButtonPrzywroc, &QPushButton::clicked, this, [this] { platform::runReported([this] { restore(); }); });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] {
+        m_flagColumn = m_fdb->adauta->fieldIndex(QString::fromUtf16(WithdrawnColumn));
+        const bool available = m_flagColumn >= 0 && m_fleet->available();
+        for (QWidget *w : {static_cast<QWidget *>(Search), static_cast<QWidget *>(SearchLabel),
+                           static_cast<QWidget *>(ButtonWycofaj),
+                           static_cast<QWidget *>(ButtonPrzywroc), static_cast<QWidget *>(CheckPokazWycofane)})
+            w->setVisible(available);
+        if (!m_filtering && available)
+            platform::runReported([this] { applyFilter(); });
+        updateButtons();
+    });
+    connect(source, &data::DataSource::currentRowChanged, this, &VehicleListControls::updateButtons);
+    connect(source, &data::DataSource::currentRecordChanged, this, &VehicleListControls::updateButtons);
+    ButtonPrzywroc->setVisible(false);
+}
+
+void VehicleListControls::applyFilter()
+{
+    data::Dataset *ds = m_fdb->adauta;
+    if (!ds->isOpen() || m_flagColumn < 0)
+        return;
+    // without a withdrawn vehicle in the file there is nothing to leave out: the list opens as
+    // fast as ever, its rows read as they are needed
+    const QString wanted = CheckPokazWycofane->isChecked() || !anyWithdrawn() ? QString() : inUseFilter();
+    if (ds->isFiltered() == !wanted.isEmpty() && ds->filter() == wanted)
+        return;
+    m_filtering = true;
+    try {
+        if (wanted.isEmpty())
+            ds->setFiltered(false);
+        else
+            ds->refilter(wanted);
+    } catch (...) {
+        m_filtering = false;
+        throw;
+    }
+    m_filtering = false;
+    updateButtons();
+}
+
+bool VehicleListControls::anyWithdrawn() const
+{
+    data::Query q(m_fdb->aDConnection4,
+                  u"select 1 from auta where %1 = 1 limit 1"_s.arg(QString::fromUtf16(WithdrawnColumn)));
+    return q.next();
+}
+
+bool VehicleListControls::currentWithdrawn() const
+{
+    data::Dataset *ds = m_fdb->adauta;
+    return m_flagColumn >= 0 && ds->isOpen() && ds->currentRow() >= 0 &&
+           ds->value(ds->currentRow(), m_flagColumn).toInt() == 1;
+}
+
+void VehicleListControls::updateButtons()
+{
+    if (m_flagColumn < 0 || !m_fleet->available())
+        return;
+    const bool withdrawn = currentWithdrawn();
+    // "Przywróć" where withdrawn vehicles are shown, for the one that is current
+    ButtonPrzywroc->setVisible(CheckPokazWycofane->isChecked());
+    ButtonPrzywroc->setEnabled(withdrawn);
+    ButtonWycofaj->setEnabled(!withdrawn);
+}
+
+void VehicleListControls::write(bool withdrawn, const QVariant &date, const QVariant &reason)
+{
+    data::Dataset *ds = m_fdb->adauta;
+    ds->edit();
+    ds->setField(QString::fromUtf16(WithdrawnColumn), withdrawn ? 1 : 0);
+    ds->setField(QString::fromUtf16(WithdrawnDateColumn), date);
+    ds->setField(QString::fromUtf16(WithdrawnReasonColumn), reason);
+    ds->post();
+    if (ds->applyUpdates(-1) > 0) {
+        components::reportPendingErrors(ds);
+        return;
+    }
+    // the first vehicle withdrawn puts the filter on: it leaves the list
+    applyFilter();
+    // the vehicle's deadlines leave the bar, or come back to it
+    m_fleet->refreshDeadlines();
+    updateButtons();
+}
+
+void VehicleListControls::withdraw()
+{
+    data::Dataset *ds = m_fdb->adauta;
+    if (ds->recordCount() == 0 || ds->currentRow() < 0) {
+        platform::showMessage(u"Wybierz pojazd"_s);
+        return;
+    }
+    if (currentWithdrawn()) {
+        platform::showMessage(u"Pojazd jest już wycofany."_s);
+        return;
+    }
+    const QString registration = ds->field(u"NRREJ"_s).toString().trimmed();
+    const QVariantMap v = askWithdrawal(registration, platform::today(), m_grid->window());
+    if (v.isEmpty())
+        return;
+    write(true, v.value(QString::fromUtf16(WithdrawnDateColumn)), v.value(QString::fromUtf16(WithdrawnReasonColumn)));
+}
+
+void VehicleListControls::restore()
+{
+    if (!currentWithdrawn()) {
+        platform::showMessage(u"Wybierz wycofany pojazd"_s);
+        return;
+    }
+    write(false, QVariant(), QVariant());
+}
+
+} // namespace fleet
