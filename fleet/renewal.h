@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace fleet
+{
+
+// The next row of an obligation, as "Odnów" offers it: "od" the day after the old "do", "do" at
+// the end of the kind's usual period counted from there. Either date invalid when nothing
+// gives it (no old "do"; a typed kind whose old row has no "od" to measure it by).
+struct Renewal {
+    QDate from;
+    QDate until;
+};
+
+// The usual period of a kind of obligation in months, for a new row starting on `from`
+// (the driver's birth date decides the examinations' shorter period from the age of 60);
+// 0 for a kind typed by the user, which has none. Kinds are compared without regard to
+// letters and the blanks around them.
+int usualPeriodMonths(const QString &kind, const QDate &from, const QDate &birth = {});
+
+// The last day of a period of `months` months starting on `from`: the day before the same day
+// so many months on, or the last day of that month when it has no such day (a year from
+// 29 February ends on 28 February).
+QDate periodEnd(const QDate &from, int months);
+
+// The row renewing one of `kind` that ran from `from` (invalid when the row has no start)
+// until `until`. A typed kind lasts as long as the row it renews: whole months when that row
+// ran whole months, else as many days.
+Renewal renewalOf(const QString &kind, const QDate &from, const QDate &until, const QDate &birth = {});
+
+} // namespace fleet
