@@ -43,6 +43,9 @@ struct Deadline {
     // the service by mileage of a vehicle with an interval and no service recorded: nothing to
     // count from, so the user is asked to record the last one (soon, never overdue)
     bool unrecorded = false;
+    // the service by mileage: the day the vehicle is expected to reach it at its pace (none
+    // when the pace is not known)
+    QDate estimate;
 };
 
 // Overdue: before `today`; Soon: from today up to `soonDays` days ahead; Later otherwise.
