@@ -1,5 +1,7 @@
 #include "fleet/fleetoutput.h"
 
+#include "fleet/icalendar.h"
+
 #include "components/dbgrid/dbgrid.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
@@ -515,6 +517,10 @@ FleetOutput::FleetOutput(QPushButton *button, components::DBGrid *grid, data::Da
     csvMenu->addSeparator();
     for (int i = 0; i < csvCaptions.size(); ++i)
         action(csvMenu, csvCaptions[i], [this, i] { exportCsv(i); });
+    // every deadline of the fleet as events of the user's calendar
+    menu->addSeparator();
+    action(menu, u"Eksport &terminów do kalendarza…"_s, [this] { exportCalendar(allDeadlines(m_fleet->deadlines())); })
+        ->setObjectName(u"ActionEksportKalendarza"_s);
     button->setMenu(menu);
 }
 

@@ -129,6 +129,12 @@ QList<CalendarEvent> calendarEvents(const QList<Deadline> &deadlines)
     return events;
 }
 
+QList<Deadline> allDeadlines(const FleetDeadlines &deadlines)
+{
+    // a century ahead holds every date a row can sensibly have
+    return deadlines.dueWithin(platform::today(), 36600);
+}
+
 void exportCalendar(const QList<Deadline> &deadlines)
 {
     QString path = platform::askSaveFileName(u"Eksport terminów do kalendarza"_s, u"Terminy.ics"_s,

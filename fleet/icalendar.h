@@ -10,6 +10,7 @@ namespace fleet
 {
 
 struct Deadline;
+class FleetDeadlines;
 
 // One all-day event of a calendar file.
 struct CalendarEvent {
@@ -38,6 +39,9 @@ QString obligationUid(const QString &ownerKind, const QString &ownerKey, const Q
 // The deadlines with a day as events (a service by mileage counts when its day is estimated);
 // the summary says what is due and whose it is.
 QList<CalendarEvent> calendarEvents(const QList<Deadline> &deadlines);
+
+// Every current deadline of the vehicles with a day, however far: what the calendar gets.
+QList<Deadline> allDeadlines(const FleetDeadlines &deadlines);
 
 // Asks where to save the deadlines as a calendar file and writes it, or says why it could not.
 // GUI thread only.
