@@ -20,7 +20,7 @@ using namespace fleet;
 namespace
 {
 
-const QDateTime kStamp(QDate(2026, 12, 15), QTime(20, 30), QTimeZone::UTC);
+const QDateTime kStamp(QDate(2026, 12, 15), QTime(20, 30), Qt::UTC);
 
 Deadline dated(const QString &key, const QString &vehicle, const QString &what, const QDate &date, bool insurance = true)
 {
@@ -81,6 +81,21 @@ print(json.dumps(out))
     return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
+// The lines of a text whose every line ends with CR LF, without their ends; a line ended
+// otherwise (or a bare LF) is kept with what it has, so a comparison shows it.
+QList<QByteArray> crlfLines(const QByteArray &text)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype end = text.indexOf("\r\n"); end >= 0; end = text.indexOf("\r\n", start)) {
+        lines << text.mid(start, end - start);
+        start = end + 2;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
 } // namespace
 
 class TestICalendar : public QObject
@@ -122,14 +137,11 @@ private slots:
         e.description = u"a\nb"_s;
         const QByteArray file = iCalendarOf({e}, kStamp);
         QVERIFY(file.endsWith("END:VCALENDAR\r\n"));
-        const QList<QByteArray> lines = file.chopped(2).split('\n');
         QByteArray unfolded;
         int folds = 0;
-        for (const QByteArray &l : lines) {
-            QVERIFY2(l.endsWith('\r'), l.constData());
-            const QByteArray line = l.chopped(1);
+        for (const QByteArray &line : crlfLines(file)) {
             QVERIFY2(line.size() <= 75, line.constData());
-            QVERIFY(!line.contains('\r'));
+            QVERIFY2(!line.contains('\r') && !line.contains('\n'), line.constData());
             // every line on its own is whole UTF-8
             QVERIFY2(QString::fromUtf8(line).toUtf8() == line, line.constData());
             if (line.startsWith(' ')) {
@@ -161,10 +173,11 @@ private slots:
     {
         QFETCH(QByteArray, line);
         QFETCH(QList<int>, lengths);
-        const QList<QByteArray> lines = foldedLine(line).chopped(2).split('\n');
+        const QByteArray folded = foldedLine(line);
+        QVERIFY(folded.endsWith("\r\n"));
         QList<int> got;
-        for (const QByteArray &l : lines)
-            got << int(l.size()) - 1;
+        for (const QByteArray &l : crlfLines(folded))
+            got << int(l.size());
         QCOMPARE(got, lengths);
     }
 
