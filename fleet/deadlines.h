@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fleet/pace.h"
+
 #include <QColor>
 #include <QDate>
 #include <QHash>
@@ -124,8 +126,9 @@ public:
     // call; the last answer is remembered, as a list's column asks for each role of a row in
     // turn.
     const Deadline &nearest(std::string_view vehicleKey, const QDate &today) const;
-    // The vehicle's current deadlines, earliest first, the service by mileage last.
-    QList<Deadline> of(const QString &vehicleKey) const;
+    // The vehicle's current deadlines, earliest first, the service by mileage last (with the day
+    // it is expected on `today`, when given, at the vehicle's pace).
+    QList<Deadline> of(const QString &vehicleKey, const QDate &today = {}) const;
     // Every current deadline that is overdue on `today` or falls within `days` days after it,
     // and every service by mileage that is overdue or soon: the overdue ones first, each group
     // earliest first with the services by mileage after the dates.
@@ -142,6 +145,7 @@ private:
         std::vector<Entry> entries;
         int nearest = -1; // index into entries
         qint64 mileage = -1, interval = -1, lastService = -1; // -1: not known
+        QList<OdometerReading> readings; // of the fills and the services, for the pace
     };
     struct Kind {
         QString what;
@@ -149,7 +153,7 @@ private:
     };
     Deadline deadline(const Vehicle &v, const Entry &e) const;
     // The vehicle's service by mileage; empty `what` when it has none.
-    static Deadline service(const Vehicle &v);
+    static Deadline service(const Vehicle &v, const QDate &today);
 
     std::vector<Vehicle> m_vehicles;
     std::vector<Kind> m_kinds;

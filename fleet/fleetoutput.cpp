@@ -552,7 +552,7 @@ Report FleetOutput::cardReport()
         ds->fieldIndex(Fleet::KeyColumn) >= 0 ? ds->field(Fleet::KeyColumn).toString() : QString();
     if (m_fleet->available() && !key.isEmpty()) {
         lists = readVehicleLists(m_fdb->aDConnection4, key);
-        deadlines = m_fleet->deadlines().of(key);
+        deadlines = m_fleet->deadlines().of(key, platform::today());
     }
     return vehicleCard(
         [ds](const QString &column) { return ds->fieldIndex(column) >= 0 ? ds->field(column) : QVariant(); },

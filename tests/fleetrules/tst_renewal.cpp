@@ -1,8 +1,12 @@
 // Renewing an obligation and the day a service by mileage is expected, without a window.
+#include "data/connection.h"
+#include "data/query.h"
+#include "fleet/deadlines.h"
 #include "fleet/fleetlog.h"
 #include "fleet/pace.h"
 #include "fleet/renewal.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -125,6 +129,47 @@ private slots:
         QCOMPARE(got.has_value(), expected.isValid());
         if (got)
             QCOMPARE(*got, expected);
+    }
+
+    // The service by mileage of a fleet file gets its day from the fills and services, and is
+    // soon once that day is within the horizon even while its kilometres are not.
+    void serviceExpectedInTheFleet()
+    {
+        QTemporaryDir dir;
+        data::Connection db(u"pace"_s);
+        db.setDatabase(dir.filePath(u"auta.db"_s));
+        db.open();
+        for (const QString &sql :
+             {u"create table auta (KLUCZ TEXT, NRREJ TEXT, MARKA TEXT, TYP TEXT, PRZEBIEG INTEGER, COILEKM INTEGER)"_s,
+              u"create table serwisy (KLUCZAUTA TEXT, DATA TEXT, LICZNIK INTEGER)"_s,
+              u"create table tankowania (KLUCZAUTA TEXT, DATA TEXT, LICZNIK INTEGER)"_s,
+              u"insert into auta values ('a', 'WA 1', '', '', 90000, 30000)"_s,
+              u"insert into auta values ('b', 'WA 2', '', '', 90000, 30000)"_s,
+              u"insert into serwisy values ('a', '2026-01-05', 65220)"_s,
+              u"insert into tankowania values ('a', '2026-09-30', 84000)"_s,
+              u"insert into tankowania values ('a', '2026-10-30', 87000)"_s,
+              u"insert into tankowania values ('a', '2026-11-29', 90000)"_s,
+              // the same service, a vehicle standing still
+              u"insert into serwisy values ('b', '2026-01-05', 65220)"_s,
+              u"insert into tankowania values ('b', '2026-10-30', 90000)"_s,
+              u"insert into tankowania values ('b', '2026-11-29', 90000)"_s})
+            data::Query(&db, sql).run();
+        const FleetDeadlines deadlines = FleetDeadlines::read(&db);
+        const QDate today(2026, 12, 1);
+        const Deadline a = deadlines.nearest(u"a"_s, today);
+        QVERIFY(a.mileage);
+        QCOMPARE(a.estimate, QDate(2027, 1, 21));
+        QCOMPARE(whenText(a).replace(QChar(0xA0), u' '), u"ok. 21.01.2027 (przy 95 220 km)"_s);
+        QCOMPARE(urgencyOf(a, today, 30), Urgency::Later);
+        QCOMPARE(urgencyOf(a, today, 60), Urgency::Soon);
+        const Deadline b = deadlines.nearest(u"b"_s, today);
+        QVERIFY(!b.estimate.isValid());
+        QCOMPARE(whenText(b).replace(QChar(0xA0), u' '), u"przy 95 220 km"_s);
+        // the horizon decides whether the list of what is due holds it
+        QCOMPARE(deadlines.dueWithin(today, 14).size(), 0);
+        const QList<Deadline> within60 = deadlines.dueWithin(today, 60);
+        QCOMPARE(within60.size(), 1);
+        QCOMPARE(within60[0].vehicle, u"WA 1"_s);
     }
 
     void estimateTextReadsAsWritten()
