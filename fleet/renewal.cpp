@@ -1,5 +1,7 @@
 #include "fleet/renewal.h"
 
+#include "fleet/lists.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -78,6 +80,34 @@ Renewal renewalOf(const QString &kind, const QDate &from, const QDate &until, co
         }
     r.until = r.from.addDays(from.daysTo(until));
     return r;
+}
+
+bool isRenewable(const FleetList &list)
+{
+    return !list.deadlineColumn.isEmpty();
+}
+
+QVariantMap renewalValues(const FleetList &list, const QVariantMap &current, const QDate &birth)
+{
+    QVariantMap values = current;
+    const auto isoDate = [](const QVariant &v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); };
+    QString fromColumn;
+    for (const ListColumn &c : list.columns) {
+        if (c.kind == ValueKind::Date && c.column.compare(list.deadlineColumn, Qt::CaseInsensitive) != 0 &&
+            fromColumn.isEmpty())
+            fromColumn = c.column;
+        const bool number = c.title.startsWith(u"Nr "_s) || c.title == u"Numer"_s;
+        if (c.kind == ValueKind::Text && (number || c.column == u"UWAGI"_s) && values.contains(c.column))
+            values.insert(c.column, QVariant());
+    }
+    const QString kind = list.kindColumn.isEmpty() ? list.what : current.value(list.kindColumn).toString();
+    const Renewal r = renewalOf(kind, fromColumn.isEmpty() ? QDate() : isoDate(current.value(fromColumn)),
+                                isoDate(current.value(list.deadlineColumn)), birth);
+    const auto iso = [](const QDate &d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); };
+    values.insert(list.deadlineColumn, iso(r.until));
+    if (!fromColumn.isEmpty())
+        values.insert(fromColumn, iso(r.from));
+    return values;
 }
 
 } // namespace fleet

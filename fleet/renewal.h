@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 namespace fleet
 {
@@ -29,5 +30,18 @@ QDate periodEnd(const QDate &from, int months);
 // until `until`. A typed kind lasts as long as the row it renews: whole months when that row
 // ran whole months, else as many days.
 Renewal renewalOf(const QString &kind, const QDate &from, const QDate &until, const QDate &birth = {});
+
+struct FleetList;
+
+// Whether a list's rows are obligations renewed by a next row ("Odnów"): a list with a
+// deadline of its own.
+bool isRenewable(const FleetList &list);
+
+// The values the row dialog of a renewal starts from, given the values of the row renewed
+// (column -> value, dates as ISO text): the same kind and the other values, its start (the
+// list's other date, if it has one) the day after the old row ends, its end by renewalOf
+// (empty when nothing gives it); the number and the remarks start empty, as a new paper has
+// its own.
+QVariantMap renewalValues(const FleetList &list, const QVariantMap &current, const QDate &birth = {});
 
 } // namespace fleet

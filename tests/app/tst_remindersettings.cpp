@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -33,7 +32,7 @@ QByteArray contentOf(const QString &path)
 void typeInto(QSpinBox *box, const QString &text)
 {
     box->setFocus();
-    box->lineEdit()->selectAll();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
 }
