@@ -47,7 +47,7 @@ struct Deadline {
     bool unrecorded = false;
     // the service by mileage: the day the vehicle is expected to reach it at its pace (none
     // when the pace is not known)
-    QDate estimate;
+    QDate estimate = {};
 };
 
 // Overdue: before `today`; Soon: from today up to `soonDays` days ahead; Later otherwise.
