@@ -15,6 +15,7 @@
 #include "tests/support/testmain.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -69,16 +70,17 @@ private slots:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QStringList>("stored"); // the rows after "Ok" of the vehicle dialog
         const int insurance = VehicleDialog::PageUbezpieczenia, operation = VehicleDialog::PageEksploatacja;
+        // the number starts empty (stored as typed: nothing); the kind as the dialog keeps it
         QTest::newRow("OC: a year, the number to be typed")
             << u"GridOC"_s << insurance << u"oc"_s
             << u"insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, WART, KLUCZAUTA) values ('2026-03-20', 'PZU', 'OC/1', 1200, 'ka')"_s
             << QString() << u"20.03.2027"_s << QString() << false
-            << QStringList{u"2026-03-20|PZU|OC/1"_s, u"2027-03-20|PZU|NULL"_s};
+            << QStringList{u"2026-03-20|PZU|OC/1"_s, u"2027-03-20|PZU|"_s};
         QTest::newRow("inspection in other letters, corrected")
             << u"ListPrzegladyOkresowe"_s << operation << u"przeglady"_s
             << u"insert into przeglady (KLUCZAUTA, RODZAJ, DATAWYK, WAZNADO) values ('ka', ' badanie techniczne', '2025-03-21', '2026-03-20')"_s
             << u"21.03.2026"_s << u"20.03.2027"_s << u"18032027"_s << false
-            << QStringList{u"2026-03-20| badanie techniczne|2025-03-21"_s, u"2027-03-18| badanie techniczne|2026-03-21"_s};
+            << QStringList{u"2026-03-20| badanie techniczne|2025-03-21"_s, u"2027-03-18|badanie techniczne|2026-03-21"_s};
         QTest::newRow("tachograph: two years")
             << u"ListPrzegladyOkresowe"_s << operation << u"przeglady"_s
             << u"insert into przeglady (KLUCZAUTA, RODZAJ, DATAWYK, WAZNADO) values ('ka', 'Legalizacja tachografu', '2024-02-29', '2026-02-28')"_s
