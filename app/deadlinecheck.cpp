@@ -118,7 +118,9 @@ int checkDeadlines(const QString &folder, const QDate &today, const QString &pro
         data::Connection db(u"deadlinecheck"_s);
         db.setDatabase(file);
         db.openReadOnly();
-        due = fleet::FleetDeadlines::read(&db).dueWithin(today, horizons.days);
+        fleet::FleetDeadlines deadlines = fleet::FleetDeadlines::read(&db);
+        deadlines.setSoonKilometres(horizons.km);
+        due = deadlines.dueWithin(today, horizons.days);
     } catch (const data::Error &) {
         // a file being written by the program, or damaged: the program itself will say so
         return 0;

@@ -325,7 +325,7 @@ Deadline FleetDeadlines::deadline(const Vehicle &v, const Entry &e) const
             QDate::fromJulianDay(e.day), k.insurance};
 }
 
-Deadline FleetDeadlines::service(const Vehicle &v, const QDate &today)
+Deadline FleetDeadlines::service(const Vehicle &v, const QDate &today) const
 {
     // the mileage follows the fills: a service entered past it counts as the mileage
     const auto due = serviceDue(v.lastService < 0 ? std::nullopt : std::optional<qint64>(v.lastService),
@@ -345,6 +345,8 @@ Deadline FleetDeadlines::service(const Vehicle &v, const QDate &today)
         d.dueAt = due->dueAt;
         d.kmLeft = due->kmLeft;
         d.mileageUrgency = due->urgency;
+        if (m_soonKm > 0 && d.kmLeft >= 0)
+            d.mileageUrgency = d.kmLeft <= m_soonKm ? Urgency::Soon : Urgency::Later;
         if (today.isValid() && d.kmLeft > 0)
             d.estimate = estimatedDay(v.readings, d.dueAt, today).value_or(QDate());
     }

@@ -116,6 +116,9 @@ public:
     };
 
     bool isEmpty() const { return m_vehicles.empty(); }
+    // How many kilometres before it a service by mileage is soon; 0: a tenth of the vehicle's
+    // interval.
+    void setSoonKilometres(qint64 km) { m_soonKm = km; m_lastAsked = std::make_shared<Asked>(); }
     // Insurance rows (policies, vignettes) tied to no vehicle of the register: they wait in
     // "Nieprzypisane" and count for nothing until assigned.
     int unassignedPolicies() const { return m_unassignedPolicies; }
@@ -153,7 +156,7 @@ private:
     };
     Deadline deadline(const Vehicle &v, const Entry &e) const;
     // The vehicle's service by mileage; empty `what` when it has none.
-    static Deadline service(const Vehicle &v, const QDate &today);
+    Deadline service(const Vehicle &v, const QDate &today) const;
 
     std::vector<Vehicle> m_vehicles;
     std::vector<Kind> m_kinds;
@@ -168,6 +171,7 @@ private:
     };
     mutable std::shared_ptr<Asked> m_lastAsked = std::make_shared<Asked>();
     int m_unassignedPolicies = 0;
+    qint64 m_soonKm = 0;
 };
 
 } // namespace fleet

@@ -170,6 +170,12 @@ private slots:
         const QList<Deadline> within60 = deadlines.dueWithin(today, 60);
         QCOMPARE(within60.size(), 1);
         QCOMPARE(within60[0].vehicle, u"WA 1"_s);
+        // the firm's own kilometres instead of a tenth of the interval (3 000 km here)
+        FleetDeadlines wider = FleetDeadlines::read(&db);
+        wider.setSoonKilometres(6000);
+        const QList<Deadline> within14 = wider.dueWithin(today, 14);
+        QCOMPARE(within14.size(), 2);
+        QCOMPARE(urgencyOf(wider.nearest(u"b"_s, today), today, 14), Urgency::Soon);
     }
 
     void estimateTextReadsAsWritten()
