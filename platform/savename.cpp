@@ -35,6 +35,20 @@ QString askSaveFileName(const QString &caption, const QString &suggestedName, co
     return chosen;
 }
 
+QString askOpenFileName(const QString &caption, const QString &filter)
+{
+    if (g_seam)
+        return g_seam->openFileName(caption, filter);
+    if (g_lastFolder.isEmpty() || !QFileInfo(g_lastFolder).isDir())
+        g_lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(g_lastFolder).isDir())
+        g_lastFolder = QDir::homePath();
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, g_lastFolder, filter);
+    if (!chosen.isEmpty())
+        g_lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
 SaveNameRecorder::SaveNameRecorder()
 {
     installSaveNameSeam(this);
@@ -55,6 +69,11 @@ QString SaveNameRecorder::saveFileName(const QString &caption, const QString &su
         return {};
     }
     return answers.takeFirst();
+}
+
+QString SaveNameRecorder::openFileName(const QString &caption, const QString &filter)
+{
+    return saveFileName(caption, QString(), filter);
 }
 
 } // namespace platform

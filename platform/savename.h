@@ -12,14 +12,20 @@ namespace platform
 // Returns the full path chosen, empty when the user cancelled. Modal.
 QString askSaveFileName(const QString &caption, const QString &suggestedName, const QString &filter);
 
-// Test seam: while a seam is installed, askSaveFileName goes to it instead of opening the
-// dialog. Tests install SaveNameRecorder (below); nullptr restores the dialog.
+// Asks the user for a file to open: the desktop's open dialog captioned `caption`, in the
+// folder chosen last in this run (as above), offering the files that `filter` names. Returns
+// the full path chosen, empty when the user cancelled. Modal.
+QString askOpenFileName(const QString &caption, const QString &filter);
+
+// Test seam: while a seam is installed, askSaveFileName and askOpenFileName go to it instead of
+// opening the dialog. Tests install SaveNameRecorder (below); nullptr restores the dialog.
 class SaveNameSeam
 {
 public:
     virtual ~SaveNameSeam() = default;
     virtual QString saveFileName(const QString &caption, const QString &suggestedName,
                                  const QString &filter) = 0;
+    virtual QString openFileName(const QString &caption, const QString &filter) = 0;
 };
 void installSaveNameSeam(SaveNameSeam *seam);
 
@@ -33,6 +39,8 @@ public:
     ~SaveNameRecorder() override;
     QString saveFileName(const QString &caption, const QString &suggestedName,
                          const QString &filter) override;
+    // recorded and answered as a save question, with an empty suggested name
+    QString openFileName(const QString &caption, const QString &filter) override;
 
     QStringList captions;
     QStringList suggestedNames;
