@@ -8,6 +8,8 @@
 //              same file in its CSV mode, run as a process (goal ratio <= 1.0)
 //   card       the PDF of one vehicle card with 200 fills, read from the file / a PDF of one page
 //              of plain text written with QPdfWriter (goal ratio <= 10)
+//   check      "tarvik --check-deadlines" over the same fleet file, run as a process / the sqlite3
+//              shell running the earliest-deadline query over it (goal ratio <= 3)
 // deadlines: the CPU time of the best of five runs; export and card: the elapsed time of the best
 // of five (the anchor of export is another process). Ours and the anchor in turn. Run it from a
 // Release build.
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +55,14 @@ constexpr int ExportVehicles = 100'000;
 constexpr int CardFills = 200;
 constexpr int RowsPerTable = 4;
 constexpr int Runs = 5;
+
+// The earliest deadline of each owner over the dated tables, as one SQL query.
+constexpr char EarliestDeadlineSql[] = "select o, min(d) from ("
+                                       "select KLUCZAUTA as o, WAZNADO as d from oc union all "
+                                       "select KLUCZAUTA, WAZNA from ac union all "
+                                       "select KLUCZAUTA, WAZNA from nw union all "
+                                       "select KLUCZAUTA, WAZNA from wineta union all "
+                                       "select KLUCZAUTA, WAZNADO from przeglady) group by o";
 
 // Processor time of one call in ms (the benchmark runs on one thread).
 double millis(const std::function<void()> &f)
@@ -344,5 +355,43 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "PDF: card %lld bytes, page %lld bytes\n", static_cast<long long>(QFileInfo(cardPdf).size()),
                  static_cast<long long>(QFileInfo(pagePdf).size()));
     std::printf("card ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
+    std::fflush(stdout);
+
+    // check: the login check as a whole process over a copy of the fleet file in a portable
+    // folder of its own, with no notification service to answer (everything read and weighed,
+    // nothing shown) / the sqlite3 shell running the earliest-deadline query over the same file
+    const QString checkFolder = dir.filePath(u"check"_s);
+    QDir().mkpath(checkFolder);
+    const QString program = QDir(checkFolder).filePath(u"tarvik"_s);
+    if (!QFile::copy(QStringLiteral(TARVIK_EXECUTABLE), program) ||
+        !QFile::copy(path, QDir(checkFolder).filePath(u"auta.db"_s))) {
+        std::fprintf(stderr, "cannot lay out the check folder\n");
+        return 1;
+    }
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile marker(QDir(checkFolder).filePath(u"tarvik.portable"_s));
+    if (!marker.open(QIODevice::WriteOnly))
+        return 1;
+    marker.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + dir.filePath(u"no-bus"_s));
+    env.insert(u"TARVIK_TODAY"_s, today.toString(Qt::ISODate));
+    const QString checkFile = QDir(checkFolder).filePath(u"auta.db"_s);
+    ours = anchor = 1e9;
+    for (int i = 0; i < Runs; ++i) {
+        ours = std::min(ours, wallMillis([&] {
+                            QProcess p;
+                            p.setProcessEnvironment(env);
+                            p.start(program, {u"--check-deadlines"_s});
+                            p.waitForFinished(-1);
+                        }));
+        anchor = std::min(anchor, wallMillis([&] {
+                              QProcess p;
+                              p.setStandardOutputFile(QProcess::nullDevice());
+                              p.start(shell, {u"-readonly"_s, checkFile, QString::fromUtf8(EarliestDeadlineSql)});
+                              p.waitForFinished(-1);
+                          }));
+    }
+    std::printf("check ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
     return 0;
 }
