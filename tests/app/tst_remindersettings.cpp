@@ -173,6 +173,25 @@ private slots:
         QFile::remove(m_config.filePath(u"autostart"_s));
     }
 
+    // A portable copy's switch is on only with an entry that runs that very copy: another
+    // copy's entry is replaced when it is switched on.
+    void portableEntryOfAnotherCopy()
+    {
+        QTemporaryDir data;
+        QDir().mkpath(m_config.filePath(u"autostart"_s));
+        QFile other(entryPath());
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(app::autostartEntry(u"/opt/inna kopia/tarvik"_s, false));
+        other.close();
+        app::RemindersDialog d(data.path(), app::Layout::Portable, u"/opt/tarvik/tarvik"_s);
+        d.show();
+        QVERIFY(!d.AtLogin->isChecked());
+        QTest::mouseClick(d.AtLogin, Qt::LeftButton, {}, QPoint(5, d.AtLogin->height() / 2));
+        clickOk(&d);
+        QVERIFY(!d.isVisible());
+        QVERIFY(contentOf(entryPath()).contains("\nExec=\"/opt/tarvik/tarvik\" --check-deadlines\n"));
+    }
+
     // The Exec line of a path with blanks and characters the desktop entry quotes.
     void execQuoted()
     {
