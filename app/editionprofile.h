@@ -28,7 +28,9 @@ enum ContentPage {
     ContentBrowser = 5,
     ContentDownloads = 6,
     ContentVehicles = 7,
-    ContentEmpty = 8
+    ContentEmpty = 8,
+    // the drivers of the fleet, after the pages of the original window
+    ContentDrivers = 9
 };
 
 // What the edition string decides at start-up.

@@ -283,6 +283,12 @@ void MainWindow::buildRibbon()
     tb = p3->addToolBar(u"AdvToolBar5"_s, QString());
     connect(tb->addButton(u"AdvToolBarButton4"_s, u"Samochody"_s, pic(u"vehicles"_s)),
             &QToolButton::clicked, this, &MainWindow::AdvToolBarButton4Click);
+    connect(tb->addButton(u"ButtonKierowcy"_s, u"Kierowcy"_s, pic(u"drivers"_s)), &QToolButton::clicked, this,
+            &MainWindow::KierowcyClick);
+    connect(tb->addButton(u"ButtonFirma"_s, u"Firma"_s, pic(u"firm"_s)), &QToolButton::clicked, this,
+            &MainWindow::FirmaClick);
+    connect(tb->addButton(u"ButtonTerminy"_s, u"Terminy"_s, pic(u"deadlines"_s)), &QToolButton::clicked, this,
+            &MainWindow::TerminyClick);
 
     // 4 "Dodatki"
     auto *p4 = new RibbonPage(u"AdvPage4"_s, u"Dodatki"_s);
@@ -423,6 +429,7 @@ void MainWindow::buildContentPages()
     TabSheet9 = page(u"TabSheet9"_s);
     TabSheet8 = page(u"TabSheet8"_s);
     TabSheet10 = page(u"TabSheet10"_s);
+    TabSheet11 = page(u"TabSheet11"_s);
     buildDocumentsPage();
     buildDownloadsPage();
 
@@ -874,6 +881,21 @@ void MainWindow::AdvToolBarButton13Click()
 void MainWindow::AdvToolBarButton4Click()
 {
     selectContentPage(ContentVehicles);
+}
+
+void MainWindow::KierowcyClick()
+{
+    selectContentPage(ContentDrivers);
+}
+
+void MainWindow::FirmaClick()
+{
+    m_windows->openFirm();
+}
+
+void MainWindow::TerminyClick()
+{
+    m_windows->openDeadlines();
 }
 
 void MainWindow::AdvSmoothSlider2Click()

@@ -76,7 +76,7 @@ public:
     QFrame *Panel1, *Panel3, *Panel4, *Panel5;
     QTabWidget *PageControl1;
     QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet9, *TabSheet8,
-        *TabSheet10;
+        *TabSheet10, *TabSheet11;
     // documents page
     QFrame *Panel8, *Panel9, *Panel10;
     QSplitter *Splitter1 = nullptr;
@@ -118,6 +118,10 @@ public slots:
     void AdvToolBarButton1Click();
     void AdvToolBarButton11Click();
     void AdvToolBarButton4Click();
+    // "Kierowcy": the drivers page; "Firma": the firm's papers; "Terminy": every deadline
+    void KierowcyClick();
+    void FirmaClick();
+    void TerminyClick();
     // "Pomoc": the declarations help window
     void AdvToolBarButton13Click();
     // text size and collapse of the category tree

@@ -19,6 +19,15 @@
 #include "records/sickleavedialog.h"
 #include "fleet/vehicledialog.h"
 #include "fleet/vehiclespage.h"
+#include "fleet/deadlinesbar.h"
+#include "fleet/deadlinesdialog.h"
+#include "fleet/driverdialog.h"
+#include "fleet/driverspage.h"
+#include "fleet/firmdialog.h"
+#include "platform/application.h"
+#include "platform/messages.h"
+
+using namespace Qt::StringLiterals;
 
 namespace app {
 
@@ -37,6 +46,14 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
       l44([this] { return new records::SickLeaveDialog(fdb, gl); }),
       urlopy1([this] { return new records::HolidayDialog(fdb, gl); }),
       zatrud([this] { return new records::EmploymentDialog(fdb, gl); }),
+      dkier([this] { return new fleet::DriverDialog(fdb, fleet, gl); }),
+      dfirma([this] { return new fleet::FirmDialog(fleet, gl); }),
+      terminy([this] {
+          auto *dialog = new fleet::DeadlinesDialog(fleet, gl);
+          dialog->open = [this](const fleet::Deadline &d) { openDeadline(d); };
+          dialog->setEditionCaption([this] { return gl->AdvToolBarPager1->caption(); });
+          return dialog;
+      }),
       employeesPage([this] { return new records::EmployeesPage(gl->TabSheet2, fdb, dprac, spozn, l44, urlopy1); }),
       contractorsPage([this] { return new records::ContractorsPage(gl->TabSheet3, fdb, dkontr); }),
       personnelFilesPage([this] { return new records::PersonnelFilesPage(gl->TabSheet4, fdb, akta); }),
@@ -44,6 +61,13 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
           auto *page = new fleet::VehiclesPage(gl->TabSheet8, fdb, fleet, dauta);
           // what the ribbon shows heads every printed page
           page->setEditionCaption([this] { return gl->AdvToolBarPager1->caption(); });
+          page->DeadlinesBar->open = [this](const fleet::Deadline &d) { openDeadline(d); };
+          return page;
+      }),
+      driversPage([this] {
+          auto *page = new fleet::DriversPage(gl->TabSheet11, fdb, fleet, dkier);
+          page->setEditionCaption([this] { return gl->AdvToolBarPager1->caption(); });
+          page->DeadlinesBar->open = [this](const fleet::Deadline &d) { openDeadline(d); };
           return page;
       }),
       m_folder(applicationFolder), m_layout(layout)
@@ -70,9 +94,45 @@ void Windows::buildContentPage(int index)
     case ContentVehicles:
         vehiclesPage.get();
         break;
+    case ContentDrivers:
+        driversPage.get();
+        break;
     default:
         break;
     }
+}
+
+void Windows::openDeadline(const fleet::Deadline &d)
+{
+    switch (d.owner) {
+    case fleet::Owner::Vehicle:
+        vehiclesPage->openVehicle(d.vehicleKey, d.page >= 0 ? d.page
+                                                            : int(d.insurance ? fleet::VehicleDialog::PageUbezpieczenia
+                                                                              : fleet::VehicleDialog::PageEksploatacja));
+        break;
+    case fleet::Owner::Driver:
+        driversPage->openDriver(d.vehicleKey, d.page);
+        break;
+    case fleet::Owner::Firm:
+        openFirm();
+        break;
+    }
+}
+
+void Windows::openFirm()
+{
+    platform::runReported([this] {
+        if (!fleet->available()) {
+            platform::showMessage(u"Dokumenty firmy są niedostępne: plik auta.db nie ma układu floty."_s);
+            return;
+        }
+        dfirma->exec();
+    });
+}
+
+void Windows::openDeadlines()
+{
+    platform::runReported([this] { terminy->exec(); });
 }
 
 Windows::~Windows()

@@ -25,6 +25,11 @@ namespace fleet {
 class VehicleDialog;
 class VehiclesPage;
 class Fleet;
+class DriverDialog;
+class DriversPage;
+class FirmDialog;
+class DeadlinesDialog;
+struct Deadline;
 } // namespace fleet
 namespace declarations {
 class DeclarationsHelpWindow;
@@ -68,6 +73,10 @@ public:
     platform::Lazy<records::SickLeaveDialog> l44;
     platform::Lazy<records::HolidayDialog> urlopy1;
     platform::Lazy<records::EmploymentDialog> zatrud;
+    // the driver dialog, the firm's papers and the list of every deadline
+    platform::Lazy<fleet::DriverDialog> dkier;
+    platform::Lazy<fleet::FirmDialog> dfirma;
+    platform::Lazy<fleet::DeadlinesDialog> terminy;
 
     // The record-book content pages of gl, filled the first time they are selected.
     platform::Lazy<records::EmployeesPage> employeesPage;
@@ -76,6 +85,14 @@ public:
     // The vehicles content page of gl, filled at once: it is the page showing until the
     // start-up sequence selects the start page.
     platform::Lazy<fleet::VehiclesPage> vehiclesPage;
+    // The drivers content page of gl, filled the first time it is selected.
+    platform::Lazy<fleet::DriversPage> driversPage;
+
+    // A deadline of vehicles, drivers or firm opened: its owner's dialog on the page that keeps it.
+    void openDeadline(const fleet::Deadline &deadline);
+    // "Firma": the firm's papers; "Terminy": every deadline within a horizon.
+    void openFirm();
+    void openDeadlines();
 
     // Fills content page `index` of gl if that is still to be done (before it is shown).
     void buildContentPage(int index);

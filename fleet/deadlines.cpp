@@ -98,6 +98,8 @@ Urgency urgencyOf(const QDate &date, const QDate &today, int soonDays)
 
 Urgency urgencyOf(const Deadline &deadline, const QDate &today, int soonDays)
 {
+    if (deadline.missing)
+        return Urgency::Overdue;
     // a service by mileage expected on a day is soon from that day's horizon on, whichever of the
     // two comes first; an estimate alone never makes it overdue
     if (deadline.mileage && deadline.estimate.isValid() && deadline.mileageUrgency == Urgency::Later)
@@ -120,6 +122,8 @@ QColor urgencyColor(Urgency urgency)
 
 QString whenText(const Deadline &deadline)
 {
+    if (deadline.missing)
+        return u"brak"_s;
     if (deadline.unrecorded)
         return u"nie zapisano żadnego"_s;
     if (deadline.mileage && deadline.estimate.isValid())
@@ -131,6 +135,8 @@ QString whenText(const Deadline &deadline)
 
 QString leftText(const Deadline &deadline, const QDate &today)
 {
+    if (deadline.missing)
+        return u"teraz"_s;
     if (deadline.unrecorded)
         return u"co %1 km"_s.arg(polishNumber(double(deadline.dueAt), 0));
     return deadline.mileage ? kmLeftText(deadline.kmLeft) : daysLeftText(deadline.date, today);
@@ -269,9 +275,10 @@ void FleetDeadlines::Reader::takeRow()
         return;
     }
     const FleetList &list = *lists[m_source];
-    const qint64 day = julianDay(textOf(q, 1, scratch));
+    qint64 day = julianDay(textOf(q, 1, scratch));
     if (day == 0)
         return;
+    day += list.afterDays;
     int kind = m_tableKind;
     if (!list.kindColumn.isEmpty()) {
         const std::string_view name = textOf(q, 2, scratch);

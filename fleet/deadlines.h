@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fleet/lists.h"
 #include "fleet/pace.h"
 
 #include <QColor>
@@ -42,6 +43,12 @@ struct Deadline {
     qint64 dueAt = 0;
     qint64 kmLeft = 0;
     Urgency mileageUrgency = Urgency::Later;
+    // whose it is: a vehicle's (vehicleKey, vehicle), a driver's (his key and name) or the
+    // firm's ("Firma"); the page of its dialog it is kept on (-1: as `insurance` says)
+    Owner owner = Owner::Vehicle;
+    int page = -1;
+    // something missing rather than running out (no certified copy in a vehicle): overdue now
+    bool missing = false;
     // the service by mileage of a vehicle with an interval and no service recorded: nothing to
     // count from, so the user is asked to record the last one (soon, never overdue)
     bool unrecorded = false;

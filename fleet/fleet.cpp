@@ -44,6 +44,16 @@ Fleet::Fleet(data::DataModule *fdb, QObject *parent) : QObject(parent), m_fdb(fd
     Dataserw = new data::DataSource(u"Dataserw"_s, adserw, this);
     adkol = new data::Dataset(u"adkol"_s, fdb->aDConnection4, u"kolizje"_s, true, this);
     Datakol = new data::DataSource(u"Datakol"_s, adkol, this);
+    adtacho = new data::Dataset(u"adtacho"_s, fdb->aDConnection4, u"tachografy"_s, true, this);
+    Datatacho = new data::DataSource(u"Datatacho"_s, adtacho, this);
+    adkier = new data::Dataset(u"adkier"_s, fdb->aDConnection4, u"kierowcy"_s, true, this);
+    Datakier = new data::DataSource(u"Datakier"_s, adkier, this);
+    adkdok = new data::Dataset(u"adkdok"_s, fdb->aDConnection4, u"kierowcy_dokumenty"_s, true, this);
+    Datakdok = new data::DataSource(u"Datakdok"_s, adkdok, this);
+    adkpob = new data::Dataset(u"adkpob"_s, fdb->aDConnection4, u"kierowcy_pobrania"_s, true, this);
+    Datakpob = new data::DataSource(u"Datakpob"_s, adkpob, this);
+    adfirm = new data::Dataset(u"adfirm"_s, fdb->aDConnection4, u"firma_dokumenty"_s, true, this);
+    Datafirm = new data::DataSource(u"Datafirm"_s, adfirm, this);
     m_readTimer = new QTimer(this);
     m_readTimer->setInterval(0);
     m_readTimer->setSingleShot(true);
@@ -59,9 +69,9 @@ Fleet::Fleet(data::DataModule *fdb, QObject *parent) : QObject(parent), m_fdb(fd
 
 Fleet::~Fleet()
 {
-    for (data::DataSource *s : {Dataprzeg, Datatank, Dataserw, Datakol})
+    for (data::DataSource *s : {Dataprzeg, Datatank, Dataserw, Datakol, Datatacho, Datakier, Datakdok, Datakpob, Datafirm})
         delete s;
-    for (data::Dataset *d : {adprzeg, adtank, adserw, adkol})
+    for (data::Dataset *d : {adprzeg, adtank, adserw, adkol, adtacho, adkier, adkdok, adkpob, adfirm})
         delete d;
 }
 
@@ -78,6 +88,8 @@ data::SchemaUpgrade Fleet::upgrade()
         {u"PALIWO"_s, u"TEXT"_s},      {u"COILEKM"_s, u"INTEGER"_s},    {u"DATAPREJ"_s, u"TEXT"_s}};
     for (const auto &[column, type] : exploitation)
         u.addColumn(u"auta"_s, column, type);
+    // used in international transport: a certified copy of the licence must travel in it
+    u.addColumn(u"auta"_s, u"MIEDZYNARODOWY"_s, u"INTEGER"_s);
     // every list tied to a vehicle: the insurance rows there are belong to none yet
     addListsTo(u);
     return u;
@@ -114,8 +126,10 @@ void Fleet::openDatasets()
     if (!m_available)
         return;
     try {
-        for (data::Dataset *d : {adprzeg, adtank, adserw, adkol})
+        for (data::Dataset *d : {adprzeg, adtank, adserw, adkol, adtacho, adkier, adkdok, adkpob, adfirm})
             d->open();
+        // a driver's lists show no driver's rows until one is open
+        showDriver(QString());
         refreshDeadlines();
     } catch (const data::Error &e) {
         m_available = false;
@@ -125,12 +139,12 @@ void Fleet::openDatasets()
 
 QList<data::Dataset *> Fleet::childDatasets() const
 {
-    return {m_fdb->adoc, m_fdb->adac, m_fdb->adnw, m_fdb->adwin, adprzeg, adtank, adserw, adkol};
+    return {m_fdb->adoc, m_fdb->adac, m_fdb->adnw, m_fdb->adwin, adprzeg, adtank, adserw, adkol, adtacho};
 }
 
 data::Dataset *Fleet::dataset(const FleetList &list) const
 {
-    for (data::Dataset *ds : childDatasets())
+    for (data::Dataset *ds : childDatasets() + QList<data::Dataset *>{adkdok, adkpob, adfirm})
         if (ds->name() == list.dataset)
             return ds;
     Q_ASSERT_X(false, "Fleet::dataset", "a list without its dataset");
@@ -140,7 +154,8 @@ data::Dataset *Fleet::dataset(const FleetList &list) const
 data::DataSource *Fleet::dataSource(const FleetList &list) const
 {
     const QList<data::DataSource *> sources = {m_fdb->Dataoc, m_fdb->Dataac, m_fdb->Datanw, m_fdb->Datawin,
-                                               Dataprzeg,     Datatank,      Dataserw,      Datakol};
+                                               Dataprzeg,     Datatank,      Dataserw,      Datakol,
+                                               Datatacho,     Datakdok,      Datakpob,      Datafirm};
     data::Dataset *ds = dataset(list);
     for (data::DataSource *s : sources)
         if (s->dataset() == ds)
@@ -340,6 +355,91 @@ void Fleet::deleteVehicle()
             discardChanges(child);
 }
 
+void Fleet::showDriver(const QString &key)
+{
+    const QString filter = QString::fromUtf16(DriverLinkColumnName) + u" = "_s + data::quoteLiteral(key);
+    for (data::Dataset *ds : driverDatasets())
+        if (ds->isOpen() && ds->filter() != filter)
+            ds->refilter(filter);
+}
+
+int Fleet::applyWithDriver()
+{
+    return data::Dataset::applyUpdatesTogether(QList<data::Dataset *>{adkier} + driverDatasets());
+}
+
+void Fleet::discardDriverChanges()
+{
+    for (data::Dataset *ds : QList<data::Dataset *>{adkier} + driverDatasets())
+        if (ds->isOpen() && ds->pendingChangeCount() > 0)
+            discardChanges(ds);
+}
+
+QString Fleet::rowsOfDriver(const QString &key) const
+{
+    if (!m_available || key.isEmpty())
+        return {};
+    QStringList parts;
+    for (const FleetList &l : driverLists()) {
+        data::Query q(m_fdb->aDConnection4, u"select count(*) from %1 where KLUCZKIER = ?1"_s.arg(l.table));
+        q.bind(1, key);
+        const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+        if (n > 0)
+            parts << (n == 1 ? u"1 "_s + l.withOneRow : u"%1 %2"_s.arg(n).arg(l.withRows));
+    }
+    return parts.join(u", "_s);
+}
+
+void Fleet::deleteDriver()
+{
+    data::Dataset *ds = adkier;
+    const QString key = ds->field(KeyColumn).toString();
+    ds->deleteRecord();
+    const int failed = data::Dataset::applyUpdatesTogether({ds}, [this, &key] {
+        if (key.isEmpty())
+            return;
+        for (const FleetList &l : driverLists()) {
+            data::Query q(m_fdb->aDConnection4, u"delete from %1 where KLUCZKIER = ?1"_s.arg(l.table));
+            q.bind(1, key);
+            q.run();
+        }
+    });
+    if (failed > 0) {
+        components::reportPendingErrors(ds);
+        return;
+    }
+    for (data::Dataset *child : driverDatasets())
+        if (child->isOpen())
+            discardChanges(child);
+    refreshDeadlines();
+}
+
+QList<std::pair<QString, QString>> Fleet::vehicleNames() const
+{
+    QList<std::pair<QString, QString>> names;
+    data::Dataset *ds = m_fdb->adauta;
+    const int key = ds->fieldIndex(KeyColumn), reg = ds->fieldIndex(u"NRREJ"_s), make = ds->fieldIndex(u"MARKA"_s),
+              type = ds->fieldIndex(u"TYP"_s);
+    if (key < 0)
+        return names;
+    const int rows = ds->recordCount();
+    for (int r = 0; r < rows; ++r) {
+        QString name = reg < 0 ? QString() : ds->value(r, reg).toString().trimmed();
+        if (name.isEmpty() && make >= 0 && type >= 0)
+            name = (ds->value(r, make).toString().trimmed() + u' ' + ds->value(r, type).toString().trimmed()).trimmed();
+        names.append({ds->value(r, key).toString(), name});
+    }
+    return names;
+}
+
+QList<Deadline> Fleet::dueWithin(const QDate &today, int days) const
+{
+    QList<Deadline> list = m_deadlines.dueWithin(today, days < 0 ? 1000000 : days);
+    list << m_papers.dueWithin(today, days);
+    sortDeadlines(list, today);
+    return list;
+}
+
 QStringList Fleet::vehicleKeys() const
 {
     QStringList keys;
@@ -387,6 +487,7 @@ void Fleet::readDeadlines(std::size_t rows, qint64 millis)
     }
     m_deadlines = m_reader->take();
     dropReader();
+    m_papers = PaperDeadlines::read(m_fdb->aDConnection4);
     emit deadlinesChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fleet/deadlines.h"
+#include "fleet/papers.h"
 
 #include <QObject>
 #include <QStringList>
@@ -33,7 +34,7 @@ class Fleet : public QObject
     Q_OBJECT
 public:
     // The layout of the file this program works with (its user_version).
-    static constexpr int LayoutVersion = 2;
+    static constexpr int LayoutVersion = 3;
     static const QString KeyColumn;  // "KLUCZ" in auta
     static const QString LinkColumn; // "KLUCZAUTA" in every child table
 
@@ -69,6 +70,21 @@ public:
     // repair cost (KOSZTNAPRAWY), AC and OC compensation (ODSZKAC, ODSZKOC), remarks (UWAGI).
     data::Dataset *adkol;
     data::DataSource *Datakol;
+    // The downloads of the tachograph's data: date (DATA), remarks (UWAGI).
+    data::Dataset *adtacho;
+    data::DataSource *Datatacho;
+    // The drivers (`kierowcy`, each with its key KLUCZ), their documents and the downloads of
+    // their driver cards (both naming the driver by KLUCZKIER), and the firm's papers.
+    data::Dataset *adkier;
+    data::DataSource *Datakier;
+    data::Dataset *adkdok;
+    data::DataSource *Datakdok;
+    data::Dataset *adkpob;
+    data::DataSource *Datakpob;
+    data::Dataset *adfirm;
+    data::DataSource *Datafirm;
+    // The driver's lists whose cached changes are written with the driver.
+    QList<data::Dataset *> driverDatasets() const { return {adkdok, adkpob}; }
     // The child datasets whose cached changes are written with the vehicle.
     QList<data::Dataset *> childDatasets() const;
     // The dataset and data source that hold a list of the description.
@@ -115,6 +131,21 @@ public:
     // The keys of the vehicles in the register (pending changes included).
     QStringList vehicleKeys() const;
 
+    // Every driver's list shows the rows of the driver with `key`.
+    void showDriver(const QString &key);
+    // Writes the changes of the driver register and of the driver's lists in one transaction;
+    // the number of failed changes (they stay pending).
+    int applyWithDriver();
+    // Drops the cached changes of the driver register and the driver's lists.
+    void discardDriverChanges();
+    // How many documents and downloads the driver has ("3 dokumentami, 2 pobraniami karty").
+    QString rowsOfDriver(const QString &key) const;
+    // Deletes the current driver and every row of his lists in one transaction.
+    void deleteDriver();
+    // The vehicles by key with their registrations (make and type without one), in the order of
+    // the register.
+    QList<std::pair<QString, QString>> vehicleNames() const;
+
     // Reads the deadlines from the file again and tells about it. A small fleet is read at
     // once; a large one in idle time, a slice at a time, so that the window answers meanwhile
     // (until then the deadlines read before stay, none at start).
@@ -123,6 +154,11 @@ public:
     void finishDeadlines();
     bool readingDeadlines() const { return m_reader != nullptr; }
     const FleetDeadlines &deadlines() const { return m_deadlines; }
+    // The drivers', the firm's and the copies' deadlines, read with the vehicles'.
+    const PaperDeadlines &papers() const { return m_papers; }
+    // Every deadline of vehicles, drivers and firm overdue or due within `days` days (days < 0:
+    // all of them), in the order of the bar; services by mileage when overdue or soon.
+    QList<Deadline> dueWithin(const QDate &today, int days) const;
 
 signals:
     void deadlinesChanged();
@@ -142,6 +178,7 @@ private:
     QTimer *m_readTimer;
     bool m_available = false;
     FleetDeadlines m_deadlines;
+    PaperDeadlines m_papers;
 };
 
 } // namespace fleet

@@ -115,8 +115,8 @@ OutputList listOf(data::Connection *db, const FleetList &list, const QString &ke
         kinds << c.kind;
     }
     out.rows = rowsOf(db,
-                      u"select %1 from %2 where KLUCZAUTA = ?1 order by %3"_s.arg(columns.join(u", "_s), list.table,
-                                                                                 list.orderBy),
+                      u"select %1 from %2 where %4 = ?1 order by %3"_s.arg(columns.join(u", "_s), list.table,
+                                                                          list.orderBy, list.linkColumn()),
                       key, kinds);
     return out;
 }
@@ -331,6 +331,57 @@ Report vehicleCard(const std::function<QVariant(const QString &)> &value, Vehicl
         r.blocks.append(b);
     }
 
+    const QString remarks = value(u"UWAGI"_s).toString();
+    if (!remarks.trimmed().isEmpty()) {
+        ReportBlock b;
+        b.kind = ReportBlock::Text;
+        b.title = u"Uwagi"_s;
+        b.text = remarks;
+        r.blocks.append(b);
+    }
+    return r;
+}
+
+OutputList ownerList(data::Connection *db, const FleetList &list, const QString &key)
+{
+    return listOf(db, list, key);
+}
+
+Report driverCard(const std::function<QVariant(const QString &)> &value, const QList<OutputList> &lists,
+                  const QList<Deadline> &deadlines, const QDate &today, const QString &edition)
+{
+    Report r;
+    r.edition = edition;
+    r.date = today;
+    const QString name = value(u"NAZWISKOIMIE"_s).toString().trimmed();
+    r.title = name.isEmpty() ? u"Karta kierowcy"_s : u"Karta kierowcy %1"_s.arg(name);
+    ReportBlock fields;
+    fields.kind = ReportBlock::Fields;
+    fields.title = u"Dane"_s;
+    for (const ListColumn &c : driverFields())
+        if (c.column != u"UWAGI"_s)
+            fields.fields.append({c.title, printText(outputValue(value(c.column), c.kind))});
+    r.blocks.append(fields);
+
+    OutputList due;
+    due.columns = {{u"Termin"_s}, {u"Kiedy"_s}, {u"Pozostało"_s}};
+    for (const Deadline &d : deadlines) {
+        due.rows.append({d.what, whenText(d), leftText(d, today)});
+        const QColor c = urgencyColor(urgencyOf(d, today));
+        due.colors.append({c, c, c});
+    }
+    ReportBlock terms;
+    terms.kind = ReportBlock::Table;
+    terms.title = u"Terminy"_s;
+    terms.table = tableOf(due, u"Brak terminów."_s);
+    r.blocks.append(terms);
+    for (const OutputList &list : lists) {
+        ReportBlock b;
+        b.kind = ReportBlock::Table;
+        b.title = list.title;
+        b.table = tableOf(list);
+        r.blocks.append(b);
+    }
     const QString remarks = value(u"UWAGI"_s).toString();
     if (!remarks.trimmed().isEmpty()) {
         ReportBlock b;
@@ -591,16 +642,20 @@ void FleetOutput::printList(Target target)
 
 void FleetOutput::output(const Report &report, Target target, const QString &suggestedName)
 {
-    QWidget *parent = m_button->window();
-    if (target == Pdf) {
-        save([&report] { return reportPdf(report); }, u"Zapisz jako PDF"_s, suggestedName,
-             u"Dokumenty PDF (*.pdf)"_s, u".pdf"_s);
+    outputReport(report, target, suggestedName, m_button->window());
+}
+
+void outputReport(const Report &report, FleetOutput::Target target, const QString &suggestedName, QWidget *parent)
+{
+    if (target == FleetOutput::Pdf) {
+        saveOutput([&report] { return reportPdf(report); }, u"Zapisz jako PDF"_s, suggestedName,
+                   u"Dokumenty PDF (*.pdf)"_s, u".pdf"_s);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.title);
     prepareDevice(report, &printer);
-    if (target == Printer) {
+    if (target == FleetOutput::Printer) {
         QPrintDialog dialog(&printer, parent);
         dialog.setObjectName(u"PrintDialog"_s);
         dialog.setWindowTitle(u"Drukuj: %1"_s.arg(report.title));
@@ -611,7 +666,7 @@ void FleetOutput::output(const Report &report, Target target, const QString &sug
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(u"PrintPreviewDialog"_s);
     dialog.setWindowTitle(u"Podgląd wydruku: %1"_s.arg(report.title));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
             [&report](QPrinter *p) { paintReport(report, p); });
     if (parent)
         dialog.resize(parent->size() * 9 / 10);
@@ -686,6 +741,12 @@ void FleetOutput::exportCsv(int list)
 
 void FleetOutput::save(const std::function<QByteArray()> &bytes, const QString &caption,
                        const QString &suggestedName, const QString &filter, const QString &suffix)
+{
+    saveOutput(bytes, caption, suggestedName, filter, suffix);
+}
+
+void saveOutput(const std::function<QByteArray()> &bytes, const QString &caption, const QString &suggestedName,
+                const QString &filter, const QString &suffix)
 {
     QString path = platform::askSaveFileName(caption, suggestedName, filter);
     if (path.isEmpty())

@@ -15,6 +15,7 @@
 class QAction;
 class QMenu;
 class QPushButton;
+class QWidget;
 
 namespace components
 {
@@ -32,6 +33,7 @@ namespace fleet
 
 class Fleet;
 struct Deadline;
+struct FleetList;
 
 // One column of a list put out: its title, and for numbers the places after the comma (-1:
 // as many as the value needs).
@@ -86,6 +88,14 @@ const QList<VehicleFieldGroup> &vehicleFieldGroups();
 // field of the vehicle by its column.
 Report vehicleCard(const std::function<QVariant(const QString &column)> &value, VehicleLists &lists,
                    const QList<Deadline> &deadlines, const QDate &today, const QString &edition);
+
+// One list of a vehicle or a driver, read from the fleet file as its description says: its
+// columns in order, its rows in its order. Raises data::Error with SQLite's message.
+OutputList ownerList(data::Connection *db, const FleetList &list, const QString &key);
+// The card of one driver: his own fields, his deadlines, his lists (documents, downloads), his
+// remarks. `value` gives a field of the driver by its column.
+Report driverCard(const std::function<QVariant(const QString &column)> &value, const QList<OutputList> &lists,
+                  const QList<Deadline> &deadlines, const QDate &today, const QString &edition);
 
 // A column of a list on screen: the model column and its title.
 struct ShownColumn {
@@ -155,5 +165,11 @@ private:
     Fleet *m_fleet;
     std::function<QString()> m_edition;
 };
+
+// A report to the print preview, the printer or a PDF file the user names.
+void outputReport(const Report &report, FleetOutput::Target target, const QString &suggestedName, QWidget *parent);
+// Bytes saved in a file the user names (the suffix added where missing); a failure is shown.
+void saveOutput(const std::function<QByteArray()> &bytes, const QString &caption, const QString &suggestedName,
+                const QString &filter, const QString &suffix);
 
 } // namespace fleet

@@ -137,7 +137,88 @@ QList<FleetList> describe()
                         col(u"WAZNADO"_s, u"Ważne do"_s, ValueKind::Date),
                         col(u"UWAGI"_s, u"Uwagi"_s, ValueKind::Text)};
     lists << periodic;
+
+    // the tachograph's data are to be downloaded at least every 90 days
+    FleetList tachograph = named(u"tachografy"_s, u"adtacho"_s, u"ListPobraniaTachografu"_s, u"Pobrania danych z tachografu"_s,
+                                 u"Pobranie danych z tachografu"_s, u"Pobrania danych z tachografu"_s,
+                                 u"pobraniem danych z tachografu"_s, u"pobraniami danych z tachografu"_s);
+    tachograph.deadlineColumn = u"DATA"_s;
+    tachograph.what = u"Pobranie danych z tachografu"_s;
+    tachograph.afterDays = 90;
+    tachograph.orderBy = u"DATA"_s;
+    tachograph.defaults = {{u"DATA"_s, QDate()}};
+    tachograph.columns = {col(u"DATA"_s, u"Data pobrania"_s, ValueKind::Date), col(u"UWAGI"_s, u"Uwagi"_s, ValueKind::Text)};
+    lists << tachograph;
     return lists;
+}
+
+QList<FleetList> describeDrivers()
+{
+    QList<FleetList> lists;
+    FleetList documents = named(u"kierowcy_dokumenty"_s, u"adkdok"_s, u"ListUprawnienia"_s, u"Dokumenty i uprawnienia"_s,
+                                u"Dokument kierowcy"_s, u"Dokumenty i uprawnienia"_s, u"dokumentem"_s, u"dokumentami"_s);
+    documents.owner = Owner::Driver;
+    documents.deadlineColumn = u"WAZNADO"_s;
+    documents.what = u"Dokument kierowcy"_s;
+    documents.kindColumn = u"RODZAJ"_s;
+    documents.orderBy = u"RODZAJ, WAZNADO"_s;
+    documents.columns = {suggesting(col(u"RODZAJ"_s, u"Rodzaj"_s, ValueKind::Text),
+                                    {QString::fromUtf16(kinds::DrivingLicence), QString::fromUtf16(kinds::Medical),
+                                     QString::fromUtf16(kinds::Psychological), QString::fromUtf16(kinds::Code95),
+                                     QString::fromUtf16(kinds::DriverCard), QString::fromUtf16(kinds::Adr)}),
+                         col(u"KATEGORIE"_s, u"Kategorie"_s, ValueKind::Text, u"Kategorie (prawo jazdy)"_s),
+                         col(u"NUMER"_s, u"Numer"_s, ValueKind::Text),
+                         col(u"WYDANY"_s, u"Wydany"_s, ValueKind::Date, u"Data wydania"_s),
+                         col(u"WAZNADO"_s, u"Ważny do"_s, ValueKind::Date),
+                         notInGrid(col(u"UWAGI"_s, u"Uwagi"_s, ValueKind::Text))};
+    lists << documents;
+
+    FleetList downloads = named(u"kierowcy_pobrania"_s, u"adkpob"_s, u"ListPobraniaKarty"_s, u"Pobrania danych z karty kierowcy"_s,
+                                u"Pobranie danych z karty"_s, u"Pobrania karty kierowcy"_s, u"pobraniem karty"_s,
+                                u"pobraniami karty"_s);
+    downloads.owner = Owner::Driver;
+    downloads.deadlineColumn = u"DATA"_s;
+    downloads.what = u"Pobranie danych z karty kierowcy"_s;
+    downloads.afterDays = 28;
+    downloads.orderBy = u"DATA"_s;
+    downloads.defaults = {{u"DATA"_s, QDate()}};
+    downloads.columns = {col(u"DATA"_s, u"Data pobrania"_s, ValueKind::Date), col(u"UWAGI"_s, u"Uwagi"_s, ValueKind::Text)};
+    lists << downloads;
+    return lists;
+}
+
+QList<FleetList> describeFirm()
+{
+    FleetList papers = named(u"firma_dokumenty"_s, u"adfirm"_s, u"ListDokumentyFirmy"_s, u"Dokumenty firmy"_s,
+                             u"Dokument firmy"_s, u"Dokumenty firmy"_s, u"dokumentem"_s, u"dokumentami"_s);
+    papers.owner = Owner::Firm;
+    papers.deadlineColumn = u"WAZNADO"_s;
+    papers.what = u"Dokument firmy"_s;
+    papers.kindColumn = u"RODZAJ"_s;
+    papers.orderBy = u"RODZAJ, NUMER"_s;
+    ListColumn vehicle = col(u"POJAZD"_s, u"Pojazd (wypis)"_s, ValueKind::Text, u"Pojazd, w którym jest wypis"_s);
+    vehicle.vehicle = true;
+    papers.columns = {suggesting(col(u"RODZAJ"_s, u"Rodzaj"_s, ValueKind::Text),
+                                 {QString::fromUtf16(kinds::Licence), QString::fromUtf16(kinds::Permit),
+                                  QString::fromUtf16(kinds::CertifiedCopy), QString::fromUtf16(kinds::Ocp),
+                                  QString::fromUtf16(kinds::ManagerCertificate)}),
+                      col(u"NUMER"_s, u"Numer"_s, ValueKind::Text),
+                      vehicle,
+                      col(u"WAZNADO"_s, u"Ważny do"_s, ValueKind::Date),
+                      notInGrid(col(u"UWAGI"_s, u"Uwagi"_s, ValueKind::Text))};
+    return {papers};
+}
+
+QList<ListColumn> describeDriverFields()
+{
+    return {col(u"NAZWISKOIMIE"_s, u"Imię i nazwisko"_s, ValueKind::Text),
+            col(u"DATAUR"_s, u"Data urodzenia"_s, ValueKind::Date),
+            col(u"TELEFON"_s, u"Telefon"_s, ValueKind::Text),
+            col(u"EMAIL"_s, u"E-mail"_s, ValueKind::Text),
+            col(u"ADRES"_s, u"Adres"_s, ValueKind::Text),
+            col(u"ZATRUDNIONYOD"_s, u"Zatrudniony od"_s, ValueKind::Date),
+            col(u"ZATRUDNIONYDO"_s, u"Zatrudniony do"_s, ValueKind::Date),
+            col(u"UWAGI"_s, u"Uwagi"_s, ValueKind::Text)};
 }
 
 } // namespace
@@ -166,9 +247,24 @@ QString sqlType(ValueKind kind)
     return u"TEXT"_s;
 }
 
+QString FleetList::linkColumn() const
+{
+    switch (owner) {
+    case Owner::Vehicle:
+        return QString::fromUtf16(LinkColumnName);
+    case Owner::Driver:
+        return QString::fromUtf16(DriverLinkColumnName);
+    case Owner::Firm:
+        break;
+    }
+    return {};
+}
+
 QString FleetList::createSql() const
 {
-    QStringList parts{QString::fromUtf16(LinkColumnName) + u" TEXT"_s};
+    QStringList parts;
+    if (const QString link = linkColumn(); !link.isEmpty())
+        parts << link + u" TEXT"_s;
     for (const ListColumn &c : columns)
         parts << c.column + u' ' + sqlType(c.kind);
     return u"create table if not exists %1 (%2)"_s.arg(table, parts.join(u", "_s));
@@ -189,14 +285,60 @@ const FleetList &fleetList(const QString &table)
     return fleetLists().first();
 }
 
+const QList<FleetList> &driverLists()
+{
+    static const QList<FleetList> lists = describeDrivers();
+    return lists;
+}
+
+const QList<FleetList> &firmLists()
+{
+    static const QList<FleetList> lists = describeFirm();
+    return lists;
+}
+
+const QList<ListColumn> &driverFields()
+{
+    static const QList<ListColumn> fields = describeDriverFields();
+    return fields;
+}
+
+const FleetList &anyList(const QString &table)
+{
+    for (const QList<FleetList> *lists : {&fleetLists(), &driverLists(), &firmLists()})
+        for (const FleetList &l : *lists)
+            if (l.table == table)
+                return l;
+    Q_ASSERT_X(false, "anyList", "no such list");
+    return fleetLists().first();
+}
+
+bool kinds::same(const QString &a, const QString &b)
+{
+    return a.trimmed().toCaseFolded() == b.trimmed().toCaseFolded();
+}
+
 void addListsTo(data::SchemaUpgrade &upgrade)
 {
     const QString link = QString::fromUtf16(LinkColumnName);
-    for (const FleetList &l : fleetLists()) {
+    // the driver register, each driver with a key of its own
+    const QString drivers = QString::fromUtf16(DriversTable);
+    QStringList driverColumns{u"KLUCZ TEXT"_s};
+    for (const ListColumn &c : driverFields())
+        driverColumns << c.column + u' ' + sqlType(c.kind);
+    upgrade.execute(u"create table if not exists %1 (%2)"_s.arg(drivers, driverColumns.join(u", "_s)));
+    for (const ListColumn &c : driverFields())
+        upgrade.addColumn(drivers, c.column, sqlType(c.kind));
+    upgrade.execute(u"create unique index if not exists kierowcy_klucz on kierowcy (KLUCZ)"_s);
+    QList<FleetList> all = fleetLists();
+    all << driverLists() << firmLists();
+    for (const FleetList &l : std::as_const(all)) {
         if (l.madeByUpgrade) {
             upgrade.execute(l.createSql());
             for (const ListColumn &c : l.columns)
                 upgrade.addColumn(l.table, c.column, sqlType(c.kind));
+            if (!l.linkColumn().isEmpty())
+                upgrade.execute(u"create index if not exists %1_%2 on %1 (%2)"_s.arg(l.table, l.linkColumn()));
         } else {
             // the installed file's tables get only the link: their columns are its own
             upgrade.addColumn(l.table, link, u"TEXT"_s);

@@ -17,6 +17,7 @@
 #include "fleet/renewal.h"
 #include "fleet/vehiclefields.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -200,7 +201,29 @@ QWidget *VehicleDialog::buildOgolne()
 {
     GroupIdentyfikacja = buildGroup(u"GroupIdentyfikacja"_s);
     GroupDaneSzczegolowe = buildGroup(u"GroupDaneSzczegolowe"_s);
-    return buildColumnsPage({{GroupIdentyfikacja}, {GroupDaneSzczegolowe}});
+    GroupMiedzynarodowy = new QGroupBox(u"Transport międzynarodowy"_s);
+    GroupMiedzynarodowy->setObjectName(u"GroupMiedzynarodowy"_s);
+    auto *v = new QVBoxLayout(GroupMiedzynarodowy);
+    CheckMiedzynarodowy = new QCheckBox(u"Pojazd w transporcie międzynarodowym"_s, GroupMiedzynarodowy);
+    CheckMiedzynarodowy->setObjectName(u"CheckMiedzynarodowy"_s);
+    LabelWypis = new QLabel(GroupMiedzynarodowy);
+    LabelWypis->setObjectName(u"LabelWypis"_s);
+    LabelWypis->setWordWrap(true);
+    v->addWidget(CheckMiedzynarodowy);
+    v->addWidget(LabelWypis);
+    // a change is one more change of the vehicle, written at "Ok"
+    connect(CheckMiedzynarodowy, &QCheckBox::clicked, this, [this](bool on) {
+        platform::runReported([this, on] {
+            data::Dataset *ds = m_fdb->adauta;
+            if (ds->fieldIndex(u"MIEDZYNARODOWY"_s) < 0)
+                return;
+            if (ds->state() == data::DatasetState::Browse)
+                ds->edit();
+            ds->setField(u"MIEDZYNARODOWY"_s, on ? 1 : 0);
+        });
+    });
+    GroupMiedzynarodowy->hide();
+    return buildColumnsPage({{GroupIdentyfikacja, GroupMiedzynarodowy}, {GroupDaneSzczegolowe}});
 }
 
 QWidget *VehicleDialog::buildDaneTechniczne()
@@ -260,7 +283,7 @@ QWidget *VehicleDialog::buildEksploatacja()
     lists->setSpacing(3);
     pageLayout->addLayout(lists, 1);
     QHBoxLayout *fillsCaption = nullptr;
-    for (const QString &table : {u"tankowania"_s, u"serwisy"_s, u"przeglady"_s}) {
+    for (const QString &table : {u"tankowania"_s, u"serwisy"_s, u"przeglady"_s, u"tachografy"_s}) {
         const FleetList &list = fleetList(table);
         auto *label = new QLabel(list.caption, page);
         components::DBGrid *grid = addChild(list, page);
@@ -560,9 +583,19 @@ QString VehicleDialog::vehicleKey() const
 // The fleet's pages are offered when the file has the fleet's layout; their child grids show
 // the open vehicle's rows. A vehicle without a key (a new one, or a row written by another
 // program) gets one now.
+void VehicleDialog::refreshInternational()
+{
+    data::Dataset *ds = m_fdb->adauta;
+    CheckMiedzynarodowy->setChecked(ds->field(u"MIEDZYNARODOWY"_s).toInt() != 0);
+    const QString copy = m_fleet->papers().copyOf(vehicleKey());
+    LabelWypis->setText(copy.isEmpty() ? u"Wypis z licencji: brak przypisanego (przypisz go w oknie „Firma”)"_s
+                                       : u"Wypis z licencji: "_s + copy);
+}
+
 void VehicleDialog::offerFleetPages()
 {
     const bool offered = m_fleet->available();
+    GroupMiedzynarodowy->setVisible(offered);
     for (int page : {PageEksploatacja, PageUbezpieczenia, PageKolizje}) {
         pager->setTabVisible(page, offered);
         pager->setTabEnabled(page, offered);
@@ -585,6 +618,7 @@ void VehicleDialog::prepareFleetPages()
         }
         m_fleet->showVehicle(key);
         refreshUnassigned();
+        refreshInternational();
         consumptionStale();
         refreshDocuments();
         // a stored mileage above every reading was typed by the user: it stays the least

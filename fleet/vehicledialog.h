@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -73,6 +74,11 @@ public:
     // consumption of its fuel log
     components::DBGrid *ListTankowania, *ListPrzegladySerwisowe, *ListPrzegladyOkresowe;
     QLabel *LabelSrednieSpalanie;
+    // "Ogólne", with the fleet's layout: whether the vehicle is used in international transport
+    // (it must then carry a certified copy of the firm's licence) and the copy assigned to it
+    QGroupBox *GroupMiedzynarodowy;
+    QCheckBox *CheckMiedzynarodowy;
+    QLabel *LabelWypis;
     // "Uwagi": the files of the vehicle's own folder below the memo
     QListWidget *ListDokumenty;
     // "Ubezpieczenia/Winiety": the insurance rows that belong to no vehicle of the register,
@@ -122,6 +128,7 @@ private:
     void offerFleetPages();
     void prepareFleetPages();
     void refreshUnassigned();
+    void refreshInternational();
     QString vehicleKey() const;
     void refreshDocuments();
     // The fuel log of the open vehicle: consumption per visible row and on average.

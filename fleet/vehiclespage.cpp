@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
+#include "fleet/deadlinesbar.h"
 #include "fleet/fleet.h"
 #include "fleet/fleetlog.h"
 #include "fleet/fleetoutput.h"
@@ -54,41 +55,16 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    DeadlinesBar = new QFrame(page);
-    DeadlinesBar->setObjectName(u"DeadlinesBar"_s);
-    DeadlinesBar->setAccessibleName(u"Terminy"_s);
-    DeadlinesBar->setFrameShape(QFrame::StyledPanel);
-    DeadlinesBar->setAutoFillBackground(true);
-    QPalette barPalette = DeadlinesBar->palette();
-    barPalette.setColor(QPalette::Window, QColor(255, 244, 214));
-    DeadlinesBar->setPalette(barPalette);
-    auto *barLayout = new QVBoxLayout(DeadlinesBar);
-    barLayout->setContentsMargins(8, 4, 8, 6);
-    barLayout->setSpacing(4);
-    auto *titleRow = new QHBoxLayout;
-    DeadlinesTitle = new QLabel(DeadlinesBar);
-    DeadlinesTitle->setObjectName(u"DeadlinesTitle"_s);
-    QFont bold = DeadlinesTitle->font();
-    bold.setBold(true);
-    DeadlinesTitle->setFont(bold);
-    DeadlinesClose = new QToolButton(DeadlinesBar);
-    DeadlinesClose->setObjectName(u"DeadlinesClose"_s);
-    DeadlinesClose->setText(u"\u2715"_s);
-    DeadlinesClose->setAccessibleName(u"Zamknij listę terminów"_s);
-    DeadlinesClose->setToolTip(u"Zamknij (do następnego uruchomienia)"_s);
-    DeadlinesClose->setAutoRaise(true);
-    titleRow->addWidget(DeadlinesTitle, 1);
-    titleRow->addWidget(DeadlinesClose);
-    barLayout->addLayout(titleRow);
-    DeadlinesList = new QTreeWidget(DeadlinesBar);
-    DeadlinesList->setObjectName(u"DeadlinesList"_s);
-    DeadlinesList->setAccessibleName(u"Terminy"_s);
-    DeadlinesList->setRootIsDecorated(false);
-    DeadlinesList->setHeaderLabels({u"Pojazd"_s, u"Termin"_s, u"Data"_s, u"Pozostało"_s});
-    DeadlinesList->setMaximumHeight(DeadlinesList->fontMetrics().height() * 7 + 12);
-    DeadlinesList->setToolTip(u"Kliknij, aby otworzyć pojazd"_s);
-    barLayout->addWidget(DeadlinesList);
-    DeadlinesBar->hide();
+    DeadlinesBar = new DueBar(fleet, page);
+    DeadlinesTitle = DeadlinesBar->title;
+    DeadlinesList = DeadlinesBar->list;
+    DeadlinesClose = DeadlinesBar->closeButton;
+    DeadlinesBar->open = [this](const Deadline &d) {
+        if (d.owner == Owner::Vehicle)
+            openVehicle(d.vehicleKey, d.page >= 0 ? d.page
+                                                  : int(d.insurance ? VehicleDialog::PageUbezpieczenia
+                                                                    : VehicleDialog::PageEksploatacja));
+    };
     v->addWidget(DeadlinesBar);
 
     // policies of an earlier file, or of a deleted vehicle, that no vehicle holds yet
@@ -98,7 +74,7 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     UnassignedNote->setFrameShape(QFrame::StyledPanel);
     UnassignedNote->setMargin(6);
     UnassignedNote->setAutoFillBackground(true);
-    UnassignedNote->setPalette(barPalette);
+    UnassignedNote->setPalette(DeadlinesBar->palette());
     UnassignedNote->hide();
     v->addWidget(UnassignedNote);
 
@@ -185,29 +161,11 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     // are read again from the file once the deletion has been written there.
     connect(fdb->Dataauta, &QAbstractItemModel::rowsRemoved, fleet, &Fleet::refreshDeadlines,
             Qt::QueuedConnection);
-    connect(DeadlinesClose, &QToolButton::clicked, this, [this] {
-        m_barClosed = true;
-        DeadlinesBar->hide();
-    });
-    connect(DeadlinesList, &QTreeWidget::itemClicked, this, &VehiclesPage::DeadlinesListClick);
-    DeadlinesList->installEventFilter(this);
 }
 
 void VehiclesPage::setEditionCaption(std::function<QString()> caption)
 {
     Output->setEditionCaption(std::move(caption));
-}
-
-bool VehiclesPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DeadlinesList && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DeadlinesList->currentItem()) {
-            DeadlinesListClick(DeadlinesList->currentItem());
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QVariant VehiclesPage::nearestDeadline(int row, int role) const
@@ -227,27 +185,6 @@ void VehiclesPage::refreshDeadlines()
 {
     // the grid fits its columns to the deadlines once they are there
     m_fdb->Dataauta->computedColumnsChanged();
-    DeadlinesList->clear();
-    const QDate today = platform::today();
-    const QList<Deadline> due = m_fleet->deadlines().dueWithin(today, BarDays);
-    int overdue = 0;
-    for (const Deadline &d : due) {
-        auto *item = new QTreeWidgetItem(DeadlinesList, {d.vehicle, d.what, whenText(d), leftText(d, today)});
-        item->setData(0, Qt::UserRole, d.vehicleKey);
-        item->setData(1, Qt::UserRole, d.insurance ? int(VehicleDialog::PageUbezpieczenia)
-                                                   : int(VehicleDialog::PageEksploatacja));
-        const bool late = urgencyOf(d, today) == Urgency::Overdue;
-        overdue += late ? 1 : 0;
-        for (int c = 0; c < 4; ++c)
-            item->setForeground(c, urgencyColor(late ? Urgency::Overdue : Urgency::Soon));
-    }
-    for (int c = 0; c < 4; ++c)
-        DeadlinesList->resizeColumnToContents(c);
-    DeadlinesTitle->setText(u"Terminy do dopilnowania: %1 (po terminie: %2, w ciągu %3 dni: %4)"_s.arg(
-        QString::number(due.size()), QString::number(overdue), QString::number(BarDays),
-        QString::number(due.size() - overdue)));
-    DeadlinesBar->setVisible(!due.isEmpty() && !m_barClosed);
-
     const int unassigned = m_fleet->deadlines().unassignedPolicies();
     UnassignedNote->setText(
         u"Polisy i winiety nieprzypisane do żadnego pojazdu: %1. Nie są liczone w terminach, dopóki nie "
@@ -258,22 +195,26 @@ void VehiclesPage::refreshDeadlines()
 
 void VehiclesPage::DeadlinesListClick(QTreeWidgetItem *item)
 {
-    platform::runReported([this, item] {
-        const QString key = item->data(0, Qt::UserRole).toString();
-        const int page = item->data(1, Qt::UserRole).toInt();
-        data::Dataset *ds = m_fdb->adauta;
-        const int column = ds->fieldIndex(Fleet::KeyColumn);
-        const int rows = ds->recordCount();
-        int row = 0;
-        while (row < rows && ds->value(row, column).toString() != key)
-            ++row;
-        if (column < 0 || row == rows)
-            return;
-        ds->setCurrentRow(row);
-        ds->edit();
-        m_dauta->pager->setCurrentIndex(page);
-        m_dauta->exec();
-    });
+    const Deadline d = DeadlinesBar->deadlineOf(item);
+    if (!d.what.isEmpty() && DeadlinesBar->open)
+        platform::runReported([this, &d] { DeadlinesBar->open(d); });
+}
+
+bool VehiclesPage::openVehicle(const QString &key, int page)
+{
+    data::Dataset *ds = m_fdb->adauta;
+    const int column = ds->fieldIndex(Fleet::KeyColumn);
+    const int rows = ds->recordCount();
+    int row = 0;
+    while (column >= 0 && row < rows && ds->value(row, column).toString() != key)
+        ++row;
+    if (column < 0 || row == rows)
+        return false;
+    ds->setCurrentRow(row);
+    ds->edit();
+    m_dauta->pager->setCurrentIndex(page);
+    m_dauta->exec();
+    return true;
 }
 
 // Each command shows its error where it fails and ends there, as the application's error

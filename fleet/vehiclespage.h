@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fleet/deadlinesbar.h"
 #include "platform/lazy.h"
 
 #include <QObject>
@@ -23,6 +24,7 @@ class DataModule;
 
 namespace fleet {
 
+class DueBar;
 class Fleet;
 class FleetOutput;
 class VehicleDialog;
@@ -53,8 +55,8 @@ public:
     QPushButton *AdvGlowButton43; // "Dokumenty": the vehicle's own folder, with the fleet's layout
     QPushButton *AdvGlowButton44; // "Drukuj": the menu of the card, the list and the CSV export
     FleetOutput *Output;
-    // the deadlines bar: its title, its list and its close button
-    QFrame *DeadlinesBar;
+    // the deadlines bar (of vehicles, drivers and firm): its title, its list and its close button
+    DueBar *DeadlinesBar;
     QLabel *DeadlinesTitle;
     // how many policies wait in "Nieprzypisane", shown while any do
     QLabel *UnassignedNote;
@@ -77,12 +79,10 @@ public slots:
     // "Dokumenty": the current vehicle's own folder, created on first use, in the desktop's
     // file manager.
     void AdvGlowButton43Click();
-    // A deadline of the bar clicked: its vehicle in the dialog, on the page of the obligation.
+    // A deadline of the bar clicked: its owner's dialog, on the page of the obligation.
     void DeadlinesListClick(QTreeWidgetItem *item);
-
-protected:
-    // Enter on a deadline of the bar opens it, as a click does.
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The vehicle with `key` in the dialog, on `page`; false when the register has no such vehicle.
+    bool openVehicle(const QString &key, int page);
 
 private:
     void refreshDeadlines();
@@ -91,7 +91,6 @@ private:
     data::DataModule *m_fdb;
     Fleet *m_fleet;
     int m_keyColumn = -1; // of the vehicle key in adauta, taken at every open
-    bool m_barClosed = false;
     platform::Lazy<VehicleDialog> &m_dauta;
 };
 

@@ -8,8 +8,13 @@
 //              same file in its CSV mode, run as a process (goal ratio <= 1.0)
 //   card       the PDF of one vehicle card with 200 fills, read from the file / a PDF of one page
 //              of plain text written with QPdfWriter (goal ratio <= 10)
-//   check      "tarvik --check-deadlines" over the same fleet file, run as a process / the sqlite3
-//              shell running the earliest-deadline query over it (goal ratio <= 3)
+//   deadlines_all  the same fleet with 20,000 drivers of 6 documents each and the firm's papers:
+//              every deadline of vehicles, drivers and firm (the driver's periods by kind and age,
+//              renewals superseded, what is due within 14 days) / one SQL query returning the
+//              earliest date per owner over the same tables (goal ratio <= 1.5)
+//   check      "tarvik --check-deadlines" over the file of deadlines_all, run as a process / the
+//              sqlite3 shell running the earliest-deadline query of deadlines_all over it, run as a
+//              process too (goal ratio <= 3)
 // deadlines: the CPU time of the best of five runs; export and card: the elapsed time of the best
 // of five (the anchor of export is another process). Ours and the anchor in turn. Run it from a
 // Release build.
@@ -22,6 +27,7 @@
 #include "fleet/fleet.h"
 #include "fleet/fleetlog.h"
 #include "fleet/fleetoutput.h"
+#include "fleet/papers.h"
 #include "platform/filewrite.h"
 
 #include <QApplication>
@@ -51,18 +57,24 @@ namespace
 {
 
 constexpr int Vehicles = 10'000;
+constexpr int Drivers = 20'000;
 constexpr int ExportVehicles = 100'000;
 constexpr int CardFills = 200;
 constexpr int RowsPerTable = 4;
 constexpr int Runs = 5;
 
-// The earliest deadline of each owner over the dated tables, as one SQL query.
+// The earliest deadline of each owner (vehicle, driver, the firm) over every dated table, as one
+// SQL query.
 constexpr char EarliestDeadlineSql[] = "select o, min(d) from ("
                                        "select KLUCZAUTA as o, WAZNADO as d from oc union all "
                                        "select KLUCZAUTA, WAZNA from ac union all "
                                        "select KLUCZAUTA, WAZNA from nw union all "
                                        "select KLUCZAUTA, WAZNA from wineta union all "
-                                       "select KLUCZAUTA, WAZNADO from przeglady) group by o";
+                                       "select KLUCZAUTA, WAZNADO from przeglady union all "
+                                       "select KLUCZAUTA, date(DATA, '+90 days') from tachografy union all "
+                                       "select KLUCZKIER, WAZNADO from kierowcy_dokumenty union all "
+                                       "select KLUCZKIER, date(DATA, '+28 days') from kierowcy_pobrania union all "
+                                       "select 'Firma', WAZNADO from firma_dokumenty) group by o";
 
 // Processor time of one call in ms (the benchmark runs on one thread).
 double millis(const std::function<void()> &f)
@@ -143,6 +155,61 @@ void fill(sqlite3 *db)
         }
     }
     for (sqlite3_stmt *st : {vehicle, oc, ac, nw, win, per})
+        sqlite3_finalize(st);
+    run(db, "commit");
+}
+
+// 20,000 drivers with six documents each (some renewed in other letters), born 1955 to 2000, and
+// the firm's licence, copies and OCP.
+void fillDrivers(sqlite3 *db)
+{
+    std::mt19937 random(26);
+    std::uniform_int_distribution<int> days(-60, 1800), age(0, 45 * 365);
+    const QDate base(2026, 1, 1);
+    const char *const kinds[] = {"Prawo jazdy", "Badanie lekarskie", "Badanie psychologiczne",
+                                 "Kwalifikacja zawodowa (kod 95)", "Karta kierowcy", " badanie LEKARSKIE"};
+    run(db, "begin");
+    sqlite3_stmt *driver = nullptr, *doc = nullptr, *firm = nullptr;
+    sqlite3_prepare_v2(db, "insert into kierowcy (KLUCZ, NAZWISKOIMIE, DATAUR) values (?1, ?2, ?3)", -1, &driver,
+                       nullptr);
+    sqlite3_prepare_v2(db,
+                       "insert into kierowcy_dokumenty (KLUCZKIER, RODZAJ, NUMER, WYDANY, WAZNADO) values "
+                       "(?1, ?2, 'N/1', ?3, ?4)",
+                       -1, &doc, nullptr);
+    sqlite3_prepare_v2(db, "insert into firma_dokumenty (RODZAJ, NUMER, WAZNADO) values (?1, ?2, ?3)", -1, &firm,
+                       nullptr);
+    for (int d = 0; d < Drivers; ++d) {
+        const QByteArray key = fleet::Fleet::newKey().toLatin1();
+        const QByteArray name = "Kierowca " + QByteArray::number(d);
+        const QByteArray birth = QDate(1955, 1, 1).addDays(age(random)).toString(Qt::ISODate).toLatin1();
+        sqlite3_bind_text(driver, 1, key.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(driver, 2, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(driver, 3, birth.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(driver);
+        sqlite3_reset(driver);
+        for (const char *kind : kinds) {
+            const QDate until = base.addDays(days(random));
+            const QByteArray issued = until.addYears(-5).toString(Qt::ISODate).toLatin1();
+            const QByteArray valid = until.toString(Qt::ISODate).toLatin1();
+            sqlite3_bind_text(doc, 1, key.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(doc, 2, kind, -1, SQLITE_STATIC);
+            sqlite3_bind_text(doc, 3, issued.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(doc, 4, valid.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(doc);
+            sqlite3_reset(doc);
+        }
+    }
+    for (int f = 0; f < 40; ++f) {
+        const QByteArray number = QByteArray::number(100 + f);
+        const QByteArray valid = base.addDays(days(random)).toString(Qt::ISODate).toLatin1();
+        sqlite3_bind_text(firm, 1, f == 0 ? "Licencja wspólnotowa" : f == 1 ? "Polisa OCP przewoźnika" : "Wypis z licencji",
+                          -1, SQLITE_STATIC);
+        sqlite3_bind_text(firm, 2, number.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(firm, 3, valid.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(firm);
+        sqlite3_reset(firm);
+    }
+    for (sqlite3_stmt *st : {driver, doc, firm})
         sqlite3_finalize(st);
     run(db, "commit");
 }
@@ -262,6 +329,30 @@ int main(int argc, char **argv)
     }
     std::fprintf(stderr, "vehicles %lld, due within 14 days %lld\n", rows, static_cast<long long>(due));
     std::printf("deadlines ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
+    std::fflush(stdout);
+
+    // deadlines_all: the drivers and the firm beside the vehicles
+    fillDrivers(db);
+    ours = 1e9;
+    anchor = 1e9;
+    for (int i = 0; i < Runs; ++i) {
+        ours = std::min(ours, millis([&] {
+                            const fleet::FleetDeadlines vehicles = fleet::FleetDeadlines::read(&connection);
+                            const fleet::PaperDeadlines papers = fleet::PaperDeadlines::read(&connection);
+                            QList<fleet::Deadline> all = vehicles.dueWithin(today, 14);
+                            all << papers.dueWithin(today, 14);
+                            fleet::sortDeadlines(all, today);
+                            due = all.size();
+                        }));
+        anchor = std::min(anchor, millis([&] {
+                              data::detail::Statement st(db, QString::fromUtf8(EarliestDeadlineSql));
+                              rows = 0;
+                              while (st.step())
+                                  ++rows;
+                          }));
+    }
+    std::fprintf(stderr, "owners %lld, due within 14 days %lld\n", rows, static_cast<long long>(due));
+    std::printf("deadlines_all ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
     std::fflush(stdout);
 
     // export: the list the vehicles page shows (its seven columns and the nearest deadline)

@@ -177,7 +177,7 @@ private slots:
         QVERIFY(QFile::exists(backup));
         QCOMPARE(digestOf(backup), digest);
         QCOMPARE(contents(folder), before);
-        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"2"_s});
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{QString::number(fleet::Fleet::LayoutVersion)});
         QCOMPARE(folder.query(kAuta, u"select name from sqlite_schema where name in ('tankowania', 'serwisy', "
                                      "'kolizje') order by name"_s),
                  (QStringList{u"kolizje"_s, u"serwisy"_s, u"tankowania"_s}));
@@ -235,7 +235,7 @@ private slots:
         {
             Running run(folder);
         }
-        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"2"_s});
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{QString::number(fleet::Fleet::LayoutVersion)});
         QCOMPARE(contents(folder), before);
     }
 
@@ -280,7 +280,7 @@ private slots:
     {
         AppFolder folder;
         writeEarlierLayout(folder);
-        folder.exec(kAuta, u"pragma user_version = 3"_s);
+        folder.exec(kAuta, u"pragma user_version = %1"_s.arg(fleet::Fleet::LayoutVersion + 1));
         const QString path = folder.file(kAuta);
         const QByteArray digest = digestOf(path);
         {
@@ -301,7 +301,7 @@ private slots:
             });
         }
         QCOMPARE(digestOf(path), digest);
-        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{u"3"_s});
+        QCOMPARE(folder.query(kAuta, u"pragma user_version"_s), QStringList{QString::number(fleet::Fleet::LayoutVersion + 1)});
         QCOMPARE(QDir(folder.path()).entryList({u"auta.db.bak-*"_s}), QStringList());
     }
 

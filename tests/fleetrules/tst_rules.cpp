@@ -144,13 +144,20 @@ private slots:
         for (const char *t : {"oc (WAZNADO)", "ac (WAZNA)", "nw (WAZNA)", "wineta (WAZNA)"})
             data::Query(&c, u"create table "_s + QString::fromLatin1(t)).run();
         Fleet::upgrade().run(&c, QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
-        for (const FleetList &l : fleetLists()) {
+        QList<FleetList> all = fleetLists();
+        all << driverLists() << firmLists();
+        for (const FleetList &l : std::as_const(all)) {
             data::Query q(&c, u"select * from "_s + l.table);
-            QVERIFY2(q.columnIndex(QString::fromUtf16(LinkColumnName)) >= 0, qPrintable(l.table));
+            if (l.owner != Owner::Firm)
+                QVERIFY2(q.columnIndex(l.linkColumn()) >= 0, qPrintable(l.table));
             if (l.madeByUpgrade)
                 for (const ListColumn &col : l.columns)
                     QVERIFY2(q.columnIndex(col.column) >= 0, qPrintable(l.table + u'.' + col.column));
         }
+        data::Query drivers(&c, u"select * from kierowcy"_s);
+        QVERIFY(drivers.columnIndex(Fleet::KeyColumn) >= 0);
+        for (const ListColumn &col : driverFields())
+            QVERIFY2(drivers.columnIndex(col.column) >= 0, qPrintable(col.column));
     }
 };
 

@@ -130,7 +130,7 @@ RECORD_TABLES = [
     ("kontrahenci", text_columns(records.CONTRACTOR_COLUMNS)),
 ]
 
-AUTA_INTEGER = {"id", "PRZEBIEG", "PRZEBIEGWF", "LICZNIK", "COILEKM"}
+AUTA_INTEGER = {"id", "PRZEBIEG", "PRZEBIEGWF", "LICZNIK", "COILEKM", "MIEDZYNARODOWY"}
 
 
 def generate_sql(documents, tenders):
@@ -167,7 +167,7 @@ def generate_sql(documents, tenders):
     # The fleet layout: every vehicle has a key of its own (KLUCZ); insurance rows and periodic
     # obligations name their vehicle by it (KLUCZAUTA). Deadlines lie relative to the day the
     # database is built, so that a new user sees some overdue, some due soon, some far away.
-    vehicle_columns = records.VEHICLE_COLUMNS + ["KLUCZ"]
+    vehicle_columns = records.VEHICLE_COLUMNS + ["KLUCZ", "MIEDZYNARODOWY"]
     auta_cols = [(c, "INTEGER" if c in AUTA_INTEGER else "TEXT") for c in vehicle_columns]
     text = create("auta", auta_cols)
     text += "CREATE UNIQUE INDEX auta_klucz ON auta (KLUCZ);\n"
@@ -182,13 +182,29 @@ def generate_sql(documents, tenders):
                                       for c in records.SERVICE_COLUMNS])
     text += "\n" + create("kolizje", [(c, "NUMERIC" if c in ("KOSZTNAPRAWY", "ODSZKAC", "ODSZKOC") else "TEXT")
                                       for c in records.COLLISION_COLUMNS])
-    text += "\nPRAGMA user_version = 2;\n"
+    # the drivers, their documents and card downloads, the firm's papers, the tachographs'
+    # downloads; an index on every link to an owner
+    text += "\n" + create("kierowcy", text_columns(records.DRIVER_COLUMNS))
+    text += "CREATE UNIQUE INDEX kierowcy_klucz ON kierowcy (KLUCZ);\n"
+    text += "\n" + create("kierowcy_dokumenty", text_columns(records.DRIVER_DOCUMENT_COLUMNS))
+    text += "\n" + create("kierowcy_pobrania", text_columns(records.CARD_DOWNLOAD_COLUMNS))
+    text += "\n" + create("firma_dokumenty", text_columns(records.FIRM_DOCUMENT_COLUMNS))
+    text += "\n" + create("tachografy", text_columns(records.TACHOGRAPH_COLUMNS))
+    for table, link in [("tankowania", "KLUCZAUTA"), ("serwisy", "KLUCZAUTA"), ("kolizje", "KLUCZAUTA"),
+                        ("przeglady", "KLUCZAUTA"), ("tachografy", "KLUCZAUTA"),
+                        ("kierowcy_dokumenty", "KLUCZKIER"), ("kierowcy_pobrania", "KLUCZKIER")]:
+        text += f"CREATE INDEX {table}_{link} ON {table} ({link});\n"
+    text += "\nPRAGMA user_version = 3;\n"
 
     def day(offset):
         return None if offset is None else Expr(f"date('now', 'localtime', '{offset:+d} days')")
 
+    def born(years, days):
+        return Expr(f"date('now', 'localtime', '-{years} years', '-{days} days')")
+
     text += "\n" + inserts("auta", vehicle_columns,
-                           [tuple(v[c] for c in records.VEHICLE_COLUMNS) + (records.vehicle_key(v),)
+                           [tuple(v[c] for c in records.VEHICLE_COLUMNS) +
+                            (records.vehicle_key(v), 1 if v["NRREJ"] in records.INTERNATIONAL else 0)
                             for v in records.VEHICLES])
     for table, (columns, rows) in records.INSURANCE.items():
         text += inserts(table, columns + ["KLUCZAUTA"],
@@ -202,8 +218,22 @@ def generate_sql(documents, tenders):
                     [(key, day(d), odo, what, workshop, cost) for key, d, odo, what, workshop, cost in records.services()])
     text += inserts("kolizje", records.COLLISION_COLUMNS,
                     [(key, day(d),) + tuple(rest) for key, d, *rest in records.collisions()])
+    text += inserts("kierowcy", records.DRIVER_COLUMNS,
+                    [(records.driver_key(name), name, born(*age), phone, mail, address, day(-since), None, notes)
+                     for name, age, phone, mail, address, since, notes in records.DRIVERS])
+    text += inserts("kierowcy_dokumenty", records.DRIVER_DOCUMENT_COLUMNS,
+                    [(records.driver_key(name), kind, cats, number, day(issued), day(until), notes)
+                     for name, kind, cats, number, issued, until, notes in records.DRIVER_DOCUMENTS])
+    text += inserts("kierowcy_pobrania", records.CARD_DOWNLOAD_COLUMNS,
+                    [(records.driver_key(name), day(d), None) for name, d in records.CARD_DOWNLOADS])
+    text += inserts("tachografy", records.TACHOGRAPH_COLUMNS,
+                    [(records.vehicle_key({"NRREJ": nrrej}), day(d), None) for nrrej, d in records.TACHOGRAPH_DOWNLOADS])
+    text += inserts("firma_dokumenty", records.FIRM_DOCUMENT_COLUMNS,
+                    [(kind, number, None if nrrej is None else records.vehicle_key({"NRREJ": nrrej}), day(until), notes)
+                     for kind, number, nrrej, until, notes in records.FIRM_DOCUMENTS])
     write_sql("auta.sql", "Vehicle fleet: vehicles (ids may repeat, keys do not), insurance records,\n"
-              "-- periodic obligations, the fuel log, services and collisions.", text)
+              "-- periodic obligations, the fuel log, services and collisions, the tachographs' downloads,\n"
+              "-- the drivers with their documents and card downloads, the firm's papers.", text)
 
 
 # --- documents ------------------------------------------------------------------------------

@@ -559,3 +559,103 @@ def services():
 def collisions():
     return [(_key(nrrej), day, driver, claim, cost, ac, oc, notes)
             for nrrej, day, driver, claim, cost, ac, oc, notes in _COLLISIONS]
+
+
+# --- drivers and the firm's papers --------------------------------------------------------------
+
+# Vehicles used in international transport: each carries a certified copy of the licence.
+INTERNATIONAL = {"PSR 52KF", "PZ 4K215", "PO 7MK41"}
+
+DRIVER_COLUMNS = ["KLUCZ", "NAZWISKOIMIE", "DATAUR", "TELEFON", "EMAIL", "ADRES", "ZATRUDNIONYOD",
+                  "ZATRUDNIONYDO", "UWAGI"]
+DRIVER_DOCUMENT_COLUMNS = ["KLUCZKIER", "RODZAJ", "KATEGORIE", "NUMER", "WYDANY", "WAZNADO", "UWAGI"]
+CARD_DOWNLOAD_COLUMNS = ["KLUCZKIER", "DATA", "UWAGI"]
+FIRM_DOCUMENT_COLUMNS = ["RODZAJ", "NUMER", "POJAZD", "WAZNADO", "UWAGI"]
+TACHOGRAPH_COLUMNS = ["KLUCZAUTA", "DATA", "UWAGI"]
+
+
+def driver_key(name):
+    import hashlib
+    return hashlib.md5(("kierowca:" + name).encode("utf-8")).hexdigest()
+
+
+# Drivers: name, age in years and days past the last birthday, phone, e-mail, address, employed
+# since (days before the build day), remarks. Krzysztof Wójcik is over 60: his medical and
+# psychological certificates are due every 30 months.
+DRIVERS = [
+    ("Nowak Andrzej", (47, 120), "601 234 517", "a.nowak@transbud-srem.pl", "ul. Polna 12, 63-100 Śrem", 3650, None),
+    ("Zieliński Tomasz", (39, 200), "602 118 904", None, "os. Jagiellońskie 4/17, 63-100 Śrem", 2190, None),
+    ("Wójcik Krzysztof", (62, 100), "605 771 320", None, "ul. Kórnicka 88, 62-035 Kórnik", 5475,
+     "Kierowca po 60. roku życia: badania co 30 miesięcy."),
+    ("Kamiński Marek", (33, 15), "608 402 266", "marek.kaminski@poczta.onet.pl", "ul. Lipowa 3, 63-130 Książ Wlkp.", 900, None),
+    ("Lewandowski Paweł", (52, 300), "609 550 143", None, "ul. Słoneczna 21, 62-020 Swarzędz", 4015, None),
+    ("Dąbrowski Grzegorz", (28, 90), "661 904 275", "g.dabrowski@transbud-srem.pl", "ul. Wiosenna 9/2, 61-608 Poznań", 420,
+     "Okres próbny zakończony."),
+]
+
+# Documents: driver, kind, categories, number, issued and valid until as days from the build day
+# (None: not typed), remarks.
+DRIVER_DOCUMENTS = [
+    ("Nowak Andrzej", "Prawo jazdy", "B, C, CE", "00412/03/3023", -4015, 1460, None),
+    ("Nowak Andrzej", "Badanie lekarskie", None, "LM/1187/2021", -1790, 35, "Medycyna Pracy Śrem"),
+    ("Nowak Andrzej", "Badanie psychologiczne", None, "PSY/552/2021", -1790, 35, None),
+    ("Nowak Andrzej", "Kwalifikacja zawodowa (kod 95)", None, "KW-95/2022/0311", -1100, 725, None),
+    ("Nowak Andrzej", "Karta kierowcy", None, "PL00000141220003", -1400, 425, None),
+    ("Nowak Andrzej", "Zaświadczenie ADR", None, "ADR/PL/2022/8815", -1200, 625, "Cysterny"),
+    ("Zieliński Tomasz", "Prawo jazdy", "B, C, CE", "01277/08/3023", -2900, 2575, None),
+    ("Zieliński Tomasz", "Badanie lekarskie", None, "LM/0419/2023", -700, 1125, None),
+    ("Zieliński Tomasz", "Badanie psychologiczne", None, "PSY/0211/2023", -700, 1125, None),
+    ("Zieliński Tomasz", "Kwalifikacja zawodowa (kod 95)", None, "KW-95/2021/1022", -1650, 175, None),
+    ("Zieliński Tomasz", "Karta kierowcy", None, "PL00000233410002", -1780, 45, "Wniosek o nową kartę złożyć w PWPW"),
+    ("Wójcik Krzysztof", "Prawo jazdy", "B, C, CE, D", "00021/93/3023", -3300, 2175, None),
+    # typed valid for 5 years; at 60 it counts 30 months from the examination
+    ("Wójcik Krzysztof", "Badanie lekarskie", None, "LM/2290/2023", -820, 1005, None),
+    ("Wójcik Krzysztof", "Badanie psychologiczne", None, "PSY/1342/2023", -820, 1005, None),
+    ("Wójcik Krzysztof", "Kwalifikacja zawodowa (kod 95)", None, "KW-95/2023/0077", -600, 1225, None),
+    ("Wójcik Krzysztof", "Karta kierowcy", None, "PL00000088120004", -900, 925, None),
+    ("Kamiński Marek", "Prawo jazdy", "B, C", "00733/12/3023", -1500, 3975, None),
+    ("Kamiński Marek", "Badanie lekarskie", None, "LM/0035/2021", -1835, -9, "Termin badania przekroczony"),
+    ("Kamiński Marek", "Badanie psychologiczne", None, "PSY/0041/2021", -1835, -9, None),
+    ("Kamiński Marek", "Kwalifikacja zawodowa (kod 95)", None, "KW-95/2022/0933", -1000, 825, None),
+    ("Lewandowski Paweł", "Prawo jazdy", "B, C, CE", "00255/99/3023", -5000, 475, None),
+    ("Lewandowski Paweł", "Badanie lekarskie", None, "LM/1770/2022", -1200, 625, None),
+    ("Lewandowski Paweł", "Badanie psychologiczne", None, "PSY/0904/2022", -1200, 625, None),
+    ("Lewandowski Paweł", "Kwalifikacja zawodowa (kod 95)", None, "KW-95/2021/0405", -1805, 20, "Szkolenie okresowe zapisane"),
+    ("Lewandowski Paweł", "Karta kierowcy", None, "PL00000190470001", -1300, 525, None),
+    ("Dąbrowski Grzegorz", "Prawo jazdy", "B, C, CE", "02148/19/3023", -1900, 4675, None),
+    ("Dąbrowski Grzegorz", "Badanie lekarskie", None, "LM/0688/2024", -430, 1395, None),
+    ("Dąbrowski Grzegorz", "Badanie psychologiczne", None, "PSY/0377/2024", -430, 1395, None),
+    ("Dąbrowski Grzegorz", "Kwalifikacja zawodowa (kod 95)", None, "KW-95/2024/0120", -440, 1385, None),
+    ("Dąbrowski Grzegorz", "Karta kierowcy", None, "PL00000301120001", -450, 1375, None),
+]
+
+# The downloads of the driver cards: driver, days from the build day. The latest decides: one
+# overdue (over 28 days), one due in a few days.
+CARD_DOWNLOADS = [
+    ("Nowak Andrzej", -40), ("Nowak Andrzej", -12),
+    ("Zieliński Tomasz", -55), ("Zieliński Tomasz", -26),
+    ("Wójcik Krzysztof", -20),
+    ("Lewandowski Paweł", -60), ("Lewandowski Paweł", -31),
+    ("Dąbrowski Grzegorz", -8),
+]
+
+# The tachographs' downloads: vehicle, days from the build day (every 90 days at least).
+TACHOGRAPH_DOWNLOADS = [
+    ("PSR 52KF", -110), ("PSR 52KF", -22),
+    ("PZ 4K215", -84),
+    ("PO 7MK41", -96),
+    ("PZ 31870", -45),
+]
+
+# The firm's papers: kind, number, vehicle of a copy, valid until (days from the build day;
+# None: indefinite), remarks.
+FIRM_DOCUMENTS = [
+    ("Licencja wspólnotowa", "0012847", None, 2100, "Wydana przez GITD"),
+    ("Wypis z licencji", "000101", "PSR 52KF", 2100, None),
+    ("Wypis z licencji", "000102", "PZ 4K215", 2100, None),
+    ("Wypis z licencji", "000103", "PO 7MK41", 2100, None),
+    ("Wypis z licencji", "000104", "PZ 31870", 2100, None),
+    ("Wypis z licencji", "000105", "PO 5821S", 2100, None),
+    ("Polisa OCP przewoźnika", "OCP/2015/338217", None, 23, "Suma gwarancyjna 200 000 EUR"),
+    ("Certyfikat kompetencji zawodowych", "CPC/PL/0045123", None, None, "Zarządzający transportem: Jan Kowalski"),
+]

@@ -1,0 +1,116 @@
+#include "fleet/deadlinesbar.h"
+
+#include "fleet/fleet.h"
+#include "fleet/papers.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace fleet
+{
+
+DueBar::DueBar(Fleet *fleet, QWidget *parent) : QFrame(parent), m_fleet(fleet)
+{
+    setObjectName(u"DeadlinesBar"_s);
+    setAccessibleName(u"Terminy"_s);
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    QPalette barPalette = palette();
+    barPalette.setColor(QPalette::Window, QColor(255, 244, 214));
+    setPalette(barPalette);
+    auto *barLayout = new QVBoxLayout(this);
+    barLayout->setContentsMargins(8, 4, 8, 6);
+    barLayout->setSpacing(4);
+    auto *titleRow = new QHBoxLayout;
+    title = new QLabel(this);
+    title->setObjectName(u"DeadlinesTitle"_s);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    closeButton = new QToolButton(this);
+    closeButton->setObjectName(u"DeadlinesClose"_s);
+    closeButton->setText(u"\u2715"_s);
+    closeButton->setAccessibleName(u"Zamknij listę terminów"_s);
+    closeButton->setToolTip(u"Zamknij (do następnego uruchomienia)"_s);
+    closeButton->setAutoRaise(true);
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(closeButton);
+    barLayout->addLayout(titleRow);
+    list = new QTreeWidget(this);
+    list->setObjectName(u"DeadlinesList"_s);
+    list->setAccessibleName(u"Terminy"_s);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels({u"Pojazd / kierowca"_s, u"Termin"_s, u"Data"_s, u"Pozostało"_s});
+    list->setMaximumHeight(list->fontMetrics().height() * 7 + 12);
+    list->setToolTip(u"Kliknij, aby otworzyć"_s);
+    barLayout->addWidget(list);
+    hide();
+
+    connect(closeButton, &QToolButton::clicked, this, [this] {
+        m_closed = true;
+        hide();
+    });
+    connect(list, &QTreeWidget::itemClicked, this, &DueBar::openItem);
+    list->installEventFilter(this);
+    connect(fleet, &Fleet::deadlinesChanged, this, &DueBar::refresh);
+}
+
+bool DueBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list->currentItem()) {
+            openItem(list->currentItem());
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void DueBar::refresh()
+{
+    list->clear();
+    const QDate today = platform::today();
+    m_shown = m_fleet->dueWithin(today, BarDays);
+    int overdue = 0;
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const Deadline &d = m_shown[i];
+        auto *item = new QTreeWidgetItem(list, {ownerText(d), d.what, whenText(d), leftText(d, today)});
+        item->setData(0, Qt::UserRole, i);
+        const bool late = urgencyOf(d, today) == Urgency::Overdue;
+        overdue += late ? 1 : 0;
+        for (int c = 0; c < 4; ++c)
+            item->setForeground(c, urgencyColor(late ? Urgency::Overdue : Urgency::Soon));
+    }
+    for (int c = 0; c < 4; ++c)
+        list->resizeColumnToContents(c);
+    title->setText(u"Terminy do dopilnowania: %1 (po terminie: %2, w ciągu %3 dni: %4)"_s.arg(
+        QString::number(m_shown.size()), QString::number(overdue), QString::number(BarDays),
+        QString::number(m_shown.size() - overdue)));
+    setVisible(!m_shown.isEmpty() && !m_closed);
+}
+
+Deadline DueBar::deadlineOf(const QTreeWidgetItem *item) const
+{
+    const int i = item ? item->data(0, Qt::UserRole).toInt() : -1;
+    return i >= 0 && i < m_shown.size() ? m_shown[i] : Deadline{};
+}
+
+void DueBar::openItem(QTreeWidgetItem *item)
+{
+    const Deadline d = deadlineOf(item);
+    if (d.what.isEmpty() || !open)
+        return;
+    platform::runReported([this, &d] { open(d); });
+}
+
+} // namespace fleet
