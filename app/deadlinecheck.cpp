@@ -1,8 +1,11 @@
 #include "app/deadlinecheck.h"
 
+#include "app/windows.h"
 #include "data/connection.h"
 #include "data/error.h"
+#include "fleet/fleet.h"
 #include "fleet/horizons.h"
+#include "fleet/papers.h"
 #include "platform/filewrite.h"
 
 #include <QCoreApplication>
@@ -33,7 +36,8 @@ constexpr int AnswerWaitMillis = 8 * 60 * 60 * 1000;
 
 QString lineOf(const fleet::Deadline &d, const QDate &today)
 {
-    const QString whose = d.vehicle.trimmed().isEmpty() ? u"?"_s : d.vehicle.trimmed();
+    const QString owner = fleet::ownerText(d).trimmed();
+    const QString whose = owner.isEmpty() ? u"?"_s : owner;
     return u"%1 – %2: %3 (%4)"_s.arg(whose, d.what, fleet::whenText(d), fleet::leftText(d, today));
 }
 
@@ -121,6 +125,8 @@ int checkDeadlines(const QString &folder, const QDate &today, const QString &pro
         fleet::FleetDeadlines deadlines = fleet::FleetDeadlines::read(&db);
         deadlines.setSoonKilometres(horizons.km);
         due = deadlines.dueWithin(today, horizons.days);
+        due << fleet::PaperDeadlines::read(&db).dueWithin(today, horizons.days);
+        fleet::sortDeadlines(due, today);
     } catch (const data::Error &) {
         // a file being written by the program, or damaged: the program itself will say so
         return 0;
@@ -164,6 +170,16 @@ int checkDeadlines(const QString &folder, const QDate &today, const QString &pro
     QTimer::singleShot(AnswerWaitMillis, &loop, &QEventLoop::quit);
     loop.exec();
     return 0;
+}
+
+void openOnStart(Windows &windows, const QStringList &arguments)
+{
+    if (!arguments.contains(QString::fromLatin1(DeadlinesSwitch)))
+        return;
+    QTimer::singleShot(0, &windows, [&windows] {
+        if (windows.fleet->available())
+            windows.openDeadlines();
+    });
 }
 
 } // namespace app

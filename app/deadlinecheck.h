@@ -9,6 +9,8 @@
 namespace app
 {
 
+class Windows;
+
 // The file in the data folder holding the day of the last desktop notice about deadlines.
 inline constexpr char16_t NoticeMarkerFile[] = u"terminy-powiadomienie.txt";
 // The switch that starts the program on the list of deadlines ("Terminy").
@@ -27,11 +29,16 @@ struct DeadlineNotice {
 // horizon of `days`; at most `lines` lines, then how many more there are.
 DeadlineNotice deadlineNotice(const QList<fleet::Deadline> &due, const QDate &today, int days, int lines = 5);
 
-// The whole check: reads the fleet file of the data folder `folder` without writing it, and
+// The whole check: reads the fleet file of the data folder `folder` (the vehicles', the
+// drivers' and the firm's deadlines) without writing it, and
 // when something is overdue or due within the horizon and no notice was given on `today`
 // yet, gives one through the desktop's notification service, keeps the day in the folder and
 // waits for the user's answer: "Otwórz" starts `program` on "Terminy". Without a folder, a
 // fleet file or a notification service it does nothing. Returns the exit code of the process.
 int checkDeadlines(const QString &folder, const QDate &today, const QString &program);
+
+// After the window is shown: with DeadlinesSwitch among the program's arguments, "Terminy" opens
+// once the event loop runs (when the fleet file has the fleet's layout).
+void openOnStart(Windows &windows, const QStringList &arguments);
 
 } // namespace app

@@ -144,6 +144,8 @@ int main(int argc, char *argv[])
         webupdate::appendUpdateLog(QStringLiteral("Recovery at start: ") + recovered);
     app::Windows windows(edition(), layout.applicationFolder, layout.layout);
     windows.gl->showMaximized();
+    // --terminy (the desktop notice's "Otwórz"): the list of every deadline over the window
+    app::openOnStart(windows, QCoreApplication::arguments());
     // For the start-up benchmark and the package check: tell when the window is up (monotonic
     // clock), then end. A message box during start-up holds the program before this point.
     if (qEnvironmentVariableIsSet("TARVIK_EXIT_AFTER_START")) {

@@ -57,10 +57,12 @@ struct Deadline {
     QDate estimate = {};
 };
 
-// Overdue: before `today`; Soon: from today up to `soonDays` days ahead; Later otherwise.
-Urgency urgencyOf(const QDate &date, const QDate &today, int soonDays = 30);
-// The same for any deadline: a service by mileage is as urgent as its kilometres say.
-Urgency urgencyOf(const Deadline &deadline, const QDate &today, int soonDays = 30);
+// Overdue: before `today`; Soon: from today up to `soonDays` days ahead (by default the firm's
+// default warning horizon); Later otherwise.
+Urgency urgencyOf(const QDate &date, const QDate &today, int soonDays = 14);
+// The same for any deadline: a service by mileage is as urgent as its kilometres say, or its
+// expected day when that comes first.
+Urgency urgencyOf(const Deadline &deadline, const QDate &today, int soonDays = 14);
 // The ink of a deadline on screen and on paper: red when overdue, amber when soon; none later.
 QColor urgencyColor(Urgency urgency);
 // "dziś", "1 dzień", "14 dni", "po terminie 3 dni"

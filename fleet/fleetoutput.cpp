@@ -570,7 +570,7 @@ FleetOutput::FleetOutput(QPushButton *button, components::DBGrid *grid, data::Da
         action(csvMenu, csvCaptions[i], [this, i] { exportCsv(i); });
     // every deadline of the fleet as events of the user's calendar
     menu->addSeparator();
-    action(menu, u"Eksport &terminów do kalendarza…"_s, [this] { exportCalendar(allDeadlines(m_fleet->deadlines())); })
+    action(menu, u"Eksport &terminów do kalendarza…"_s, [this] { exportCalendar(allDeadlines(*m_fleet)); })
         ->setObjectName(u"ActionEksportKalendarza"_s);
     button->setMenu(menu);
 }

@@ -1,6 +1,8 @@
 #include "fleet/icalendar.h"
 
 #include "fleet/deadlines.h"
+#include "fleet/fleet.h"
+#include "fleet/papers.h"
 #include "platform/clock.h"
 #include "platform/filewrite.h"
 #include "platform/messages.h"
@@ -112,27 +114,45 @@ QList<CalendarEvent> calendarEvents(const QList<Deadline> &deadlines)
     QList<CalendarEvent> events;
     for (const Deadline &d : deadlines) {
         const QDate day = d.mileage ? d.estimate : d.date;
-        if (!day.isValid())
+        // something missing (no certified copy in a vehicle) has no day
+        if (!day.isValid() || d.missing)
             continue;
         CalendarEvent e;
-        e.uid = obligationUid(u"pojazd"_s, d.vehicleKey, d.mileage    ? u"serwis"_s
-                                                      : d.insurance ? u"ubezpieczenia"_s
-                                                                    : u"eksploatacja"_s,
-                              d.what);
+        QString ownerKind, list, whoseLabel;
+        switch (d.owner) {
+        case Owner::Vehicle:
+            ownerKind = u"pojazd"_s;
+            list = d.mileage ? u"serwis"_s : d.insurance ? u"ubezpieczenia"_s : u"eksploatacja"_s;
+            whoseLabel = u"Pojazd"_s;
+            break;
+        case Owner::Driver:
+            ownerKind = u"kierowca"_s;
+            list = u"kierowca"_s;
+            whoseLabel = u"Kierowca"_s;
+            break;
+        case Owner::Firm:
+            ownerKind = u"firma"_s;
+            list = u"firma"_s;
+            whoseLabel = u"Firma"_s;
+            break;
+        }
+        e.uid = obligationUid(ownerKind, d.vehicleKey, list, d.what);
         e.date = day;
-        const QString whose = d.vehicle.trimmed().isEmpty() ? u"pojazd bez numeru"_s : d.vehicle.trimmed();
+        QString whose = ownerText(d).trimmed();
+        if (whose.isEmpty())
+            whose = d.owner == Owner::Vehicle ? u"pojazd bez numeru"_s : u"?"_s;
         e.summary = u"%1 – %2"_s.arg(d.what, whose);
-        e.description = d.mileage ? u"%1: %2\nPojazd: %3"_s.arg(d.what, whenText(d), whose)
-                                  : u"%1: ważne do %2\nPojazd: %3"_s.arg(d.what, whenText(d), whose);
+        const QString when = d.mileage ? whenText(d) : u"termin %1"_s.arg(whenText(d));
+        e.description = d.owner == Owner::Firm ? u"%1: %2"_s.arg(d.what, when)
+                                               : u"%1: %2\n%3: %4"_s.arg(d.what, when, whoseLabel, whose);
         events << e;
     }
     return events;
 }
 
-QList<Deadline> allDeadlines(const FleetDeadlines &deadlines)
+QList<Deadline> allDeadlines(const Fleet &fleet)
 {
-    // a century ahead holds every date a row can sensibly have
-    return deadlines.dueWithin(platform::today(), 36600);
+    return fleet.dueWithin(platform::today(), -1);
 }
 
 void exportCalendar(const QList<Deadline> &deadlines)

@@ -10,7 +10,7 @@ namespace fleet
 {
 
 struct Deadline;
-class FleetDeadlines;
+class Fleet;
 
 // One all-day event of a calendar file.
 struct CalendarEvent {
@@ -40,8 +40,9 @@ QString obligationUid(const QString &ownerKind, const QString &ownerKey, const Q
 // the summary says what is due and whose it is.
 QList<CalendarEvent> calendarEvents(const QList<Deadline> &deadlines);
 
-// Every current deadline of the vehicles with a day, however far: what the calendar gets.
-QList<Deadline> allDeadlines(const FleetDeadlines &deadlines);
+// Every current deadline of the vehicles, the drivers and the firm, however far: what the
+// calendar gets.
+QList<Deadline> allDeadlines(const Fleet &fleet);
 
 // Asks where to save the deadlines as a calendar file and writes it, or says why it could not.
 // GUI thread only.

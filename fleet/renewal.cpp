@@ -84,7 +84,9 @@ Renewal renewalOf(const QString &kind, const QDate &from, const QDate &until, co
 
 bool isRenewable(const FleetList &list)
 {
-    return !list.deadlineColumn.isEmpty();
+    // a list of downloads is due so many days after its last row: the next download is a new
+    // row of its own, nothing to renew
+    return !list.deadlineColumn.isEmpty() && list.afterDays == 0;
 }
 
 QVariantMap renewalValues(const FleetList &list, const QVariantMap &current, const QDate &birth)

@@ -33,8 +33,8 @@ Renewal renewalOf(const QString &kind, const QDate &from, const QDate &until, co
 
 struct FleetList;
 
-// Whether a list's rows are obligations renewed by a next row ("Odnów"): a list with a
-// deadline of its own.
+// Whether a list's rows are obligations renewed by a next row ("Odnów"): a list whose rows
+// carry their own deadline (not the downloads, due so many days after the last one).
 bool isRenewable(const FleetList &list);
 
 // The values the row dialog of a renewal starts from, given the values of the row renewed
