@@ -3,6 +3,8 @@
 #include "app/deadlinecheck.h"
 #include "data/connection.h"
 #include "data/query.h"
+#include "data/schemaupgrade.h"
+#include "fleet/fleet.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +220,34 @@ private slots:
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[1][u"summary"_s].toString(), u"1 termin po terminie, 3 w ciągu 14 dni"_s);
         QCOMPARE(contentOf(fleetFile), before);
+    }
+
+    // The drivers' and the firm's documents count as the vehicles' do, each line saying whose.
+    void driversAndFirm()
+    {
+        const auto [program, folder] = layout(u"papers"_s, true);
+        const QString file = QDir(folder).filePath(u"auta.db"_s);
+        makeFleet(file, {{u"WA 11111"_s, u"oc"_s, kToday.addDays(100)}});
+        {
+            data::Connection db(u"upgrade"_s);
+            db.setDatabase(file);
+            db.open();
+            fleet::Fleet::upgrade().run(&db, QDateTime(kToday.addDays(-1), QTime(8, 0)));
+            for (const QString &sql :
+                 {u"insert into kierowcy (KLUCZ, NAZWISKOIMIE, DATAUR) values ('k1', 'Jan Nowak', '1985-04-02')"_s,
+                  u"insert into kierowcy_dokumenty (KLUCZKIER, RODZAJ, WAZNADO) values ('k1', 'Zaświadczenie ADR', '2026-06-12')"_s,
+                  u"insert into firma_dokumenty (RODZAJ, NUMER, WAZNADO) values ('Polisa OCP przewoźnika', 'OCP/1', '2026-06-01')"_s})
+                data::Query(&db, sql).run();
+            db.close();
+        }
+        QVERIFY(startBus());
+        QVERIFY(check(program, kToday, m_dir.filePath(u"papers/data"_s)));
+        const QList<QJsonObject> sent = notices();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0][u"summary"_s].toString(), u"1 termin po terminie, 1 w ciągu 14 dni"_s);
+        QCOMPARE(sent[0][u"body"_s].toString(),
+                 u"Firma – Polisa OCP przewoźnika: 01.06.2026 (po terminie 9 dni)\n"
+                 "Jan Nowak – Zaświadczenie ADR: 12.06.2026 (2 dni)"_s);
     }
 
     void nothingDue()

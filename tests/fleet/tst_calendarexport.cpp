@@ -84,6 +84,8 @@ private slots:
         folder.exec(u"auta.db"_s,
                     u"delete from auta; delete from oc; delete from ac; delete from nw; delete from wineta;"
                     "delete from przeglady; delete from tankowania; delete from serwisy; delete from kolizje;"
+                    "delete from tachografy; delete from kierowcy; delete from kierowcy_dokumenty;"
+                    "delete from kierowcy_pobrania; delete from firma_dokumenty;"
                     "insert into auta (id, NRREJ, MARKA, KLUCZ) values (1, 'GDA 52KF', 'Scania', 'ka');"
                     "insert into auta (id, NRREJ, MARKA, KLUCZ) values (2, 'WB 2', 'Volvo', 'kb');"
                     "insert into oc (WAZNADO, UBEZPIECZYCIEL, NRPOLISY, KLUCZAUTA) values ('2026-03-20', 'PZU', '1', 'ka');"

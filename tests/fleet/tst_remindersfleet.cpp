@@ -9,6 +9,7 @@
 #include "data/connection.h"
 #include "data/datamodule.h"
 #include "data/datasource.h"
+#include "data/schemaupgrade.h"
 #include "fleet/deadlinesbar.h"
 #include "fleet/deadlinesdialog.h"
 #include "fleet/driverdialog.h"
@@ -30,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -225,7 +227,7 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         const QJsonArray summaries = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
-        const QStringList got = summaries.toVariant().toStringList();
+        const QStringList got = QVariant(summaries.toVariantList()).toStringList();
         for (const QString &expected : {u"Badanie lekarskie – Adam Stary"_s, u"OC – WE 100"_s,
                                         u"Polisa OCP przewoźnika – Firma"_s})
             QVERIFY2(got.contains(expected), qPrintable(got.join(u"; ")));
