@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "fleet/fleet.h"
 #include "fleet/listeditor.h"
+#include "fleet/tachographpage.h"
 #include "platform/application.h"
 
 #include <QAbstractItemModel>
@@ -62,6 +63,8 @@ DriverDialog::DriverDialog(data::DataModule *fdb, Fleet *fleet, QWidget *parent)
     auto *rule = new QLabel(u"Dane z karty kierowcy pobiera się co najmniej co %1 dni."_s.arg(CardDownloadDays), downloads);
     pl->addWidget(rule);
     addPage(downloads, u"PagePobrania"_s, u"Pobrania karty"_s);
+    Tachograf = new TachographPage;
+    addPage(Tachograf, u"PageTachograf"_s, u"Tachograf"_s);
     pager->setCurrentIndex(DriverPageDane);
 
     auto *bar = new QHBoxLayout;
@@ -124,6 +127,16 @@ void DriverDialog::showEvent(QShowEvent *event)
     components::FixedDialog::showEvent(event);
     platform::runReported([this] {
         m_fleet->showDriver(driverKey());
+        // the days of his cards, the fleet's own vehicles marked among those he drove
+        QStringList registrations;
+        data::Dataset *vehicles = m_fdb->adauta;
+        const int registration = vehicles->isOpen() ? vehicles->fieldIndex(u"NRREJ"_s) : -1;
+        for (int r = 0, rows = registration < 0 ? 0 : vehicles->recordCount(); r < rows; ++r)
+            registrations << vehicles->value(r, registration).toString();
+        const QString name = m_fleet->adkier->field(u"NAZWISKOIMIE"_s).toString().trimmed();
+        const QString folder = m_fdb->applicationFolder();
+        Tachograf->showDriver(folder, name,
+                              driverCardNumbers(m_fdb->aDConnection4, folder, name, driverKey()), registrations);
         // the name may be picked from the employees register as it is typed
         QStringList names;
         data::Dataset *employees = m_fdb->adprac;

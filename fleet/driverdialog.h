@@ -18,6 +18,7 @@ namespace fleet
 
 class Fleet;
 class ListEditor;
+class TachographPage;
 
 // The driver dialog `dkier`: a tabbed form over the current driver of `adkier`, which the
 // drivers page has put into insert or edit state before showing it. Pages: "Dane" (the
@@ -41,6 +42,8 @@ public:
     QTabWidget *pager;
     ListEditor *Uprawnienia;
     ListEditor *PobraniaKarty;
+    // the days of the driver's cards, their totals and infringements
+    TachographPage *Tachograf;
     QPushButton *ButtonOk;
     QPushButton *ButtonAnuluj;
 

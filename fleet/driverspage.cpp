@@ -11,6 +11,19 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/savename.h"
+#include "components/dbgrid/dbgrid.h"
+#include "data/datamodule.h"
+#include "data/query.h"
+#include "fleet/lists.h"
+#include "fleet/papers.h"
+#include "fleet/tachographpage.h"
+#include "tachograph/cardfile.h"
+#include "tachograph/store.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QFrame>
 #include <QMenu>
@@ -87,6 +100,11 @@ DriversPage::DriversPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, pla
     bar->addWidget(ButtonEdytuj);
     bar->addWidget(ButtonUsun);
     bar->addStretch(1);
+    ButtonImportuj = barButton(u"ButtonImportujKarte"_s, u"Importuj plik karty…"_s, components::picture(u"open"_s),
+                               ButtonBar);
+    ButtonImportuj->setToolTip(u"Odczytaj plik pobrany z karty kierowcy (.ddd, .esm, .c1b)"_s);
+    ButtonImportuj->setVisible(fleet->available());
+    bar->addWidget(ButtonImportuj);
     ButtonDrukuj = barButton(u"ButtonDrukujKierowcy"_s, u"Drukuj"_s, components::picture(u"print"_s), ButtonBar);
     bar->addWidget(ButtonDrukuj);
     auto *menu = new QMenu(ButtonDrukuj);
@@ -119,6 +137,7 @@ DriversPage::DriversPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, pla
     connect(ButtonDodaj, &QPushButton::clicked, this, &DriversPage::ButtonDodajClick);
     connect(ButtonEdytuj, &QPushButton::clicked, this, &DriversPage::ButtonEdytujClick);
     connect(ButtonUsun, &QPushButton::clicked, this, &DriversPage::ButtonUsunClick);
+    connect(ButtonImportuj, &QPushButton::clicked, this, &DriversPage::ButtonImportujClick);
     connect(GridKierowcy, &components::DBGrid::dblClicked, this, &DriversPage::ButtonEdytujClick);
     connect(GridKierowcy, &components::DBGrid::enterPressed, this, &DriversPage::ButtonEdytujClick);
     connect(fleet, &Fleet::deadlinesChanged, source, &data::DataSource::computedColumnsChanged);
@@ -225,6 +244,106 @@ void DriversPage::ButtonUsunClick()
                 return;
         }
         m_fleet->deleteDriver();
+    });
+}
+
+void DriversPage::ButtonImportujClick()
+{
+    platform::runReported([this] {
+        if (!m_fleet->adkier->isOpen()) {
+            platform::showMessage(u"Spis kierowców jest niedostępny: plik auta.db nie ma układu floty."_s);
+            return;
+        }
+        const QString path = platform::askOpenFileName(
+            u"Importuj plik karty kierowcy"_s,
+            u"Pliki karty kierowcy (*.ddd *.DDD *.esm *.ESM *.c1b *.C1B);;Wszystkie pliki (*)"_s);
+        if (path.isEmpty())
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            platform::showMessage(u"Nie można odczytać pliku „%1”: %2"_s.arg(QFileInfo(path).fileName(), file.errorString()));
+            return;
+        }
+        QString error;
+        const std::optional<tachograph::CardFile> card = tachograph::readCardFile(file.readAll(), QFileInfo(path).fileName(), &error);
+        file.close();
+        if (!card) {
+            platform::showMessage(error);
+            return;
+        }
+        const tachograph::CardIdentification &id = card->identification;
+        const QString holder = (id.firstNames.trimmed() + u' ' + id.surname.trimmed()).trimmed();
+        data::Dataset *drivers = m_fleet->adkier;
+        QString key = driverOfCard(drivers->connection(), id.cardNumber);
+        QString name;
+        if (key.isEmpty()) {
+            if (!platform::askOkCancel(u"Karta %1 (%2) nie należy do żadnego kierowcy ze spisu. Dodać kierowcę "
+                                       "z danymi z karty?"_s.arg(id.cardNumber, holder)))
+                return;
+            // the driver and his card, written below with the download
+            key = Fleet::newKey();
+            name = holder;
+            drivers->insert();
+            drivers->setField(Fleet::KeyColumn, key);
+            drivers->setField(u"NAZWISKOIMIE"_s, name);
+            if (id.birthDate.isValid())
+                drivers->setField(u"DATAUR"_s, id.birthDate.toString(Qt::ISODate));
+            drivers->post();
+            data::Dataset *documents = m_fleet->adkdok;
+            documents->insert();
+            documents->setField(QString::fromUtf16(DriverLinkColumnName), key);
+            documents->setField(u"RODZAJ"_s, QString::fromUtf16(kinds::DriverCard));
+            documents->setField(u"NUMER"_s, id.cardNumber);
+            if (id.expiryDate > 0)
+                documents->setField(u"WAZNADO"_s, QDateTime::fromSecsSinceEpoch(id.expiryDate, Qt::UTC).date().toString(Qt::ISODate));
+            documents->post();
+        } else {
+            data::Query q(drivers->connection(), u"select NAZWISKOIMIE from kierowcy where KLUCZ = ?1"_s);
+            q.bind(1, key);
+            if (q.next())
+                name = q.value(0).toString().trimmed();
+        }
+        tachograph::ImportResult result;
+        try {
+            result = tachograph::importCardFile(path, m_fdb->applicationFolder(), tachographFolderName(name, key));
+        } catch (...) {
+            m_fleet->discardDriverChanges();
+            throw;
+        }
+        // the download's day with the driver, once however often the file comes
+        const QDate day = result.downloadTime.toLocalTime().date();
+        bool recorded = false;
+        {
+            data::Query q(drivers->connection(), u"select count(*) from kierowcy_pobrania where KLUCZKIER = ?1 and DATA = ?2"_s);
+            q.bind(1, key).bind(2, day.toString(Qt::ISODate));
+            recorded = q.next() && q.value(0).toInt() > 0;
+        }
+        if (!recorded && day.isValid()) {
+            data::Dataset *downloads = m_fleet->adkpob;
+            downloads->insert();
+            downloads->setField(QString::fromUtf16(DriverLinkColumnName), key);
+            downloads->setField(u"DATA"_s, day.toString(Qt::ISODate));
+            downloads->setField(u"UWAGI"_s, u"Plik %1"_s.arg(QFileInfo(result.keptFile).fileName()));
+            downloads->post();
+        }
+        if (m_fleet->applyWithDriver() > 0) {
+            for (data::Dataset *d : QList<data::Dataset *>{drivers} + m_fleet->driverDatasets())
+                components::reportPendingErrors(d);
+            m_fleet->discardDriverChanges();
+            return;
+        }
+        m_fleet->refreshDeadlines();
+        // the driver the file was for, chosen in the list
+        const int rows = drivers->recordCount();
+        for (int row = 0; row < rows; ++row)
+            if (keyOf(row) == key)
+                drivers->setCurrentRow(row);
+        platform::showMessage(
+            result.alreadyImported
+                ? u"Ten plik karty był już zaimportowany (%1). Kierowca: %2."_s.arg(QFileInfo(result.keptFile).fileName(), name)
+                : u"Zaimportowano plik karty %1 kierowcy %2: nowych dni %3, uzupełnionych %4. Pobranie z %5 zapisano "
+                  "w „Pobrania karty”."_s.arg(id.cardNumber, name, QString::number(result.daysAdded),
+                                               QString::number(result.daysCompleted), day.toString(u"dd.MM.yyyy"_s)));
     });
 }
 

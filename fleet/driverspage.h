@@ -45,6 +45,8 @@ public:
     QPushButton *ButtonDodaj;
     QPushButton *ButtonEdytuj;
     QPushButton *ButtonUsun;
+    // "Importuj plik karty…": a driver card's file read, kept and its download recorded
+    QPushButton *ButtonImportuj;
     // "Drukuj": the card of the current driver (preview, printer, PDF) and the list as CSV
     QPushButton *ButtonDrukuj;
 
@@ -63,6 +65,11 @@ public slots:
     // "Usuń": the current driver; one with documents or downloads only after a question naming
     // them, which go with him in the same write.
     void ButtonUsunClick();
+    // "Importuj plik karty…": the file the user picks is read; its card names the driver (by
+    // the number of his "Karta kierowcy"), or, when no driver has it, a driver made from the
+    // card's holder is offered. The file is kept below Pobrane/Tachograf, its days stored, and
+    // the download's date recorded with the driver (once), which moves his 28-day deadline.
+    void ButtonImportujClick();
 
 private:
     QVariant computed(int row, int role, int what) const;

@@ -19,7 +19,7 @@ namespace fleet
 {
 
 // The pages of the driver dialog, in their order.
-enum DriverPage { DriverPageDane, DriverPageUprawnienia, DriverPagePobrania };
+enum DriverPage { DriverPageDane, DriverPageUprawnienia, DriverPagePobrania, DriverPageTachograf };
 
 // How many days may pass between two downloads of a driver card, of a vehicle's tachograph.
 inline constexpr int CardDownloadDays = 28;

@@ -313,6 +313,22 @@ HeldActivities loadActivities(const QString &dataFolder, const QStringList &card
     return held;
 }
 
+QStringList knownCards(const QString &dataFolder)
+{
+    QStringList cards;
+    if (!QFileInfo::exists(databasePath(dataFolder)))
+        return cards;
+    data::Connection connection(u"tachograf"_s);
+    connection.setDatabase(databasePath(dataFolder));
+    connection.open();
+    if (!data::hasTable(&connection, u"karty"_s))
+        return cards;
+    data::Query q(&connection, u"select KARTA from karty order by KARTA"_s);
+    while (q.next())
+        cards.append(q.value(0).toString());
+    return cards;
+}
+
 QStringList cardsOfDriver(const QString &dataFolder, const QString &driverFolderName)
 {
     QStringList cards;

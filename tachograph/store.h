@@ -47,5 +47,7 @@ HeldActivities loadActivities(const QString &dataFolder, const QStringList &card
 
 // The card numbers whose files were imported into a driver's folder.
 QStringList cardsOfDriver(const QString &dataFolder, const QString &driverFolderName);
+// Every card whose files were imported, in order; none before the first import.
+QStringList knownCards(const QString &dataFolder);
 
 } // namespace tachograph
