@@ -300,10 +300,11 @@ private slots:
         bool seen = false, rowSeen = false;
         inNextDriverDialog(&seen, [&](DriverDialog *d) {
             QCOMPARE(d->pager->currentIndex(), int(fleet::DriverPageDane));
-            QCOMPARE(d->pager->count(), 3);
+            QCOMPARE(d->pager->count(), 4);
             QCOMPARE(d->pager->tabText(0), u"Dane"_s);
             QCOMPARE(d->pager->tabText(1), u"Uprawnienia"_s);
             QCOMPARE(d->pager->tabText(2), u"Pobrania karty"_s);
+            QCOMPARE(d->pager->tabText(3), u"Tachograf"_s);
             typeOver(d, u"NAZWISKOIMIE"_s, u"Łukasz Żółć"_s);
             typeOver(d, u"DATAUR"_s, u"15.03.1960"_s);
             typeOver(d, u"TELEFON"_s, u"501 222 333"_s);
