@@ -1,4 +1,5 @@
 // TARVIK: the executable only wires the shell together.
+#include "app/deadlinecheck.h"
 #include "app/layout.h"
 #include "app/locale.h"
 #include "app/mainwindow.h"
@@ -10,6 +11,7 @@
 #include "components/widgets/icons.h"
 #include "data/connection.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "tachograph/report.h"
 
@@ -53,7 +55,7 @@ bool helpAsked(int argc, char *argv[])
 int printHelp(int argc, char *argv[])
 {
     QCoreApplication core(argc, argv);
-    const QString text = u"Użycie: tarvik [--help]\n       tarvik --tachograph-report PLIK [--from dd.MM.yyyy] [--to dd.MM.yyyy]\n%1 %2\n\n%3"_s.arg(edition(), webupdate::buildVersion(),
+    const QString text = u"Użycie: tarvik [--help] [--terminy]\n       tarvik --tachograph-report PLIK [--from dd.MM.yyyy] [--to dd.MM.yyyy]\n       tarvik --check-deadlines\n%1 %2\n\n%3"_s.arg(edition(), webupdate::buildVersion(),
                                                                           app::describeLayout(folderLayout()));
     std::fputs(text.toLocal8Bit().constData(), stdout);
     return 0;
@@ -78,10 +80,36 @@ int printTachographReport(int argc, char *argv[])
     return 0;
 }
 
+bool deadlineCheckAsked(int argc, char *argv[])
+{
+    return argc > 1 && std::strcmp(argv[1], app::CheckDeadlinesSwitch) == 0;
+}
+
+// The day the program takes for today: TARVIK_TODAY (yyyy-MM-dd) when set, for the checks run
+// on a chosen day; else the clock's.
+void takeInjectedDay()
+{
+    const QDate day = QDate::fromString(qEnvironmentVariable("TARVIK_TODAY"), Qt::ISODate);
+    if (day.isValid())
+        platform::setNow(QDateTime(day, QTime(8, 0)));
+}
+
+// --check-deadlines: a desktop notice about overdue and near deadlines, without a window, from
+// the data folder of the layout the program runs in (never made by it).
+int runDeadlineCheck(int argc, char *argv[])
+{
+    QCoreApplication core(argc, argv);
+    takeInjectedDay();
+    return app::checkDeadlines(folderLayout().applicationFolder, platform::today(),
+                               QCoreApplication::applicationFilePath());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (deadlineCheckAsked(argc, argv))
+        return runDeadlineCheck(argc, argv);
     if (tachographReportAsked(argc, argv))
         return printTachographReport(argc, argv);
     if (helpAsked(argc, argv))
@@ -116,6 +144,8 @@ int main(int argc, char *argv[])
         webupdate::appendUpdateLog(QStringLiteral("Recovery at start: ") + recovered);
     app::Windows windows(edition(), layout.applicationFolder, layout.layout);
     windows.gl->showMaximized();
+    // --terminy (the desktop notice's "Otwórz"): the list of every deadline over the window
+    app::openOnStart(windows, QCoreApplication::arguments());
     // For the start-up benchmark and the package check: tell when the window is up (monotonic
     // clock), then end. A message box during start-up holds the program before this point.
     if (qEnvironmentVariableIsSet("TARVIK_EXIT_AFTER_START")) {

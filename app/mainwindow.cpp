@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "addons/launcher.h"
+#include "app/remindersdialog.h"
 #include "app/windows.h"
 #include "fleet/costsview.h"
 #include "components/webupdate/webupdatewizard.h"
@@ -314,6 +315,8 @@ void MainWindow::buildRibbon()
     tb = p5->addToolBar(u"AdvToolBar7"_s, QString());
     connect(tb->addButton(u"AdvGlowButton45"_s, u"Sprawdź aktualizacje"_s, pic(u"update"_s)),
             &QToolButton::clicked, this, &MainWindow::AdvGlowButton45Click);
+    connect(tb->addButton(u"ButtonPrzypomnienia"_s, u"Przypomnienia o terminach"_s, pic(u"planner"_s)),
+            &QToolButton::clicked, this, &MainWindow::openReminders);
 
     // 6 "Wyceny i Kosztorysy" with the inner page AdvPage7
     auto *p6 = new RibbonPage(u"AdvPage6"_s, u"Wyceny i Kosztorysy"_s);
@@ -348,6 +351,8 @@ void MainWindow::buildRibbon()
     tb = p8->addToolBar(u"AdvToolBar10"_s, QString());
     connect(tb->addButton(u"AdvGlowButton49"_s, u"Sprawdź aktualizacje"_s, pic(u"update"_s)),
             &QToolButton::clicked, this, &MainWindow::AdvGlowButton45Click);
+    connect(tb->addButton(u"ButtonPrzypomnienia2"_s, u"Przypomnienia o terminach"_s, pic(u"planner"_s)),
+            &QToolButton::clicked, this, &MainWindow::openReminders);
 
     // The second "Dodatki" and "Ustawienia" tabs show the same captions as the first ones; a
     // screen reader tells the two apart by their names.
@@ -362,6 +367,15 @@ void MainWindow::buildRibbon()
     connect(r, &components::Ribbon::closeClicked, this, &MainWindow::closeApplication);
     connect(r, &components::Ribbon::minimizeClicked, this, &QWidget::showMinimized);
     connect(r, &components::Ribbon::maximizeClicked, this, &MainWindow::toggleMaximized);
+}
+
+// "Przypomnienia o terminach": the reminder at login and the warning horizons.
+void MainWindow::openReminders()
+{
+    auto *dialog = new RemindersDialog(m_folder, m_windows->layout(), QCoreApplication::applicationFilePath(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &RemindersDialog::horizonsChanged, this, &MainWindow::horizonsChanged);
+    dialog->open();
 }
 
 void MainWindow::toggleMaximized()

@@ -107,6 +107,8 @@ public:
 signals:
     // The ribbon's close button ended the application (tests watch this).
     void applicationEnding();
+    // The warning horizons were changed on "Przypomnienia o terminach".
+    void horizonsChanged();
 
 public slots:
     void FormShow();
@@ -129,6 +131,8 @@ public slots:
     void AdvGlowButton2Click();
     // "Sprawdź aktualizacje": performs the click of the hidden Button1
     void AdvGlowButton45Click();
+    // "Przypomnienia o terminach" on the "Ustawienia" pages
+    void openReminders();
     // the online update: wizard, then the updater, then the end of the application
     void Button1Click();
     // document catalogue, search and the downloaded-documents browser

@@ -81,6 +81,8 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
     gl = new MainWindow(this, edition, applicationFolder);
     fdb = new data::DataModule(applicationFolder, this);
     fleet = new fleet::Fleet(fdb, this);
+    // the horizons set on "Przypomnienia o terminach" are taken at once
+    connect(gl, &MainWindow::horizonsChanged, fleet, &fleet::Fleet::reloadHorizons);
     vehiclesPage.get();
     gl->bindWindows();
 }

@@ -72,6 +72,30 @@ void Connection::open()
     m_db = db;
 }
 
+void Connection::openReadOnly(int busyMillis)
+{
+    if (m_db)
+        return;
+    const QString path = databasePath();
+    if (path.isEmpty())
+        throw Error(u"Connection %1 has no database file"_s.arg(objectName()));
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            throw Error(db ? sqliteMessage(db) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, busyMillis);
+        execute(db, "pragma query_only = on;"
+                    "pragma cache_size = 10000;");
+        execute(db, "select count(*) from sqlite_schema");
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    m_db = db;
+}
+
 void Connection::finishPendingReads()
 {
     emit pendingReadsNeeded();

@@ -26,6 +26,10 @@ public:
 
     // Opens the file (raises Error with SQLite's message on failure; stays closed then).
     void open();
+    // Opens an existing file for reading only, sharing it with a program that has it open (no
+    // exclusive lock kept; a file locked by a writer waits `busyMillis` at most). Nothing can
+    // be written through it. Raises Error as open() does, also for a missing file.
+    void openReadOnly(int busyMillis = 1000);
     // Closes every dataset of the connection, then the file; releases its locks.
     void close();
     bool isOpen() const { return m_db != nullptr; }

@@ -4,6 +4,7 @@
 #include "data/query.h"
 #include "fleet/fleetlog.h"
 #include "fleet/lists.h"
+#include "fleet/pace.h"
 #include "fleet/withdrawal.h"
 
 #include <QElapsedTimer>
@@ -100,6 +101,10 @@ Urgency urgencyOf(const Deadline &deadline, const QDate &today, int soonDays)
 {
     if (deadline.missing)
         return Urgency::Overdue;
+    // a service by mileage expected on a day is soon from that day's horizon on, whichever of the
+    // two comes first; an estimate alone never makes it overdue
+    if (deadline.mileage && deadline.estimate.isValid() && deadline.mileageUrgency == Urgency::Later)
+        return urgencyOf(deadline.estimate, today, soonDays) == Urgency::Later ? Urgency::Later : Urgency::Soon;
     return deadline.mileage ? deadline.mileageUrgency : urgencyOf(deadline.date, today, soonDays);
 }
 
@@ -122,6 +127,8 @@ QString whenText(const Deadline &deadline)
         return u"brak"_s;
     if (deadline.unrecorded)
         return u"nie zapisano żadnego"_s;
+    if (deadline.mileage && deadline.estimate.isValid())
+        return estimateText(deadline.estimate, deadline.dueAt);
     if (deadline.mileage)
         return u"przy %1 km"_s.arg(polishNumber(double(deadline.dueAt), 0));
     return deadline.date.toString(u"dd.MM.yyyy"_s);
@@ -211,14 +218,17 @@ bool FleetDeadlines::Reader::prepareNext()
             m_byKey.emplace(m_result->m_vehicles[i].key, int(i));
     }
     const QList<const FleetList *> &lists = datedLists();
-    while (++m_source <= int(lists.size())) {
-        if (m_source == int(lists.size())) {
-            // the odometer of every service, for the last one of each vehicle
+    while (++m_source <= int(lists.size()) + 1) {
+        if (m_source >= int(lists.size())) {
+            // the odometer of every service, for the last one of each vehicle; the readings of
+            // the services and the fills, for the vehicle's pace
             try {
-                m_statement = std::make_unique<data::Query>(m_db, u"select KLUCZAUTA, LICZNIK from serwisy"_s);
+                m_statement = std::make_unique<data::Query>(
+                    m_db, m_source == int(lists.size()) ? u"select KLUCZAUTA, LICZNIK, DATA from serwisy"_s
+                                                        : u"select KLUCZAUTA, LICZNIK, DATA from tankowania"_s);
                 return true;
             } catch (const data::Error &) {
-                return false;
+                continue;
             }
         }
         const FleetList &list = *lists[m_source];
@@ -267,12 +277,15 @@ void FleetDeadlines::Reader::takeRow()
             ++m_result->m_unassignedPolicies;
         return;
     }
-    if (m_source == int(lists.size())) {
+    if (m_source >= int(lists.size())) {
         const qint64 km = kilometresOf(q, 1);
         if (km < 0)
             return;
         Vehicle &v = m_result->m_vehicles[std::size_t(vehicle->second)];
-        v.lastService = std::max(v.lastService, km);
+        if (m_source == int(lists.size()))
+            v.lastService = std::max(v.lastService, km);
+        if (const qint64 day = julianDay(textOf(q, 2, scratch)); day != 0)
+            v.readings.push_back({QDate::fromJulianDay(day), km});
         return;
     }
     const FleetList &list = *lists[m_source];
@@ -333,7 +346,7 @@ Deadline FleetDeadlines::deadline(const Vehicle &v, const Entry &e) const
             QDate::fromJulianDay(e.day), k.insurance};
 }
 
-Deadline FleetDeadlines::service(const Vehicle &v)
+Deadline FleetDeadlines::service(const Vehicle &v, const QDate &today) const
 {
     // the mileage follows the fills: a service entered past it counts as the mileage
     const auto due = serviceDue(v.lastService < 0 ? std::nullopt : std::optional<qint64>(v.lastService),
@@ -353,6 +366,10 @@ Deadline FleetDeadlines::service(const Vehicle &v)
         d.dueAt = due->dueAt;
         d.kmLeft = due->kmLeft;
         d.mileageUrgency = due->urgency;
+        if (m_soonKm > 0 && d.kmLeft >= 0)
+            d.mileageUrgency = d.kmLeft <= m_soonKm ? Urgency::Soon : Urgency::Later;
+        if (today.isValid() && d.kmLeft > 0)
+            d.estimate = estimatedDay(v.readings, d.dueAt, today).value_or(QDate());
     }
     d.vehicleKey = QString::fromUtf8(v.key.data(), qsizetype(v.key.size()));
     d.vehicle = v.label;
@@ -373,7 +390,7 @@ Deadline FleetDeadlines::nearest(const QString &vehicleKey, const QDate &today) 
 Deadline FleetDeadlines::nearestOf(const Vehicle &v, const QDate &today) const
 {
     const Deadline dated = v.nearest < 0 ? Deadline{} : deadline(v, v.entries[std::size_t(v.nearest)]);
-    const Deadline byMileage = service(v);
+    const Deadline byMileage = service(v, today);
     if (byMileage.what.isEmpty())
         return dated;
     if (dated.what.isEmpty() || urgencyOf(byMileage, today) > urgencyOf(dated, today))
@@ -405,7 +422,7 @@ const Deadline &FleetDeadlines::nearest(std::string_view vehicleKey, const QDate
     return last.answer;
 }
 
-QList<Deadline> FleetDeadlines::of(const QString &vehicleKey) const
+QList<Deadline> FleetDeadlines::of(const QString &vehicleKey, const QDate &today) const
 {
     QList<Deadline> list;
     const auto it = m_index.constFind(vehicleKey);
@@ -416,7 +433,7 @@ QList<Deadline> FleetDeadlines::of(const QString &vehicleKey) const
         list << deadline(v, e);
     std::stable_sort(list.begin(), list.end(),
                      [](const Deadline &a, const Deadline &b) { return a.date < b.date; });
-    if (const Deadline byMileage = service(v); !byMileage.what.isEmpty())
+    if (const Deadline byMileage = service(v, today); !byMileage.what.isEmpty())
         list << byMileage;
     return list;
 }
@@ -429,8 +446,8 @@ QList<Deadline> FleetDeadlines::dueWithin(const QDate &today, int days) const
         for (const Entry &e : v.entries)
             if (e.day <= last)
                 list << deadline(v, e);
-        if (const Deadline byMileage = service(v);
-            !byMileage.what.isEmpty() && byMileage.mileageUrgency != Urgency::Later)
+        if (const Deadline byMileage = service(v, today);
+            !byMileage.what.isEmpty() && urgencyOf(byMileage, today, days) != Urgency::Later)
             list << byMileage;
     }
     // overdue first; in each group the dates in order, the services by mileage after them

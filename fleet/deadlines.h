@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fleet/lists.h"
+#include "fleet/pace.h"
 
 #include <QColor>
 #include <QDate>
@@ -51,12 +52,17 @@ struct Deadline {
     // the service by mileage of a vehicle with an interval and no service recorded: nothing to
     // count from, so the user is asked to record the last one (soon, never overdue)
     bool unrecorded = false;
+    // the service by mileage: the day the vehicle is expected to reach it at its pace (none
+    // when the pace is not known)
+    QDate estimate = {};
 };
 
-// Overdue: before `today`; Soon: from today up to `soonDays` days ahead; Later otherwise.
-Urgency urgencyOf(const QDate &date, const QDate &today, int soonDays = 30);
-// The same for any deadline: a service by mileage is as urgent as its kilometres say.
-Urgency urgencyOf(const Deadline &deadline, const QDate &today, int soonDays = 30);
+// Overdue: before `today`; Soon: from today up to `soonDays` days ahead (by default the firm's
+// default warning horizon); Later otherwise.
+Urgency urgencyOf(const QDate &date, const QDate &today, int soonDays = 14);
+// The same for any deadline: a service by mileage is as urgent as its kilometres say, or its
+// expected day when that comes first.
+Urgency urgencyOf(const Deadline &deadline, const QDate &today, int soonDays = 14);
 // The ink of a deadline on screen and on paper: red when overdue, amber when soon; none later.
 QColor urgencyColor(Urgency urgency);
 // "dziś", "1 dzień", "14 dni", "po terminie 3 dni"
@@ -121,6 +127,9 @@ public:
     };
 
     bool isEmpty() const { return m_vehicles.empty(); }
+    // How many kilometres before it a service by mileage is soon; 0: a tenth of the vehicle's
+    // interval.
+    void setSoonKilometres(qint64 km) { m_soonKm = km; m_lastAsked = std::make_shared<Asked>(); }
     // Insurance rows (policies, vignettes) tied to no vehicle of the register: they wait in
     // "Nieprzypisane" and count for nothing until assigned.
     int unassignedPolicies() const { return m_unassignedPolicies; }
@@ -131,8 +140,9 @@ public:
     // call; the last answer is remembered, as a list's column asks for each role of a row in
     // turn.
     const Deadline &nearest(std::string_view vehicleKey, const QDate &today) const;
-    // The vehicle's current deadlines, earliest first, the service by mileage last.
-    QList<Deadline> of(const QString &vehicleKey) const;
+    // The vehicle's current deadlines, earliest first, the service by mileage last (with the day
+    // it is expected on `today`, when given, at the vehicle's pace).
+    QList<Deadline> of(const QString &vehicleKey, const QDate &today = {}) const;
     // Every current deadline that is overdue on `today` or falls within `days` days after it,
     // and every service by mileage that is overdue or soon: the overdue ones first, each group
     // earliest first with the services by mileage after the dates.
@@ -149,6 +159,7 @@ private:
         std::vector<Entry> entries;
         int nearest = -1; // index into entries
         qint64 mileage = -1, interval = -1, lastService = -1; // -1: not known
+        QList<OdometerReading> readings; // of the fills and the services, for the pace
     };
     struct Kind {
         QString what;
@@ -156,7 +167,7 @@ private:
     };
     Deadline deadline(const Vehicle &v, const Entry &e) const;
     // The vehicle's service by mileage; empty `what` when it has none.
-    static Deadline service(const Vehicle &v);
+    Deadline service(const Vehicle &v, const QDate &today) const;
 
     std::vector<Vehicle> m_vehicles;
     std::vector<Kind> m_kinds;
@@ -171,6 +182,7 @@ private:
     };
     mutable std::shared_ptr<Asked> m_lastAsked = std::make_shared<Asked>();
     int m_unassignedPolicies = 0;
+    qint64 m_soonKm = 0;
 };
 
 } // namespace fleet

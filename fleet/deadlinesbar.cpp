@@ -80,7 +80,8 @@ void DueBar::refresh()
 {
     list->clear();
     const QDate today = platform::today();
-    m_shown = m_fleet->dueWithin(today, BarDays);
+    const int days = m_fleet->horizons().days;
+    m_shown = m_fleet->dueWithin(today, days);
     int overdue = 0;
     for (int i = 0; i < m_shown.size(); ++i) {
         const Deadline &d = m_shown[i];
@@ -94,7 +95,7 @@ void DueBar::refresh()
     for (int c = 0; c < 4; ++c)
         list->resizeColumnToContents(c);
     title->setText(u"Terminy do dopilnowania: %1 (po terminie: %2, w ciągu %3 dni: %4)"_s.arg(
-        QString::number(m_shown.size()), QString::number(overdue), QString::number(BarDays),
+        QString::number(m_shown.size()), QString::number(overdue), QString::number(days),
         QString::number(m_shown.size() - overdue)));
     setVisible(!m_shown.isEmpty() && !m_closed);
 }

@@ -17,15 +17,13 @@ namespace fleet
 class Fleet;
 
 // The bar above a list of the fleet (vehicles, drivers) that lists every deadline of the
-// vehicles, the drivers and the firm overdue or due within BarDays days, each saying whose it
+// vehicles, the drivers and the firm overdue or due within the firm's horizon, each saying whose it
 // is; a click (or Enter) on one opens it through `open`. The user may close it for the run.
 // GUI thread only.
 class DueBar : public QFrame
 {
     Q_OBJECT
 public:
-    static constexpr int BarDays = 14;
-
     DueBar(Fleet *fleet, QWidget *parent = nullptr);
 
     QLabel *title;

@@ -2,6 +2,7 @@
 
 #include "fleet/csv.h"
 #include "fleet/fleet.h"
+#include "fleet/icalendar.h"
 #include "fleet/papers.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -81,12 +82,15 @@ DeadlinesDialog::DeadlinesDialog(Fleet *fleet, QWidget *parent) : QDialog(parent
     ButtonDrukuj->setObjectName(u"ButtonDrukuj"_s);
     ButtonCsv = new QPushButton(u"Eksport CSV"_s, this);
     ButtonCsv->setObjectName(u"ButtonCsv"_s);
+    ButtonKalendarz = new QPushButton(u"Eksport terminów do kalendarza…"_s, this);
+    ButtonKalendarz->setObjectName(u"ButtonKalendarz"_s);
     ButtonZamknij = new QPushButton(u"Zamknij"_s, this);
     ButtonZamknij->setObjectName(u"ButtonZamknij"_s);
-    for (QPushButton *b : {ButtonDrukuj, ButtonCsv, ButtonZamknij})
+    for (QPushButton *b : {ButtonDrukuj, ButtonCsv, ButtonKalendarz, ButtonZamknij})
         b->setAutoDefault(false);
     bar->addWidget(ButtonDrukuj);
     bar->addWidget(ButtonCsv);
+    bar->addWidget(ButtonKalendarz);
     bar->addStretch(1);
     bar->addWidget(ButtonZamknij);
     v->addLayout(bar);
@@ -108,6 +112,9 @@ DeadlinesDialog::DeadlinesDialog(Fleet *fleet, QWidget *parent) : QDialog(parent
                        u".csv"_s);
         });
     });
+    // every obligation, whatever the horizon shown: a calendar keeps them all
+    connect(ButtonKalendarz, &QPushButton::clicked, this,
+            [this] { platform::runReported([this] { exportCalendar(allDeadlines(*m_fleet)); }); });
     connect(ButtonZamknij, &QPushButton::clicked, this, &QDialog::accept);
     connect(ComboHoryzont, &QComboBox::currentIndexChanged, this, &DeadlinesDialog::refresh);
     connect(fleet, &Fleet::deadlinesChanged, this, &DeadlinesDialog::refresh);
@@ -143,7 +150,7 @@ void DeadlinesDialog::refresh()
                              : d.mileage ? std::numeric_limits<qint64>::max() / 2 + d.kmLeft
                                          : d.date.toJulianDay();
         item->setData(2, Qt::UserRole, order);
-        const QColor ink = urgencyColor(urgencyOf(d, today));
+        const QColor ink = urgencyColor(urgencyOf(d, today, m_fleet->horizons().days));
         if (ink.isValid())
             for (int c = 0; c < kTitles.size(); ++c)
                 item->setForeground(c, ink);

@@ -18,8 +18,8 @@ class Fleet;
 
 // "Terminy": every obligation of the vehicles, the drivers and the firm overdue or due within a
 // chosen horizon (14, 30, 90 days or all), in one list sortable by any column, with "Drukuj"
-// (preview, printer, PDF) and "Eksport CSV". A double click or Enter opens the owner's dialog
-// through `open`. GUI thread only.
+// (preview, printer, PDF), "Eksport CSV" and the calendar file of every obligation. A double
+// click or Enter opens the owner's dialog through `open`. GUI thread only.
 class DeadlinesDialog : public QDialog
 {
     Q_OBJECT
@@ -33,6 +33,7 @@ public:
     QTreeWidget *ListTerminy;
     QPushButton *ButtonDrukuj;
     QPushButton *ButtonCsv;
+    QPushButton *ButtonKalendarz;
     QPushButton *ButtonZamknij;
     std::function<void(const Deadline &)> open;
     void setEditionCaption(std::function<QString()> caption) { m_edition = std::move(caption); }

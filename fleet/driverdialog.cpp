@@ -41,6 +41,10 @@ DriverDialog::DriverDialog(data::DataModule *fdb, Fleet *fleet, QWidget *parent)
     addPage(buildDane(), u"PageDane"_s, u"Dane"_s);
     auto key = [this] { return driverKey(); };
     Uprawnienia = new ListEditor(anyList(u"kierowcy_dokumenty"_s), fleet, key);
+    // the examinations of a driver of 60 or more are renewed for 30 months
+    Uprawnienia->birth = [this] {
+        return QDate::fromString(m_fleet->adkier->field(u"DATAUR"_s).toString().left(10), Qt::ISODate);
+    };
     auto *documents = new QWidget;
     auto *dl = new QVBoxLayout(documents);
     dl->setContentsMargins(10, 10, 10, 10);

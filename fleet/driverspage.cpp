@@ -168,7 +168,7 @@ QVariant DriversPage::computed(int row, int role, int what) const
     const QDate today = platform::today();
     if (role == Qt::DisplayRole)
         return whenText(d) + u" \u2013 "_s + d.what;
-    const QColor ink = urgencyColor(urgencyOf(d, today, SoonDays));
+    const QColor ink = urgencyColor(urgencyOf(d, today, m_fleet->horizons().days));
     return ink.isValid() ? QVariant(ink) : QVariant();
 }
 

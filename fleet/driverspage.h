@@ -39,8 +39,6 @@ class DriversPage : public QObject
 public:
     DriversPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, platform::Lazy<DriverDialog> &dkier);
 
-    static constexpr int SoonDays = 30;
-
     components::DBGrid *GridKierowcy;
     DueBar *DeadlinesBar;
     QFrame *ButtonBar;

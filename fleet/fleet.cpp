@@ -466,9 +466,17 @@ QStringList Fleet::vehicleKeys() const
     return keys;
 }
 
+void Fleet::reloadHorizons()
+{
+    m_horizons = readHorizons(QFileInfo(m_fdb->aDConnection4->databasePath()).absolutePath());
+    m_deadlines.setSoonKilometres(m_horizons.km);
+    emit deadlinesChanged();
+}
+
 void Fleet::refreshDeadlines()
 {
     dropReader();
+    m_horizons = readHorizons(QFileInfo(m_fdb->aDConnection4->databasePath()).absolutePath());
     if (!m_available || !m_fdb->aDConnection4->isOpen())
         return;
     m_reader = std::make_unique<FleetDeadlines::Reader>(m_fdb->aDConnection4);
@@ -499,6 +507,7 @@ void Fleet::readDeadlines(std::size_t rows, qint64 millis)
         return;
     }
     m_deadlines = m_reader->take();
+    m_deadlines.setSoonKilometres(m_horizons.km);
     dropReader();
     m_papers = PaperDeadlines::read(m_fdb->aDConnection4);
     emit deadlinesChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fleet/deadlines.h"
+#include "fleet/horizons.h"
 #include "fleet/papers.h"
 
 #include <QObject>
@@ -163,6 +164,11 @@ public:
     // Every deadline of vehicles, drivers and firm overdue or due within `days` days (days < 0:
     // all of them), in the order of the bar; services by mileage when overdue or soon.
     QList<Deadline> dueWithin(const QDate &today, int days) const;
+    // How far ahead the firm is warned (kept in the fleet file's folder), read with the
+    // deadlines; the lists' amber, the bar and "Terminy" go by it.
+    const WarningHorizons &horizons() const { return m_horizons; }
+    // Reads the horizons again (after "Przypomnienia o terminach") and tells about it.
+    void reloadHorizons();
 
 signals:
     void deadlinesChanged();
@@ -183,6 +189,7 @@ private:
     bool m_available = false;
     FleetDeadlines m_deadlines;
     PaperDeadlines m_papers;
+    WarningHorizons m_horizons;
 };
 
 } // namespace fleet

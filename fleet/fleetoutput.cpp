@@ -1,5 +1,7 @@
 #include "fleet/fleetoutput.h"
 
+#include "fleet/icalendar.h"
+
 #include "components/dbgrid/dbgrid.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
@@ -568,6 +570,10 @@ FleetOutput::FleetOutput(QPushButton *button, components::DBGrid *grid, data::Da
     csvMenu->addSeparator();
     for (int i = 0; i < csvCaptions.size(); ++i)
         action(csvMenu, csvCaptions[i], [this, i] { exportCsv(i); });
+    // every deadline of the fleet as events of the user's calendar
+    menu->addSeparator();
+    action(menu, u"Eksport &terminów do kalendarza…"_s, [this] { exportCalendar(allDeadlines(*m_fleet)); })
+        ->setObjectName(u"ActionEksportKalendarza"_s);
     button->setMenu(menu);
 }
 
@@ -599,7 +605,7 @@ Report FleetOutput::cardReport()
         ds->fieldIndex(Fleet::KeyColumn) >= 0 ? ds->field(Fleet::KeyColumn).toString() : QString();
     if (m_fleet->available() && !key.isEmpty()) {
         lists = readVehicleLists(m_fdb->aDConnection4, key);
-        deadlines = m_fleet->deadlines().of(key);
+        deadlines = m_fleet->deadlines().of(key, platform::today());
     }
     return vehicleCard(
         [ds](const QString &column) { return ds->fieldIndex(column) >= 0 ? ds->field(column) : QVariant(); },

@@ -5,6 +5,7 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 #include "fleet/fleet.h"
+#include "fleet/renewal.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 
@@ -60,10 +61,12 @@ ListEditor::ListEditor(const FleetList &list, Fleet *fleet, std::function<QStrin
 
     auto *strip = new QVBoxLayout;
     strip->setSpacing(4);
-    const QList<std::tuple<QString, QString, QString, void (ListEditor::*)()>> buttons = {
+    QList<std::tuple<QString, QString, QString, void (ListEditor::*)()>> buttons = {
         {u"Add"_s, u"Dodaj"_s, u"add"_s, &ListEditor::addRow},
         {u"Edit"_s, u"Edytuj"_s, u"edit"_s, &ListEditor::editRow},
         {u"Delete"_s, u"Usuń"_s, u"delete"_s, &ListEditor::deleteRow}};
+    if (isRenewable(list))
+        buttons.append({u"Renew"_s, u"Odnów"_s, u"update"_s, &ListEditor::renewRow});
     for (const auto &[suffix, description, icon, handler] : buttons) {
         auto *b = new QToolButton(this);
         b->setObjectName(list.grid + suffix);
@@ -130,6 +133,11 @@ void ListEditor::editRow()
     platform::runReported([this] { writeRow(false); });
 }
 
+void ListEditor::renewRow()
+{
+    platform::runReported([this] { writeRow(true, true); });
+}
+
 void ListEditor::deleteRow()
 {
     platform::runReported([this] {
@@ -141,13 +149,18 @@ void ListEditor::deleteRow()
 
 // The row dialog over a new row (from the list's defaults: a date named there starts at today,
 // shown in its field) or over the current one; its values go into the dataset at its "Ok".
-void ListEditor::writeRow(bool adding)
+void ListEditor::writeRow(bool adding, bool renewing)
 {
-    if (!adding && (m_dataset->recordCount() == 0 || m_dataset->currentRow() < 0))
+    if ((!adding || renewing) && (m_dataset->recordCount() == 0 || m_dataset->currentRow() < 0))
         return;
     const QList<RowField> rowFields = fields();
     QVariantMap values;
-    if (adding) {
+    if (renewing) {
+        QVariantMap current;
+        for (const RowField &f : rowFields)
+            current.insert(f.column, m_dataset->field(f.column));
+        values = renewalValues(m_list, current, birth ? birth() : QDate());
+    } else if (adding) {
         for (auto it = m_list.defaults.begin(); it != m_list.defaults.end(); ++it)
             values.insert(it.key(), it.value().typeId() == QMetaType::QDate && !it.value().toDate().isValid()
                                         ? QVariant(platform::today().toString(Qt::ISODate))

@@ -39,10 +39,17 @@ public slots:
     void addRow();
     void editRow();
     void deleteRow();
+    // "Odnów" (lists of obligations): a new row of the current row's kind from the day after it
+    // ends, for the kind's usual period, shown to be corrected before "Ok".
+    void renewRow();
+
+public:
+    // The owner's birth date, for the examinations' shorter period from the age of 60.
+    std::function<QDate()> birth;
 
 private:
     QList<RowField> fields() const;
-    void writeRow(bool adding);
+    void writeRow(bool adding, bool renewing = false);
     QString vehicleName(const QString &key) const;
 
     const FleetList &m_list;

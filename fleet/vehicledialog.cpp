@@ -15,6 +15,7 @@
 #include "platform/shell.h"
 #include "fleet/fleetlog.h"
 #include "records/formparts.h"
+#include "fleet/renewal.h"
 #include "fleet/vehiclefields.h"
 
 #include <QCheckBox>
@@ -124,6 +125,8 @@ VehicleDialog::VehicleDialog(data::DataModule *fdb, Fleet *fleet, QWidget *paren
             auto *b = findChild<QToolButton *>(prefix + button.first);
             connect(b, &QToolButton::clicked, this, [this, i, handler = button.second] { (this->*handler)(i); });
         }
+        if (auto *renew = findChild<QToolButton *>(prefix + u"Renew"_s))
+            connect(renew, &QToolButton::clicked, this, [this, i] { childRenew(i); });
     }
     connect(ButtonPrzypisz, &QPushButton::clicked, this, &VehicleDialog::ButtonPrzypiszClick);
     // a row deleted with Ctrl+Delete is one more change of the dialog, written at "Ok"
@@ -235,17 +238,20 @@ QWidget *VehicleDialog::buildDaneTechniczne()
 
 // Three small picture buttons beside the list `list`, hinted "Dodaj", "Edytuj" and "Usuń"; a
 // screen reader hears which list each one belongs to, as a sighted user sees it.
-QWidget *VehicleDialog::smallButtons(const QString &prefix, const QString &list, QWidget *parent)
+QWidget *VehicleDialog::smallButtons(const QString &prefix, const QString &list, QWidget *parent, bool renewable)
 {
     auto *strip = new QWidget(parent);
     strip->setObjectName(prefix + u"Buttons"_s);
     auto *v = new QVBoxLayout(strip);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    const QList<std::tuple<QString, QString, QIcon>> buttons = {
+    QList<std::tuple<QString, QString, QIcon>> buttons = {
         {u"Add"_s, u"Dodaj"_s, components::picture(u"add"_s)},
         {u"Edit"_s, u"Edytuj"_s, components::picture(u"edit"_s)},
         {u"Delete"_s, u"Usuń"_s, components::picture(u"delete"_s)}};
+    // an obligation is renewed by the next row of its kind
+    if (renewable)
+        buttons.append({u"Renew"_s, u"Odnów"_s, components::picture(u"update"_s)});
     for (const auto &[suffix, description, icon] : buttons) {
         auto *b = new QToolButton(strip);
         b->setObjectName(prefix + suffix);
@@ -286,7 +292,7 @@ QWidget *VehicleDialog::buildEksploatacja()
         label->setBuddy(grid);
         auto *row = new QHBoxLayout;
         row->addWidget(grid, 1);
-        row->addWidget(smallButtons(list.grid, list.caption, page));
+        row->addWidget(smallButtons(list.grid, list.caption, page, isRenewable(list)));
         auto *captionRow = new QHBoxLayout;
         captionRow->addWidget(label);
         captionRow->addStretch(1);
@@ -361,7 +367,7 @@ QWidget *VehicleDialog::buildUbezpieczenia()
         g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
         auto *row = new QHBoxLayout;
         row->addWidget(g, 1);
-        row->addWidget(smallButtons(list.grid, list.caption, page));
+        row->addWidget(smallButtons(list.grid, list.caption, page, isRenewable(list)));
         cell->addWidget(label);
         cell->addLayout(row, 1);
         grid->addLayout(cell, i / 2, i % 2);
@@ -769,15 +775,20 @@ void VehicleDialog::childEdit(int child)
 // values go into the dataset at its "Ok". A fill is checked against the other fills first.
 // A date the user did not type stays empty: only a new fill or service starts at today,
 // shown in its field.
-void VehicleDialog::writeChildRow(int child, bool adding)
+void VehicleDialog::writeChildRow(int child, bool adding, bool renewing)
 {
     const Child &c = m_children[child];
     data::Dataset *ds = c.dataset;
-    if (!adding && (ds->recordCount() == 0 || ds->currentRow() < 0))
+    if ((!adding || renewing) && (ds->recordCount() == 0 || ds->currentRow() < 0))
         return;
     const QList<RowField> fields = fieldsOf(c);
     QVariantMap values;
-    if (adding) {
+    if (renewing) {
+        QVariantMap current;
+        for (const RowField &f : fields)
+            current.insert(f.column, ds->field(f.column));
+        values = renewalValues(*c.list, current);
+    } else if (adding) {
         for (auto it = c.list->defaults.begin(); it != c.list->defaults.end(); ++it)
             values.insert(it.key(), it.value().typeId() == QMetaType::QDate && !it.value().toDate().isValid()
                                         ? QVariant(platform::today().toString(Qt::ISODate))
@@ -806,6 +817,11 @@ void VehicleDialog::writeChildRow(int child, bool adding)
     ds->post();
     if (ds == m_fleet->adtank || ds == m_fleet->adserw)
         followOdometer();
+}
+
+void VehicleDialog::childRenew(int child)
+{
+    platform::runReported([this, child] { writeChildRow(child, true, true); });
 }
 
 void VehicleDialog::childDelete(int child)

@@ -106,6 +106,9 @@ public slots:
     void childAdd(int child);
     void childEdit(int child);
     void childDelete(int child);
+    // "Odnów" beside an obligation's list: a new row of the current row's kind, from the day
+    // after it ends for the kind's usual period, shown to be corrected before "Ok".
+    void childRenew(int child);
     // "Przypisz do pojazdu": the selected unassigned row goes to the open vehicle.
     void ButtonPrzypiszClick();
     // A double click (or Enter) on a file of the vehicle's folder opens it.
@@ -128,7 +131,7 @@ private:
     QWidget *buildKolizje();
     QWidget *buildUwagi();
     QWidget *buildKoszty();
-    QWidget *smallButtons(const QString &prefix, const QString &list, QWidget *parent);
+    QWidget *smallButtons(const QString &prefix, const QString &list, QWidget *parent, bool renewable = false);
     void offerFleetPages();
     void prepareFleetPages();
     void refreshUnassigned();
@@ -159,7 +162,7 @@ private:
     components::DBGrid *addChild(const FleetList &list, QWidget *page);
     QList<RowField> fieldsOf(const Child &child) const;
     QStringList employeeNames() const;
-    void writeChildRow(int child, bool adding);
+    void writeChildRow(int child, bool adding, bool renewing = false);
     struct Unassigned
     {
         int child;

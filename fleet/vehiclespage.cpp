@@ -200,8 +200,9 @@ QVariant VehiclesPage::nearestDeadline(int row, int role) const
     const QDate today = platform::today();
     const data::detail::Cell key = m_fdb->adauta->cell(row, m_keyColumn);
     if (key.type != data::detail::CellType::Text)
-        return nearestDeadlineData({}, today, role, SoonDays);
-    return nearestDeadlineData(m_fleet->deadlines().nearest(key.bytes, today), today, role, SoonDays);
+        return nearestDeadlineData({}, today, role, m_fleet->horizons().days);
+    // marked as near as the firm's horizon says
+    return nearestDeadlineData(m_fleet->deadlines().nearest(key.bytes, today), today, role, m_fleet->horizons().days);
 }
 
 void VehiclesPage::refreshDeadlines()

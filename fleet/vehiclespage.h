@@ -42,11 +42,6 @@ class VehiclesPage : public QObject
 public:
     VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, platform::Lazy<VehicleDialog> &dauta);
 
-    // Deadlines this near (in days) or overdue are listed in the bar.
-    static constexpr int BarDays = 14;
-    // Deadlines this near are marked in the list.
-    static constexpr int SoonDays = 30;
-
     components::DBGrid *DBGrid6;
     QFrame *ButtonBar;
     QFrame *RightPanel;

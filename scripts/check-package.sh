@@ -38,12 +38,22 @@ start() {
 }
 count() { sqlite3 -readonly "$1" "$2"; }
 
+# the deadlines checked at every login, switched off by a user's entry of the same name
+autostart=$root/etc/xdg/autostart/pl.tarvik.Tarvik-terminy.desktop
+desktop-file-validate "$autostart"
+grep -qx 'Exec=tarvik --check-deadlines' "$autostart" || fail "the autostart entry does not check the deadlines"
+dpkg-deb -I "$deb" conffiles | grep -qx /etc/xdg/autostart/pl.tarvik.Tarvik-terminy.desktop \
+  || fail "the autostart entry is not a configuration file of the package"
+
 home=$work/home
 mkdir "$home"
 chown nobody:nogroup "$home"
 data=$home/.local/share/tarvik/tarvik-2015-transport
 
 as_user "$root/usr/bin/tarvik" --help | grep -q "Układ: zainstalowany" || fail "--help does not say the installed layout"
+# the login check before the first start: nothing to read, nothing made
+as_user timeout 60 "$root/usr/bin/tarvik" --check-deadlines || fail "--check-deadlines failed without a data folder"
+[ ! -e "$data" ] || fail "--check-deadlines made the data folder"
 
 # first start: the data folder is made and filled
 start

@@ -16,9 +16,12 @@
 //              SQL GROUP BY returning the same sums per vehicle (goal ratio <= 1.5)
 //   sort       the vehicles grid sorted by a column of text / std::sort of the same texts with a
 //              Polish QCollator (goal ratio <= 2)
-// deadlines, costs, sort: the CPU time of the best of five runs; export and card: the elapsed time of the best
-// of five (the anchor of export is another process). Ours and the anchor in turn. Run it from a
-// Release build.
+//   check      "tarvik --check-deadlines" over the file of deadlines_all, run as a process / the
+//              sqlite3 shell running the earliest-deadline query of deadlines_all over it, run as a
+//              process too (goal ratio <= 3)
+// deadlines, costs, sort: the CPU time of the best of five runs; export, card and check: the
+// elapsed time of the best of five (the anchors of export and check are other processes). Ours
+// and the anchor in turn. Run it from a Release build.
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
@@ -34,6 +37,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +67,19 @@ constexpr int ExportVehicles = 100'000;
 constexpr int CardFills = 200;
 constexpr int RowsPerTable = 4;
 constexpr int Runs = 5;
+
+// The earliest deadline of each owner (vehicle, driver, the firm) over every dated table, as one
+// SQL query.
+constexpr char EarliestDeadlineSql[] = "select o, min(d) from ("
+                                       "select KLUCZAUTA as o, WAZNADO as d from oc union all "
+                                       "select KLUCZAUTA, WAZNA from ac union all "
+                                       "select KLUCZAUTA, WAZNA from nw union all "
+                                       "select KLUCZAUTA, WAZNA from wineta union all "
+                                       "select KLUCZAUTA, WAZNADO from przeglady union all "
+                                       "select KLUCZAUTA, date(DATA, '+90 days') from tachografy union all "
+                                       "select KLUCZKIER, WAZNADO from kierowcy_dokumenty union all "
+                                       "select KLUCZKIER, date(DATA, '+28 days') from kierowcy_pobrania union all "
+                                       "select 'Firma', WAZNADO from firma_dokumenty) group by o";
 
 // Processor time of one call in ms (the benchmark runs on one thread).
 double millis(const std::function<void()> &f)
@@ -333,17 +350,7 @@ int main(int argc, char **argv)
                             due = all.size();
                         }));
         anchor = std::min(anchor, millis([&] {
-                              data::detail::Statement st(
-                                  db, u"select o, min(d) from ("
-                                      "select KLUCZAUTA as o, WAZNADO as d from oc union all "
-                                      "select KLUCZAUTA, WAZNA from ac union all "
-                                      "select KLUCZAUTA, WAZNA from nw union all "
-                                      "select KLUCZAUTA, WAZNA from wineta union all "
-                                      "select KLUCZAUTA, WAZNADO from przeglady union all "
-                                      "select KLUCZAUTA, date(DATA, '+90 days') from tachografy union all "
-                                      "select KLUCZKIER, WAZNADO from kierowcy_dokumenty union all "
-                                      "select KLUCZKIER, date(DATA, '+28 days') from kierowcy_pobrania union all "
-                                      "select 'Firma', WAZNADO from firma_dokumenty) group by o"_s);
+                              data::detail::Statement st(db, QString::fromUtf8(EarliestDeadlineSql));
                               rows = 0;
                               while (st.step())
                                   ++rows;
@@ -445,6 +452,43 @@ int main(int argc, char **argv)
                  static_cast<long long>(QFileInfo(pagePdf).size()));
     std::printf("card ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
     std::fflush(stdout);
+
+    // check: the login check as a whole process over a copy of the fleet file in a portable
+    // folder of its own, with no notification service to answer (everything read and weighed,
+    // nothing shown) / the sqlite3 shell running the earliest-deadline query over the same file
+    const QString checkFolder = dir.filePath(u"check"_s);
+    QDir().mkpath(checkFolder);
+    const QString program = QDir(checkFolder).filePath(u"tarvik"_s);
+    if (!QFile::copy(QStringLiteral(TARVIK_EXECUTABLE), program) ||
+        !QFile::copy(path, QDir(checkFolder).filePath(u"auta.db"_s))) {
+        std::fprintf(stderr, "cannot lay out the check folder\n");
+        return 1;
+    }
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile marker(QDir(checkFolder).filePath(u"tarvik.portable"_s));
+    if (!marker.open(QIODevice::WriteOnly))
+        return 1;
+    marker.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + dir.filePath(u"no-bus"_s));
+    env.insert(u"TARVIK_TODAY"_s, today.toString(Qt::ISODate));
+    const QString checkFile = QDir(checkFolder).filePath(u"auta.db"_s);
+    ours = anchor = 1e9;
+    for (int i = 0; i < Runs; ++i) {
+        ours = std::min(ours, wallMillis([&] {
+                            QProcess p;
+                            p.setProcessEnvironment(env);
+                            p.start(program, {u"--check-deadlines"_s});
+                            p.waitForFinished(-1);
+                        }));
+        anchor = std::min(anchor, wallMillis([&] {
+                              QProcess p;
+                              p.setStandardOutputFile(QProcess::nullDevice());
+                              p.start(shell, {u"-readonly"_s, checkFile, QString::fromUtf8(EarliestDeadlineSql)});
+                              p.waitForFinished(-1);
+                          }));
+    }
+    std::printf("check ours=%.1f anchor=%.1f ratio=%.2f\n", ours, anchor, ours / anchor);
 
     // costs and sort, on the fleet file of the deadlines (three years of fills and services added)
     benchCosts(&connection);

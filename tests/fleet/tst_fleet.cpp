@@ -539,9 +539,10 @@ private slots:
         QTest::newRow("nothing dated") << QString() << QString() << QString() << false;
         QTest::newRow("overdue") << oc(-1) << row(-1) + u" \u2013 OC"_s << u"red"_s << true;
         QTest::newRow("today") << oc(0) << row(0) + u" \u2013 OC"_s << u"amber"_s << true;
+        // the list marks what the bar lists: the firm's horizon, 14 days unless set otherwise
         QTest::newRow("in 14 days") << oc(14) << row(14) + u" \u2013 OC"_s << u"amber"_s << true;
-        QTest::newRow("in 15 days") << oc(15) << row(15) + u" \u2013 OC"_s << u"amber"_s << false;
-        QTest::newRow("in 30 days") << oc(30) << row(30) + u" \u2013 OC"_s << u"amber"_s << false;
+        QTest::newRow("in 15 days") << oc(15) << row(15) + u" \u2013 OC"_s << QString() << false;
+        QTest::newRow("in 30 days") << oc(30) << row(30) + u" \u2013 OC"_s << QString() << false;
         QTest::newRow("in 31 days") << oc(31) << row(31) + u" \u2013 OC"_s << QString() << false;
         QTest::newRow("renewed policy")
             << oc(-20) + oc(200) << row(200) + u" \u2013 OC"_s << QString() << false;
