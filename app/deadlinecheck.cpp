@@ -1,4 +1,5 @@
 #include "app/deadlinecheck.h"
+#include "app/noticeanswer.h"
 
 #include "app/windows.h"
 #include "data/connection.h"
@@ -48,36 +49,6 @@ QDate noticeDay(const QString &folder)
         return {};
     return QDate::fromString(QString::fromLatin1(f.read(32).trimmed()), Qt::ISODate);
 }
-
-// Waits for the answer to one notice: the action (the program started on "Terminy") or its
-// closing.
-class NoticeAnswer : public QObject
-{
-    Q_OBJECT
-public:
-    NoticeAnswer(uint id, QString program, QEventLoop *loop) : m_id(id), m_program(std::move(program)), m_loop(loop) {}
-
-public slots:
-    void actionInvoked(uint id, const QString &action)
-    {
-        if (id != m_id)
-            return;
-        Q_UNUSED(action);
-        QProcess::startDetached(m_program, {QString::fromLatin1(DeadlinesSwitch)});
-        m_loop->quit();
-    }
-    void closed(uint id, uint reason)
-    {
-        Q_UNUSED(reason);
-        if (id == m_id)
-            m_loop->quit();
-    }
-
-private:
-    uint m_id;
-    QString m_program;
-    QEventLoop *m_loop;
-};
 
 } // namespace
 
@@ -184,4 +155,3 @@ void openOnStart(Windows &windows, const QStringList &arguments)
 
 } // namespace app
 
-#include "deadlinecheck.moc"
