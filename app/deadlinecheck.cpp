@@ -125,19 +125,22 @@ int checkDeadlines(const QString &folder, const QDate &today, const QString &pro
     notify << u"TARVIK"_s << uint(0) << u"pl.tarvik.Tarvik"_s << notice.summary
            << (markup ? notice.body.toHtmlEscaped() : notice.body)
            << QStringList{u"default"_s, u"Otwórz"_s, u"terminy"_s, u"Otwórz"_s} << hints << int(-1);
+    // listening before the notice goes: its answer may come before its number does
+    QEventLoop loop;
+    NoticeAnswer answer(program, &loop);
+    bus.connect(QString(), NotificationsPath, NotificationsInterface, u"ActionInvoked"_s, &answer,
+                SLOT(actionInvoked(uint, QString)));
+    bus.connect(QString(), NotificationsPath, NotificationsInterface, u"NotificationClosed"_s, &answer,
+                SLOT(closed(uint, uint)));
     const QDBusReply<uint> sent = bus.call(notify, QDBus::Block, 5000);
     if (!sent.isValid())
         return 0;
     QString reason;
     platform::saveWholeFile(QDir(folder).filePath(QString::fromUtf16(NoticeMarkerFile)),
                             today.toString(Qt::ISODate).toLatin1() + '\n', &reason);
-
-    QEventLoop loop;
-    NoticeAnswer answer(sent.value(), program, &loop);
-    bus.connect(QString(), NotificationsPath, NotificationsInterface, u"ActionInvoked"_s, &answer,
-                SLOT(actionInvoked(uint, QString)));
-    bus.connect(QString(), NotificationsPath, NotificationsInterface, u"NotificationClosed"_s, &answer,
-                SLOT(closed(uint, uint)));
+    answer.setId(sent.value());
+    if (answer.answered())
+        return 0;
     QTimer::singleShot(AnswerWaitMillis, &loop, &QEventLoop::quit);
     loop.exec();
     return 0;

@@ -37,7 +37,9 @@ class Notifications(dbus.service.Object):
                                 'actions': [str(a) for a in actions],
                                 'desktopEntry': str(hints.get('desktop-entry', ''))},
                                ensure_ascii=False) + '\n')
-        GLib.timeout_add(20, self.close, nid)
+        # closed at once, before the reply: a service may answer before the notice's number
+        # is back, and the program must not miss it (it would wait for hours)
+        self.close(nid)
         return dbus.UInt32(nid)
 
     def close(self, nid):
