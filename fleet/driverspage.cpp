@@ -100,7 +100,7 @@ DriversPage::DriversPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, pla
     bar->addWidget(ButtonEdytuj);
     bar->addWidget(ButtonUsun);
     bar->addStretch(1);
-    ButtonImportuj = barButton(u"ButtonImportujKarte"_s, u"Importuj plik karty…"_s, components::picture(u"open"_s),
+    ButtonImportuj = barButton(u"ButtonImportujKarte"_s, u"Importuj plik karty…"_s, components::picture(u"import"_s),
                                ButtonBar);
     ButtonImportuj->setToolTip(u"Odczytaj plik pobrany z karty kierowcy (.ddd, .esm, .c1b)"_s);
     ButtonImportuj->setVisible(fleet->available());

@@ -89,7 +89,12 @@ void ActivityBar::paintEvent(QPaintEvent *)
     for (int hour = 0; hour <= 24; hour += 3) {
         const double x = area.left() + hour * 60 * perMinute;
         painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 3));
-        painter.drawText(QRectF(x - 15, area.bottom() + 2, 30, 12), Qt::AlignCenter, QString::number(hour));
+        // the first and the last hour kept inside the bar's ends, not cut by them
+        const Qt::Alignment align = hour == 0 ? Qt::AlignLeft : hour == 24 ? Qt::AlignRight : Qt::AlignHCenter;
+        const QRectF box = hour == 0 ? QRectF(x, area.bottom() + 2, 30, 12)
+                         : hour == 24 ? QRectF(x - 30, area.bottom() + 2, 30, 12)
+                                      : QRectF(x - 15, area.bottom() + 2, 30, 12);
+        painter.drawText(box, align | Qt::AlignVCenter, QString::number(hour));
     }
 }
 
