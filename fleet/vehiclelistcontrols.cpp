@@ -41,8 +41,13 @@ VehicleListControls::VehicleListControls(components::DBGrid *grid, data::DataMod
     ButtonPrzywroc->setObjectName(u"ButtonPrzywroc"_s);
     CheckPokazWycofane = new QCheckBox(u"Pokaż wycofane"_s, parent);
     CheckPokazWycofane->setObjectName(u"CheckPokazWycofane"_s);
-    for (QPushButton *b : {ButtonWycofaj, ButtonPrzywroc})
+    // pictured as the buttons beside them are
+    ButtonWycofaj->setIcon(components::picture(u"withdraw"_s));
+    ButtonPrzywroc->setIcon(components::picture(u"bring-back"_s));
+    for (QPushButton *b : {ButtonWycofaj, ButtonPrzywroc}) {
+        b->setIconSize(QSize(24, 24));
         b->setMinimumSize(110, 38);
+    }
 
     grid->setSortable(true);
     data::DataSource *source = fdb->Dataauta;
