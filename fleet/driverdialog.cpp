@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "fleet/fleet.h"
 #include "fleet/listeditor.h"
+#include "fleet/pageparts.h"
 #include "fleet/tachographpage.h"
 #include "platform/application.h"
 
@@ -67,19 +68,7 @@ DriverDialog::DriverDialog(data::DataModule *fdb, Fleet *fleet, QWidget *parent)
     addPage(Tachograf, u"PageTachograf"_s, u"Tachograf"_s);
     pager->setCurrentIndex(DriverPageDane);
 
-    auto *bar = new QHBoxLayout;
-    bar->addStretch(1);
-    ButtonOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"Ok"_s, this);
-    ButtonAnuluj = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"Anuluj"_s, this);
-    ButtonOk->setObjectName(u"ButtonOk"_s);
-    ButtonAnuluj->setObjectName(u"ButtonAnuluj"_s);
-    for (QPushButton *b : {ButtonOk, ButtonAnuluj}) {
-        b->setAccessibleName(b->text());
-        b->setMinimumSize(96, 30);
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-    }
-    outer->addLayout(bar);
+    outer->addLayout(okCancelRow(this, &ButtonOk, &ButtonAnuluj));
     connect(ButtonOk, &QPushButton::clicked, this, &DriverDialog::ButtonOkClick);
     connect(ButtonAnuluj, &QPushButton::clicked, this, &DriverDialog::ButtonAnulujClick);
 }

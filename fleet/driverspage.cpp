@@ -8,6 +8,7 @@
 #include "fleet/driverdialog.h"
 #include "fleet/fleet.h"
 #include "fleet/fleetoutput.h"
+#include "fleet/pageparts.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -45,15 +46,6 @@ const QString kCard = u"Nr karty kierowcy"_s;
 const QString kNearest = u"Najbliższy termin"_s;
 enum Computed { Categories, Card, Nearest };
 
-QPushButton *barButton(const QString &name, const QString &caption, const QIcon &icon, QWidget *parent)
-{
-    auto *b = new QPushButton(icon, caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption.trimmed());
-    b->setIconSize(QSize(24, 24));
-    b->setMinimumSize(110, 38);
-    return b;
-}
 } // namespace
 
 DriversPage::DriversPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, platform::Lazy<DriverDialog> &dkier)
@@ -93,19 +85,19 @@ DriversPage::DriversPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, pla
     auto *bar = new QHBoxLayout(ButtonBar);
     bar->setContentsMargins(8, 6, 8, 6);
     bar->setSpacing(8);
-    ButtonDodaj = barButton(u"ButtonDodajKierowce"_s, u"Dodaj"_s, components::picture(u"add"_s), ButtonBar);
-    ButtonEdytuj = barButton(u"ButtonEdytujKierowce"_s, u"Edytuj"_s, components::picture(u"edit"_s), ButtonBar);
-    ButtonUsun = barButton(u"ButtonUsunKierowce"_s, u"Usuń"_s, components::picture(u"delete"_s), ButtonBar);
+    ButtonDodaj = pageButton(u"ButtonDodajKierowce"_s, u"Dodaj"_s, components::picture(u"add"_s), ButtonBar);
+    ButtonEdytuj = pageButton(u"ButtonEdytujKierowce"_s, u"Edytuj"_s, components::picture(u"edit"_s), ButtonBar);
+    ButtonUsun = pageButton(u"ButtonUsunKierowce"_s, u"Usuń"_s, components::picture(u"delete"_s), ButtonBar);
     bar->addWidget(ButtonDodaj);
     bar->addWidget(ButtonEdytuj);
     bar->addWidget(ButtonUsun);
     bar->addStretch(1);
-    ButtonImportuj = barButton(u"ButtonImportujKarte"_s, u"Importuj plik karty…"_s, components::picture(u"import"_s),
+    ButtonImportuj = pageButton(u"ButtonImportujKarte"_s, u"Importuj plik karty…"_s, components::picture(u"import"_s),
                                ButtonBar);
     ButtonImportuj->setToolTip(u"Odczytaj plik pobrany z karty kierowcy (.ddd, .esm, .c1b)"_s);
     ButtonImportuj->setVisible(fleet->available());
     bar->addWidget(ButtonImportuj);
-    ButtonDrukuj = barButton(u"ButtonDrukujKierowcy"_s, u"Drukuj"_s, components::picture(u"print"_s), ButtonBar);
+    ButtonDrukuj = pageButton(u"ButtonDrukujKierowcy"_s, u"Drukuj"_s, components::picture(u"print"_s), ButtonBar);
     bar->addWidget(ButtonDrukuj);
     auto *menu = new QMenu(ButtonDrukuj);
     menu->setObjectName(u"DriversPrintMenu"_s);

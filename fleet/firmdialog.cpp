@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "fleet/fleet.h"
 #include "fleet/listeditor.h"
+#include "fleet/pageparts.h"
 #include "platform/application.h"
 
 #include <QHBoxLayout>
@@ -28,19 +29,7 @@ FirmDialog::FirmDialog(Fleet *fleet, QWidget *parent)
     Dokumenty = new ListEditor(anyList(u"firma_dokumenty"_s), fleet, {}, this);
     outer->addWidget(Dokumenty, 1);
     outer->addWidget(new QLabel(u"Każdy wypis z licencji przypisz do pojazdu, w którym jest przewożony."_s, this));
-    auto *bar = new QHBoxLayout;
-    bar->addStretch(1);
-    ButtonOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"Ok"_s, this);
-    ButtonAnuluj = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), u"Anuluj"_s, this);
-    ButtonOk->setObjectName(u"ButtonOk"_s);
-    ButtonAnuluj->setObjectName(u"ButtonAnuluj"_s);
-    for (QPushButton *b : {ButtonOk, ButtonAnuluj}) {
-        b->setAccessibleName(b->text());
-        b->setMinimumSize(96, 30);
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-    }
-    outer->addLayout(bar);
+    outer->addLayout(okCancelRow(this, &ButtonOk, &ButtonAnuluj));
     connect(ButtonOk, &QPushButton::clicked, this, &FirmDialog::ButtonOkClick);
     connect(ButtonAnuluj, &QPushButton::clicked, this, &FirmDialog::ButtonAnulujClick);
 }

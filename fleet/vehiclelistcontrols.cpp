@@ -2,6 +2,7 @@
 
 #include "components/dbgrid/dbgrid.h"
 #include "components/widgets/icons.h"
+#include "fleet/pageparts.h"
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/datasource.h"
@@ -34,20 +35,11 @@ VehicleListControls::VehicleListControls(components::DBGrid *grid, data::DataMod
     Search->setClearButtonEnabled(true);
     SearchLabel = new QLabel(u"Szukaj pojazdu"_s, parent);
     SearchLabel->setBuddy(Search);
-    ButtonWycofaj = new QPushButton(u"Wycofaj"_s, parent);
-    ButtonWycofaj->setObjectName(u"ButtonWycofaj"_s);
+    ButtonWycofaj = pageButton(u"ButtonWycofaj"_s, u"Wycofaj"_s, components::picture(u"withdraw"_s), parent);
     ButtonWycofaj->setToolTip(u"Pojazd sprzedany, zezłomowany lub zwrócony: zostaje w pliku z historią, znika z listy i terminów"_s);
-    ButtonPrzywroc = new QPushButton(u"Przywróć"_s, parent);
-    ButtonPrzywroc->setObjectName(u"ButtonPrzywroc"_s);
+    ButtonPrzywroc = pageButton(u"ButtonPrzywroc"_s, u"Przywróć"_s, components::picture(u"bring-back"_s), parent);
     CheckPokazWycofane = new QCheckBox(u"Pokaż wycofane"_s, parent);
     CheckPokazWycofane->setObjectName(u"CheckPokazWycofane"_s);
-    // pictured as the buttons beside them are
-    ButtonWycofaj->setIcon(components::picture(u"withdraw"_s));
-    ButtonPrzywroc->setIcon(components::picture(u"bring-back"_s));
-    for (QPushButton *b : {ButtonWycofaj, ButtonPrzywroc}) {
-        b->setIconSize(QSize(24, 24));
-        b->setMinimumSize(110, 38);
-    }
 
     grid->setSortable(true);
     data::DataSource *source = fdb->Dataauta;

@@ -15,6 +15,7 @@
 #include "fleet/fleet.h"
 #include "fleet/fleetlog.h"
 #include "fleet/fleetoutput.h"
+#include "fleet/pageparts.h"
 #include "fleet/vehicledialog.h"
 #include "fleet/vehiclelistcontrols.h"
 #include "fleet/withdrawal.h"
@@ -40,15 +41,6 @@ namespace fleet {
 namespace {
 const QString &kNearest = NearestDeadlineColumn;
 
-QPushButton *barButton(const QString &name, const QString &caption, const QIcon &icon, QWidget *parent)
-{
-    auto *b = new QPushButton(icon, caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption.trimmed());
-    b->setIconSize(QSize(24, 24));
-    b->setMinimumSize(110, 38);
-    return b;
-}
 } // namespace
 
 VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, platform::Lazy<VehicleDialog> &dauta)
@@ -124,11 +116,11 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     auto *bar = new QHBoxLayout(ButtonBar);
     bar->setContentsMargins(8, 6, 8, 6);
     bar->setSpacing(8);
-    AdvGlowButton40 = barButton(u"AdvGlowButton40"_s, u"Dodaj "_s,
+    AdvGlowButton40 = pageButton(u"AdvGlowButton40"_s, u"Dodaj "_s,
                                 components::picture(u"add"_s), ButtonBar);
-    AdvGlowButton42 = barButton(u"AdvGlowButton42"_s, u"Edytuj"_s,
+    AdvGlowButton42 = pageButton(u"AdvGlowButton42"_s, u"Edytuj"_s,
                                 components::picture(u"edit"_s), ButtonBar);
-    AdvGlowButton41 = barButton(u"AdvGlowButton41"_s, u"Usuń "_s,
+    AdvGlowButton41 = pageButton(u"AdvGlowButton41"_s, u"Usuń "_s,
                                 components::picture(u"delete"_s), ButtonBar);
     bar->addWidget(AdvGlowButton40);
     bar->addWidget(AdvGlowButton42);
@@ -146,9 +138,9 @@ VehiclesPage::VehiclesPage(QWidget *page, data::DataModule *fdb, Fleet *fleet, p
     auto *right = new QHBoxLayout(RightPanel);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(8);
-    AdvGlowButton43 = barButton(u"AdvGlowButton43"_s, u"Dokumenty"_s,
+    AdvGlowButton43 = pageButton(u"AdvGlowButton43"_s, u"Dokumenty"_s,
                                 components::picture(u"list"_s), RightPanel);
-    AdvGlowButton44 = barButton(u"AdvGlowButton44"_s, u"Drukuj"_s,
+    AdvGlowButton44 = pageButton(u"AdvGlowButton44"_s, u"Drukuj"_s,
                                 components::picture(u"print"_s), RightPanel);
     right->addWidget(AdvGlowButton43);
     right->addWidget(AdvGlowButton44);

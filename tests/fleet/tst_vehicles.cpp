@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(d->pager->count(), captions.size());
         for (int i = 0; i < captions.size(); ++i) {
             QCOMPARE(d->pager->tabText(i), captions[i]);
-            // "Eksploatacja", "Ubezpieczenia/Winiety", "Kolizje" and "Koszty" (after the Part's
+            // "Eksploatacja", "Ubezpieczenia/Winiety", "Kolizje" and "Koszty" (after the dialog's first
             // pages) are offered with the fleet's layout
             QCOMPARE(d->pager->isTabVisible(i), i != 3 && i != 4);
         }

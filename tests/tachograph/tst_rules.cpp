@@ -14,14 +14,14 @@ namespace
 
 // One day per text, from 00:00 UTC: "R6:00 D4:30 R0:45 ..." (D driving, W work,
 // A availability, R rest, U unknown), the time left to midnight rest.
-QList<DailyRecord> days(QDate first, const QStringList &specs)
+QList<DailyRecord> days(QDate first, const QStringList &dayTexts)
 {
     QList<DailyRecord> out;
     QDate date = first;
-    for (const QString &spec : specs) {
+    for (const QString &dayText : dayTexts) {
         QList<std::pair<int, Activity>> changes;
         int minute = 0;
-        for (const QString &token : spec.split(u' ', Qt::SkipEmptyParts)) {
+        for (const QString &token : dayText.split(u' ', Qt::SkipEmptyParts)) {
             const char kind = token[0].toLatin1();
             const QStringList hm = token.mid(1).split(u':');
             const Activity a = kind == 'D' ? Activity::Driving
