@@ -304,19 +304,24 @@ QString Fleet::safeFolderName(const QString &text, int maxBytes)
 
 QString Fleet::rowsOfVehicle(const QString &key) const
 {
+    return rowsOf(fleetLists(), key);
+}
+
+// Counted by what the question calls them: the insurance kinds are all "polisy"; a table the
+// file lacks holds nothing of the owner.
+QString Fleet::rowsOf(const QList<FleetList> &lists, const QString &key) const
+{
     if (!m_available || key.isEmpty())
         return {};
-    // counted by what the question calls them: the insurance kinds are all "polisy"
     QList<std::pair<const FleetList *, qint64>> counts;
-    for (const FleetList &l : fleetLists()) {
+    for (const FleetList &l : lists) {
         qint64 n = 0;
         try {
-            data::Query q(m_fdb->aDConnection4, u"select count(*) from %1 where KLUCZAUTA = ?1"_s.arg(l.table));
+            data::Query q(m_fdb->aDConnection4, u"select count(*) from %1 where %2 = ?1"_s.arg(l.table, l.linkColumn()));
             q.bind(1, key);
             if (q.next())
                 n = q.value(0).toLongLong();
         } catch (const data::Error &) {
-            // a table the file lacks holds nothing of the vehicle
         }
         auto same = std::find_if(counts.begin(), counts.end(),
                                  [&l](const auto &c) { return c.first->withRows == l.withRows; });
@@ -342,23 +347,30 @@ void Fleet::deleteVehicle()
             components::reportPendingErrors(ds);
         return;
     }
-    const int failed = data::Dataset::applyUpdatesTogether({ds}, [this, &key] {
-        for (const FleetList &l : fleetLists()) {
-            if (!data::hasTable(m_fdb->aDConnection4, l.table))
+    deleteWithRows(ds, key, fleetLists(), childDatasets());
+}
+
+bool Fleet::deleteWithRows(data::Dataset *ds, const QString &key, const QList<FleetList> &lists,
+                           const QList<data::Dataset *> &children)
+{
+    const int failed = data::Dataset::applyUpdatesTogether({ds}, [this, &key, &lists] {
+        for (const FleetList &l : lists) {
+            if (key.isEmpty() || !data::hasTable(m_fdb->aDConnection4, l.table))
                 continue;
-            data::Query q(m_fdb->aDConnection4, u"delete from %1 where KLUCZAUTA = ?1"_s.arg(l.table));
+            data::Query q(m_fdb->aDConnection4, u"delete from %1 where %2 = ?1"_s.arg(l.table, l.linkColumn()));
             q.bind(1, key);
             q.run();
         }
     });
     if (failed > 0) {
         components::reportPendingErrors(ds);
-        return;
+        return false;
     }
     // the lists hold the rows no more
-    for (data::Dataset *child : childDatasets())
+    for (data::Dataset *child : children)
         if (child->isOpen())
             discardChanges(child);
+    return true;
 }
 
 void Fleet::showDriver(const QString &key)
@@ -383,17 +395,7 @@ void Fleet::discardDriverChanges()
 
 QString Fleet::rowsOfDriver(const QString &key) const
 {
-    if (!m_available || key.isEmpty())
-        return {};
-    QStringList parts;
-    for (const FleetList &l : driverLists()) {
-        data::Query q(m_fdb->aDConnection4, u"select count(*) from %1 where KLUCZKIER = ?1"_s.arg(l.table));
-        q.bind(1, key);
-        const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
-        if (n > 0)
-            parts << (n == 1 ? u"1 "_s + l.withOneRow : u"%1 %2"_s.arg(n).arg(l.withRows));
-    }
-    return parts.join(u", "_s);
+    return rowsOf(driverLists(), key);
 }
 
 void Fleet::deleteDriver()
@@ -401,23 +403,8 @@ void Fleet::deleteDriver()
     data::Dataset *ds = adkier;
     const QString key = ds->field(KeyColumn).toString();
     ds->deleteRecord();
-    const int failed = data::Dataset::applyUpdatesTogether({ds}, [this, &key] {
-        if (key.isEmpty())
-            return;
-        for (const FleetList &l : driverLists()) {
-            data::Query q(m_fdb->aDConnection4, u"delete from %1 where KLUCZKIER = ?1"_s.arg(l.table));
-            q.bind(1, key);
-            q.run();
-        }
-    });
-    if (failed > 0) {
-        components::reportPendingErrors(ds);
-        return;
-    }
-    for (data::Dataset *child : driverDatasets())
-        if (child->isOpen())
-            discardChanges(child);
-    refreshDeadlines();
+    if (deleteWithRows(ds, key, driverLists(), driverDatasets()))
+        refreshDeadlines();
 }
 
 QList<std::pair<QString, QString>> Fleet::vehicleNames() const

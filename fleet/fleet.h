@@ -174,6 +174,13 @@ signals:
     void deadlinesChanged();
 
 private:
+    // How many rows of each of `lists` the owner with `key` has, said as the delete question
+    // says it; empty when none.
+    QString rowsOf(const QList<FleetList> &lists, const QString &key) const;
+    // Writes the deletion of `ds`'s row together with every row of `lists` tied to `key` (none
+    // without a key), then drops what `children` held of them; false (reported) on failure.
+    bool deleteWithRows(data::Dataset *ds, const QString &key, const QList<FleetList> &lists,
+                        const QList<data::Dataset *> &children);
     // Rows of the dated tables read before the window is given back, and how long a slice of
     // the rest may take.
     static constexpr std::size_t FirstDeadlineRows = 2000;
