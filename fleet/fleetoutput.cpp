@@ -285,6 +285,28 @@ const QList<VehicleFieldGroup> &vehicleFieldGroups()
     return groups;
 }
 
+namespace
+{
+
+// A card's "Terminy": each deadline, when and what is left, in its urgency's ink.
+ReportBlock deadlinesBlock(const QList<Deadline> &deadlines, const QDate &today)
+{
+    OutputList due;
+    due.columns = {{u"Termin"_s}, {u"Kiedy"_s}, {u"Pozostało"_s}};
+    for (const Deadline &d : deadlines) {
+        due.rows.append({d.what, whenText(d), leftText(d, today)});
+        const QColor c = urgencyColor(urgencyOf(d, today));
+        due.colors.append({c, c, c});
+    }
+    ReportBlock terms;
+    terms.kind = ReportBlock::Table;
+    terms.title = u"Terminy"_s;
+    terms.table = tableOf(due, u"Brak terminów."_s);
+    return terms;
+}
+
+} // namespace
+
 Report vehicleCard(const std::function<QVariant(const QString &)> &value, VehicleLists &lists,
                    const QList<Deadline> &deadlines, const QDate &today, const QString &edition)
 {
@@ -311,18 +333,7 @@ Report vehicleCard(const std::function<QVariant(const QString &)> &value, Vehicl
     }
 
     // the deadlines, the service due by mileage among them
-    OutputList due;
-    due.columns = {{u"Termin"_s}, {u"Kiedy"_s}, {u"Pozostało"_s}};
-    for (const Deadline &d : deadlines) {
-        due.rows.append({d.what, whenText(d), leftText(d, today)});
-        const QColor c = urgencyColor(urgencyOf(d, today));
-        due.colors.append({c, c, c});
-    }
-    ReportBlock terms;
-    terms.kind = ReportBlock::Table;
-    terms.title = u"Terminy"_s;
-    terms.table = tableOf(due, u"Brak terminów."_s);
-    r.blocks.append(terms);
+    r.blocks.append(deadlinesBlock(deadlines, today));
 
     for (OutputList *list :
          {&lists.policies, &lists.inspections, &lists.services, &lists.fills, &lists.collisions, &lists.other}) {
@@ -365,18 +376,7 @@ Report driverCard(const std::function<QVariant(const QString &)> &value, const Q
             fields.fields.append({c.title, printText(outputValue(value(c.column), c.kind))});
     r.blocks.append(fields);
 
-    OutputList due;
-    due.columns = {{u"Termin"_s}, {u"Kiedy"_s}, {u"Pozostało"_s}};
-    for (const Deadline &d : deadlines) {
-        due.rows.append({d.what, whenText(d), leftText(d, today)});
-        const QColor c = urgencyColor(urgencyOf(d, today));
-        due.colors.append({c, c, c});
-    }
-    ReportBlock terms;
-    terms.kind = ReportBlock::Table;
-    terms.title = u"Terminy"_s;
-    terms.table = tableOf(due, u"Brak terminów."_s);
-    r.blocks.append(terms);
+    r.blocks.append(deadlinesBlock(deadlines, today));
     for (const OutputList &list : lists) {
         ReportBlock b;
         b.kind = ReportBlock::Table;
