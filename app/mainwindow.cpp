@@ -640,9 +640,7 @@ bool MainWindow::runStartupSequence()
         // 12. no tabs from here on
         PageControl1->tabBar()->hide();
         // 13. the start page
-        selectContentPage(ContentDocuments);
-        if (m_profile.startPage != ContentDocuments)
-            selectContentPage(m_profile.startPage);
+        selectContentPage(m_profile.startPage);
         // 14. the category tree
         loadCategoryTree();
     });

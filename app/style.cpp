@@ -1,6 +1,7 @@
 #include "app/style.h"
 
 #include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -13,6 +14,32 @@ using namespace Qt::StringLiterals;
 namespace app {
 
 namespace {
+
+// The cross of a search field's clear button: a grey disc with a white cross, drawn at the
+// size asked. Drawn, not read from a picture file: reading Fusion's picture makes Qt load
+// every picture format the system has, which costs more than the rest of the field.
+class ClearIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const qreal side = qMin(rect.width(), rect.height()) * 0.75;
+        const QRectF disc(rect.center().x() + 0.5 - side / 2, rect.center().y() + 0.5 - side / 2, side, side);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(mode == QIcon::Disabled ? QColor(200, 202, 206) : QColor(140, 144, 150));
+        painter->drawEllipse(disc);
+        const qreal arm = side * 0.2;
+        painter->setPen(QPen(Qt::white, qMax(1.5, side / 9), Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = disc.center();
+        painter->drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
+        painter->drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
+        painter->restore();
+    }
+    QIconEngine *clone() const override { return new ClearIconEngine; }
+    QString key() const override { return u"tarvik-clear"_s; }
+};
 
 // Fusion with flat scroll bars: a plain groove, a plain handle and small arrows, drawn with
 // solid fills only. Fusion's shaded bars cost more to draw than the rows of a grid beside
@@ -78,6 +105,13 @@ public:
     }
     using QProxyStyle::polish;
     using QProxyStyle::unpolish;
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (icon == SP_LineEditClearButton)
+            return QIcon(new ClearIconEngine);
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
 
 private:
     // A small solid triangle in the middle of `r`, drawn row by row.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -37,6 +38,41 @@ bool columnExists(sqlite3 *db, const QString &table, const QString &column)
     sqlite3_bind_text(st.get(), 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st.get(), 2, c.constData(), int(c.size()), SQLITE_TRANSIENT);
     return st.step();
+}
+
+// SQLite compares names without regard to case in the letters A to Z only.
+QString asciiFolded(const QString &name)
+{
+    QString folded = name;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
+}
+
+using Column = std::pair<QString, QString>; // table and column, folded
+
+// Every column of every table of the file, names folded as SQLite folds them: one statement
+// at each start in place of two for every column the layout adds.
+QSet<Column> tableColumns(sqlite3 *db)
+{
+    Statement st(db, u"select m.name, c.name from sqlite_master m join pragma_table_info(m.name) c "
+                     "where m.type = 'table'"_s);
+    QSet<Column> columns;
+    while (st.step()) {
+        const auto *table = reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0));
+        const auto *column = reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1));
+        columns.insert({asciiFolded(QString::fromUtf8(table)), asciiFolded(QString::fromUtf8(column))});
+    }
+    return columns;
+}
+
+QSet<QString> tablesOf(const QSet<Column> &columns)
+{
+    QSet<QString> tables;
+    for (const Column &c : columns)
+        tables.insert(c.first);
+    return tables;
 }
 
 QString singleText(sqlite3 *db, const QString &sql)
@@ -101,9 +137,12 @@ SchemaUpgrade::Result SchemaUpgrade::run(Connection *connection, const QDateTime
                                .arg(m_version);
             return result;
         }
+        const QSet<Column> columns = tableColumns(db);
+        const QSet<QString> tables = tablesOf(columns);
         bool complete = true;
         for (const Change &c : m_changes)
-            if (!c.column.isEmpty() && tableExists(db, c.table) && !columnExists(db, c.table, c.column))
+            if (!c.column.isEmpty() && tables.contains(asciiFolded(c.table)) &&
+                !columns.contains({asciiFolded(c.table), asciiFolded(c.column)}))
                 complete = false;
         if (complete && fileVersion == m_version) {
             result.outcome = Outcome::UpToDate;

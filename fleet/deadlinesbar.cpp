@@ -9,9 +9,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 
@@ -92,12 +94,27 @@ void DueBar::refresh()
         for (int c = 0; c < 4; ++c)
             item->setForeground(c, urgencyColor(late ? Urgency::Overdue : Urgency::Soon));
     }
-    for (int c = 0; c < 4; ++c)
-        list->resizeColumnToContents(c);
+    fitColumns();
     title->setText(u"Terminy do dopilnowania: %1 (po terminie: %2, w ciągu %3 dni: %4)"_s.arg(
         QString::number(m_shown.size()), QString::number(overdue), QString::number(days),
         QString::number(m_shown.size() - overdue)));
     setVisible(!m_shown.isEmpty() && !m_closed);
+}
+
+// Each column as wide as its title and the texts of its first thousand rows (as the list
+// would make it, give or take a pixel), measured with the font alone: asking the list lays
+// all its rows out first, which at start costs more than the rest of the bar.
+void DueBar::fitColumns()
+{
+    const QFontMetricsF metrics(list->font());
+    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int rows = qMin(list->topLevelItemCount(), 1000);
+    for (int c = 0; c < list->columnCount(); ++c) {
+        int width = list->header()->sectionSizeHint(c);
+        for (int r = 0; r < rows; ++r)
+            width = qMax(width, qCeil(metrics.horizontalAdvance(list->topLevelItem(r)->text(c))) + margin);
+        list->header()->resizeSection(c, width);
+    }
 }
 
 Deadline DueBar::deadlineOf(const QTreeWidgetItem *item) const

@@ -42,6 +42,7 @@ protected:
 
 private:
     void openItem(QTreeWidgetItem *item);
+    void fitColumns();
 
     Fleet *m_fleet;
     QList<Deadline> m_shown;

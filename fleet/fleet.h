@@ -35,7 +35,7 @@ class Fleet : public QObject
     Q_OBJECT
 public:
     // The layout of the file this program works with (its user_version).
-    static constexpr int LayoutVersion = 4;
+    static constexpr int LayoutVersion = 5;
     static const QString KeyColumn;  // "KLUCZ" in auta
     static const QString LinkColumn; // "KLUCZAUTA" in every child table
 

@@ -26,6 +26,9 @@ void addWithdrawalTo(data::SchemaUpgrade &upgrade)
     upgrade.addColumn(u"auta"_s, QString::fromUtf16(WithdrawnDateColumn), u"TEXT"_s);
     upgrade.addColumn(u"auta"_s, QString::fromUtf16(WithdrawnReasonColumn), u"TEXT"_s);
     upgrade.execute(u"update auta set %1 = 0 where %1 is null or %1 = ''"_s.arg(flag));
+    // "is any vehicle withdrawn?" and "which?" asked at every start find the few there are
+    // without reading the whole register
+    upgrade.execute(u"create index if not exists auta_wycofane on auta (%1) where %1 = 1"_s.arg(flag));
 }
 
 QVariantMap askWithdrawal(const QString &vehicle, const QDate &today, QWidget *parent)

@@ -7,7 +7,9 @@
 //   startup       ours=<ms> anchor=<ms> ratio=<x>
 //   startup_100k  ours=<ms> anchor=<ms> ratio=<x>   (a 100,000-row catalogue)
 //   startup_fleet ours=<ms> anchor=<ms> ratio=<x>   (and 10,000 vehicles with 20 dated rows
-//                                                    each, whose deadlines the vehicles page shows)
+//                                                    each, whose deadlines the vehicles page shows,
+//                                                    20,000 drivers with six documents each and
+//                                                    the firm's papers)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -112,7 +114,9 @@ bool growCatalogue(const QString &db, int rows)
 }
 
 // 10,000 vehicles, each with four rows in every insurance table and four periodic
-// obligations, dated from two months ago to two years ahead.
+// obligations, dated from two months ago to two years ahead; 20,000 drivers with six documents
+// each (one kind repeated in other letters) and 40 papers of the firm, dated from two months ago
+// to five years ahead.
 bool growFleet(const QString &db)
 {
     sqlite3 *h = nullptr;
@@ -134,6 +138,19 @@ insert into nw (WAZNA, UBEZP, NRPOLISY, WARTOSC, KLUCZAUTA) select day, 'NW SA',
 insert into wineta (WAZNA, UBEZP, NRPOLISY, WARTOSC, KLUCZAUTA) select day, 'Eurowinieta', 'W/' || j, 50, key from d;
 insert into przeglady (RODZAJ, WAZNADO, KLUCZAUTA)
   select case j % 2 when 0 then 'Badanie techniczne' else 'Legalizacja tachografu' end, day, key from d;
+create temp table m(i integer primary key);
+insert into m with recursive c(i) as (select 1 union all select i + 1 from c where i < 20000) select i from c;
+create temp table r(j integer primary key, kind text);
+insert into r values (1, 'Prawo jazdy'), (2, 'Badanie lekarskie'), (3, 'Badanie psychologiczne'),
+  (4, 'Kwalifikacja zawodowa (kod 95)'), (5, 'Karta kierowcy'), (6, ' badanie LEKARSKIE');
+insert into kierowcy (KLUCZ, NAZWISKOIMIE, DATAUR)
+  select printf('%032x', 5000000 + i), 'Kierowca ' || i, date('1955-01-01', ((i * 7919) % 16425) || ' days') from m;
+insert into kierowcy_dokumenty (KLUCZKIER, RODZAJ, NUMER, WYDANY, WAZNADO)
+  select printf('%032x', 5000000 + i), kind, 'N/1', date('now', ((i * 31 + j * 97) % 1860 - 60) || ' days', '-5 years'),
+         date('now', ((i * 31 + j * 97) % 1860 - 60) || ' days') from m, r;
+insert into firma_dokumenty (RODZAJ, NUMER, WAZNADO)
+  select case when i = 1 then 'Licencja wspólnotowa' when i = 2 then 'Polisa OCP przewoźnika' else 'Wypis z licencji' end,
+         100 + i, date('now', ((i * 53) % 1860 - 60) || ' days') from n where i <= 40;
 commit;)";
     char *err = nullptr;
     const bool ok = sqlite3_exec(h, sql, nullptr, nullptr, &err) == SQLITE_OK;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionToolButton>
@@ -91,6 +93,35 @@ QList<QToolButton *> rowOf(QToolButton *button)
     std::sort(row.begin(), row.end(), [](QToolButton *a, QToolButton *b) { return a->x() < b->x(); });
     return row;
 }
+// The orb left of the title: a blue pill, lighter near its top, with the program's mark in
+// white bold letters. Drawn here rather than by a style sheet, which would put a style of its
+// own over the whole button for three colours.
+class OrbButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QRadialGradient glow(r.left() + r.width() * 0.5, r.top() + r.height() * 0.3,
+                             0.8 * qMax(r.width(), r.height()));
+        glow.setColorAt(0, QColor(0x6d, 0x8f, 0xc7));
+        glow.setColorAt(1, QColor(0x23, 0x42, 0x7a));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(glow);
+        painter.drawRoundedRect(r, 11, 11);
+        QFont bold = font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
 } // namespace
 
 RibbonButton::RibbonButton(const QString &name, const QString &caption, const QIcon &icon, QWidget *parent)
@@ -116,23 +147,29 @@ int RibbonButton::captionAreaWidth(int buttonWidth) const
 
 QStringList RibbonButton::breakCaption(int width, int *widest) const
 {
+    if (m_broken.width == width && m_broken.text == text() && m_broken.font == font()) {
+        *widest = m_broken.widest;
+        return m_broken.lines;
+    }
     const QFontMetrics metrics(font());
     const QStringList words = text().split(u' ', Qt::SkipEmptyParts);
     const QString whole = words.join(u' ');
     *widest = metrics.horizontalAdvance(whole);
-    if (*widest <= width || words.size() < 2)
-        return {whole};
-    // two lines as even as the words allow: the break that makes the wider line narrowest
-    QStringList best;
-    for (qsizetype i = 1; i < words.size(); ++i) {
-        const QString first = words.first(i).join(u' ');
-        const QString second = words.sliced(i).join(u' ');
-        const int wider = qMax(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
-        if (best.isEmpty() || wider < *widest) {
-            best = {first, second};
-            *widest = wider;
+    QStringList best{whole};
+    if (*widest > width && words.size() >= 2) {
+        // two lines as even as the words allow: the break that makes the wider line narrowest
+        best.clear();
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            const QString first = words.first(i).join(u' ');
+            const QString second = words.sliced(i).join(u' ');
+            const int wider = qMax(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+            if (best.isEmpty() || wider < *widest) {
+                best = {first, second};
+                *widest = wider;
+            }
         }
     }
+    m_broken = {text(), font(), width, best, *widest};
     return best;
 }
 
@@ -152,9 +189,8 @@ void RibbonButton::setDesignWidth(int width)
 
 QSize RibbonButton::sizeHint() const
 {
-    const QSize hint = QToolButton::sizeHint();
     if (m_designWidth <= 0)
-        return hint;
+        return QToolButton::sizeHint();
     // the button keeps its own width unless a line of its caption needs more; with a fixed
     // size policy this is also the least the layout gives it
     int width = m_designWidth;
@@ -163,7 +199,8 @@ QSize RibbonButton::sizeHint() const
         breakCaption(captionAreaWidth(m_designWidth), &widest);
         width = qMax(width, widest + m_designWidth - captionAreaWidth(m_designWidth));
     }
-    return {width, minimumHeight() > 0 ? minimumHeight() : hint.height()};
+    // a height of its own (as the ribbon's bars give every button) is not measured again
+    return {width, minimumHeight() > 0 ? minimumHeight() : QToolButton::sizeHint().height()};
 }
 
 bool RibbonButton::event(QEvent *event)
@@ -440,7 +477,7 @@ Ribbon::Ribbon(QWidget *parent) : QFrame(parent)
     auto *th = new QHBoxLayout(title);
     th->setContentsMargins(2, 0, 2, 0);
     th->setSpacing(2);
-    m_orb = new QToolButton(title);
+    m_orb = new OrbButton(title);
     m_orb->setObjectName(u"AdvShapeButton1"_s);
     m_orb->setText(u"KV"_s);
     // The orb carries the program's mark and starts nothing; it says so.
@@ -448,8 +485,6 @@ Ribbon::Ribbon(QWidget *parent) : QFrame(parent)
     m_orb->setAccessibleDescription(u"Przycisk bez polecenia"_s);
     m_orb->setFixedSize(40, 24);
     m_orb->setFocusPolicy(Qt::NoFocus);
-    m_orb->setStyleSheet(u"QToolButton { border-radius: 11px; background: qradialgradient(cx:0.5, cy:0.3, "
-                         "radius:0.8, stop:0 #6d8fc7, stop:1 #23427a); color: white; font-weight: bold; }"_s);
     th->addWidget(m_orb);
     th->addStretch(1);
     m_caption = new QLabel(title);

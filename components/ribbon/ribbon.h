@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QIcon>
 #include <QList>
@@ -41,6 +42,17 @@ private:
     QStringList breakCaption(int width, int *widest) const;
 
     int m_designWidth = 0;
+    // The caption as last broken: the layout asks for the size again and again, and
+    // measuring the caption's words is most of what it costs.
+    struct Broken
+    {
+        QString text;
+        QFont font;
+        int width = -1;
+        QStringList lines;
+        int widest = 0;
+    };
+    mutable Broken m_broken;
 };
 
 class Ribbon;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -12,11 +13,15 @@ namespace components {
 namespace {
 
 // Reads the picture's file when it is first drawn or measured: the ribbon and the pages hold
-// far more pictures than one screen shows, and reading an SVG file means parsing it.
+// far more pictures than one screen shows, and reading an SVG file means parsing it. `make`
+// reads it; `fileName` answers whether there is a picture at all.
 class FileIconEngine : public QIconEngine
 {
 public:
-    explicit FileIconEngine(QString fileName) : m_fileName(std::move(fileName)) {}
+    FileIconEngine(QString fileName, std::function<QIcon()> make)
+        : m_fileName(std::move(fileName)), m_make(std::move(make))
+    {
+    }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         icon().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -40,19 +45,20 @@ public:
     // asked by every button that measures itself: answered without reading the file
     bool isNull() override { return m_loaded ? m_icon.isNull() : !QFileInfo::exists(m_fileName); }
     QString key() const override { return QStringLiteral("tarvik-file"); }
-    QIconEngine *clone() const override { return new FileIconEngine(m_fileName); }
+    QIconEngine *clone() const override { return new FileIconEngine(m_fileName, m_make); }
 
 private:
     const QIcon &icon()
     {
         if (!m_loaded) {
-            m_icon = QIcon(m_fileName);
+            m_icon = m_make();
             m_loaded = true;
         }
         return m_icon;
     }
 
     QString m_fileName;
+    std::function<QIcon()> m_make;
     QIcon m_icon;
     bool m_loaded = false;
 };
@@ -61,12 +67,21 @@ private:
 
 QIcon picture(const QString &name)
 {
-    return QIcon(new FileIconEngine(QStringLiteral(":/icons/%1.svg").arg(name)));
+    const QString file = QStringLiteral(":/icons/%1.svg").arg(name);
+    return QIcon(new FileIconEngine(file, [file] { return QIcon(file); }));
 }
 
 QIcon applicationIcon()
 {
-    return QIcon(QStringLiteral(":/tarvik.svg"));
+    // Drawn from :/tarvik.svg when the program was built. Read as PNG by name: a picture
+    // whose kind Qt has to guess makes it load every picture format the system has.
+    const auto file = [](int size) { return QStringLiteral(":/window/%1x%1/apps/tarvik.png").arg(size); };
+    return QIcon(new FileIconEngine(file(16), [file] {
+        QIcon icon;
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            icon.addPixmap(QPixmap::fromImage(QImage(file(size), "PNG")));
+        return icon;
+    }));
 }
 
 namespace {

@@ -626,6 +626,13 @@ private slots:
         QCOMPARE(list->topLevelItem(0)->text(3), u"po terminie 2 dni"_s);
         QCOMPARE(list->topLevelItem(1)->text(0), u"WB 2"_s);
         QCOMPARE(list->topLevelItem(1)->text(3), u"5 dni"_s);
+        // every text and title shows whole in its column
+        for (int c = 0; c < list->columnCount(); ++c) {
+            int widest = list->fontMetrics().horizontalAdvance(list->headerItem()->text(c));
+            for (int r = 0; r < list->topLevelItemCount(); ++r)
+                widest = qMax(widest, list->fontMetrics().horizontalAdvance(list->topLevelItem(r)->text(c)));
+            QVERIFY2(list->header()->sectionSize(c) > widest, qPrintable(list->headerItem()->text(c)));
+        }
 
         const QList<std::tuple<int, QString, int>> clicks = {
             {1, u"WB 2"_s, VehicleDialog::PageEksploatacja},

@@ -199,7 +199,9 @@ def generate_sql(documents, tenders):
                         ("przeglady", "KLUCZAUTA"), ("tachografy", "KLUCZAUTA"), ("innekoszty", "KLUCZAUTA"),
                         ("kierowcy_dokumenty", "KLUCZKIER"), ("kierowcy_pobrania", "KLUCZKIER")]:
         text += f"CREATE INDEX {table}_{link} ON {table} ({link});\n"
-    text += "\nPRAGMA user_version = 4;\n"
+    # the few withdrawn vehicles, looked for at every start
+    text += "CREATE INDEX auta_wycofane ON auta (WYCOFANY) WHERE WYCOFANY = 1;\n"
+    text += "\nPRAGMA user_version = 5;\n"
 
     def day(offset):
         return None if offset is None else Expr(f"date('now', 'localtime', '{offset:+d} days')")
