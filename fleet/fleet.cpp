@@ -132,10 +132,10 @@ void Fleet::openDatasets()
     if (!m_available)
         return;
     try {
+        // A driver's lists are filtered for him when his dialog opens; filtered now, they would
+        // be read whole before the window shows.
         for (data::Dataset *d : {adprzeg, adtank, adserw, adkol, adtacho, adinne, adkier, adkdok, adkpob, adfirm})
             d->open();
-        // a driver's lists show no driver's rows until one is open
-        showDriver(QString());
         refreshDeadlines();
     } catch (const data::Error &e) {
         m_available = false;
