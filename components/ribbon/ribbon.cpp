@@ -122,6 +122,31 @@ protected:
     }
 };
 
+// The ribbon's pages, sized by the page shown: the others are measured (every caption of
+// theirs laid out) only when they are shown.
+class RibbonStack : public QStackedWidget
+{
+public:
+    explicit RibbonStack(QWidget *parent) : QStackedWidget(parent)
+    {
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override { return framed(currentWidget() ? currentWidget()->sizeHint() : QSize(0, 0)); }
+    QSize minimumSizeHint() const override
+    {
+        QWidget *page = currentWidget();
+        return framed(page ? page->minimumSizeHint().expandedTo(page->minimumSize()) : QSize(0, 0));
+    }
+    bool hasHeightForWidth() const override { return false; }
+
+private:
+    QSize framed(QSize size) const
+    {
+        const QMargins m = contentsMargins();
+        return size.expandedTo(QSize(0, 0)) + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+};
+
 } // namespace
 
 RibbonButton::RibbonButton(const QString &name, const QString &caption, const QIcon &icon, QWidget *parent)
@@ -526,7 +551,7 @@ Ribbon::Ribbon(QWidget *parent) : QFrame(parent)
     m_tabRow->addStretch(1);
     v->addWidget(tabs);
 
-    m_stack = new QStackedWidget(this);
+    m_stack = new RibbonStack(this);
     m_stack->setObjectName(u"RibbonPages"_s);
     m_stack->setFrameShape(QFrame::StyledPanel);
     v->addWidget(m_stack, 1);
