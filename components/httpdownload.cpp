@@ -1,9 +1,8 @@
 #include "components/httpdownload.h"
 
-#include <QNetworkProxy>
-#include <QNetworkProxyFactory>
-#include <QSslSocket>
-#include <QTcpSocket>
+#include "components/netlink.h"
+
+#include <QIODevice>
 
 #include <algorithm>
 
@@ -162,121 +161,71 @@ void HttpDownload::startRequest()
     m_state = State::Connecting;
 
     const bool tls = m_url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0;
-    QString host = m_url.host();
-    quint16 port = quint16(m_url.port(tls ? 443 : 80));
     QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
         target = "/";
     if (m_url.hasQuery())
         target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
 
-    QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(m_url)).value(0);
-    const bool httpProxy =
-        proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::HttpCachingProxy;
-    // The proxy's user and password, as the system's settings give them, go with a plain
-    // request (UTF-8, as RFC 7617 allows); for a tunnel or SOCKS the socket logs in with them.
-    QByteArray proxyLogin;
-    if (httpProxy && !tls) {
-        // A plain request through an HTTP proxy names the whole address.
-        host = proxy.hostName();
-        port = proxy.port();
-        target = m_url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toEncoded();
-        if (!proxy.user().isEmpty())
-            proxyLogin = "Proxy-Authorization: Basic " +
-                         (proxy.user() + u':' + proxy.password()).toUtf8().toBase64() + "\r\n";
-        proxy = QNetworkProxy(QNetworkProxy::NoProxy);
-    } else if (httpProxy) {
-        proxy.setType(QNetworkProxy::HttpProxy); // a tunnel (CONNECT) for TLS
-    } else if (proxy.type() != QNetworkProxy::Socks5Proxy) {
-        proxy = QNetworkProxy(QNetworkProxy::NoProxy);
+    // the connection, through the system's proxy, says how the request names its target
+    LinkRoute route;
+    LinkEvents events;
+    // (the socket of an earlier request, redirected from, may still tell something)
+    const auto current = [this, token = ++m_linkToken] { return token == m_linkToken && m_socket; };
+    events.ready = [this, current] {
+        if (!current())
+            return;
+        m_state = State::Head;
+        restartTimer();
+        m_socket->write(m_request);
+    };
+    events.readyRead = [this, current] {
+        if (!current())
+            return;
+        restartTimer();
+        pump();
+    };
+    events.closed = [this, current] {
+        if (current())
+            socketClosed();
+    };
+    events.failed = [this, current](QNetworkReply::NetworkError code, const QString &text) {
+        if (current())
+            fail(code, text);
+    };
+    QString why;
+    const Link link = openLink(m_url, readBufferBytes, this, events, &route, &why);
+    if (!link.device) {
+        // told from the event loop, as any other failure to connect
+        QTimer::singleShot(0, this, [this, why, token = m_linkToken] {
+            if (token == m_linkToken)
+                fail(QNetworkReply::UnknownNetworkError, why);
+        });
+        return;
     }
+    m_socket = link.device;
+    m_abortSocket = link.abort;
+    if (route.absoluteTarget)
+        target = m_url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment).toEncoded();
 
     QByteArray authority = m_url.host(QUrl::FullyEncoded).toLatin1();
     if (authority.contains(':'))
         authority = '[' + authority + ']';
     if (m_url.port() != -1 && m_url.port() != (tls ? 443 : 80))
         authority += ':' + QByteArray::number(m_url.port());
-    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + authority + "\r\n" + proxyLogin;
+    m_request = "GET " + target + " HTTP/1.1\r\nHost: " + authority + "\r\n" + route.proxyLogin;
     if (!m_userAgent.isEmpty())
-        request += "User-Agent: " + m_userAgent + "\r\n";
+        m_request += "User-Agent: " + m_userAgent + "\r\n";
     // The bytes as stored on the server; the server closes after the answer, which shows
     // where the answer ends.
-    request += "Accept-Encoding: identity\r\nConnection: close\r\n\r\n";
-
-    QTcpSocket *socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
-    m_socket = socket;
-    socket->setProxy(proxy);
-    socket->setReadBufferSize(readBufferBytes);
-    const auto send = [this, socket, request] {
-        if (socket != m_socket)
-            return;
-        m_state = State::Head;
-        restartTimer();
-        socket->write(request);
-    };
-    connect(socket, &QAbstractSocket::errorOccurred, this, &HttpDownload::socketError);
-    connect(socket, &QAbstractSocket::disconnected, this, &HttpDownload::socketClosed);
-    connect(socket, &QIODevice::readyRead, this, [this] {
-        restartTimer();
-        pump();
-    });
+    m_request += "Accept-Encoding: identity\r\nConnection: close\r\n\r\n";
     restartTimer();
-    if (tls) {
-        auto *ssl = static_cast<QSslSocket *>(socket);
-        connect(ssl, &QSslSocket::encrypted, this, send);
-        ssl->connectToHostEncrypted(host, port);
-    } else {
-        connect(socket, &QAbstractSocket::connected, this, send);
-        socket->connectToHost(host, port);
-    }
 }
 
 void HttpDownload::restartTimer()
 {
     if (m_transferTimeoutMs > 0 && m_state != State::AfterBody && m_state != State::Finished)
         m_timer.start(m_transferTimeoutMs);
-}
-
-void HttpDownload::socketError(QAbstractSocket::SocketError code)
-{
-    if (!m_socket)
-        return;
-    using E = QNetworkReply::NetworkError;
-    E error = E::UnknownNetworkError;
-    switch (code) {
-    case QAbstractSocket::RemoteHostClosedError:
-        return; // socketClosed() judges the end of the body
-    case QAbstractSocket::ConnectionRefusedError:
-        error = E::ConnectionRefusedError;
-        break;
-    case QAbstractSocket::HostNotFoundError:
-        error = E::HostNotFoundError;
-        break;
-    case QAbstractSocket::SocketTimeoutError:
-        error = E::TimeoutError;
-        break;
-    case QAbstractSocket::ProxyConnectionRefusedError:
-        error = E::ProxyConnectionRefusedError;
-        break;
-    case QAbstractSocket::ProxyConnectionClosedError:
-        error = E::ProxyConnectionClosedError;
-        break;
-    case QAbstractSocket::ProxyNotFoundError:
-        error = E::ProxyNotFoundError;
-        break;
-    case QAbstractSocket::ProxyConnectionTimeoutError:
-        error = E::ProxyTimeoutError;
-        break;
-    case QAbstractSocket::ProxyAuthenticationRequiredError:
-        error = E::ProxyAuthenticationRequiredError;
-        break;
-    case QAbstractSocket::SslHandshakeFailedError:
-        error = E::SslHandshakeFailedError;
-        break;
-    default:
-        break;
-    }
-    fail(error, m_socket->errorString());
 }
 
 void HttpDownload::socketClosed()
@@ -595,11 +544,10 @@ void HttpDownload::dropSocket()
 {
     if (!m_socket)
         return;
-    QTcpSocket *socket = m_socket;
     m_socket = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    ++m_linkToken; // whatever the dropped connection still tells is not heard
+    if (const std::function<void()> abort = std::exchange(m_abortSocket, nullptr))
+        abort();
 }
 
 } // namespace components

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractSocket>
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
@@ -10,7 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
-class QTcpSocket;
+#include <functional>
 
 namespace components
 {
@@ -100,7 +99,6 @@ private:
     void closeReached();
     bool parseHead(const QByteArray &head);
     bool headDone();
-    void socketError(QAbstractSocket::SocketError code);
     void socketClosed();
     void appendBody(const QByteArray &piece);
     void bodyComplete();
@@ -116,7 +114,10 @@ private:
 
     QUrl m_url;
     int m_redirects = 0;
-    QPointer<QTcpSocket> m_socket;
+    QPointer<QIODevice> m_socket;
+    std::function<void()> m_abortSocket;
+    quint64 m_linkToken = 0; // which connection is the current one
+    QByteArray m_request;
     State m_state = State::Idle;
     Framing m_framing = Framing::None;
     QByteArray m_in; // bytes from the socket not yet parsed

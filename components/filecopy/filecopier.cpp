@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkProxyFactory>
 #include <QSaveFile>
 #include <QThread>
 #include <QWidget>
@@ -52,7 +51,6 @@ QStringList missingFolders(const QString &folder)
 FileCopier::FileCopier(QWidget *dialogParent, QObject *parent)
     : QObject(parent), m_dialogParent(dialogParent)
 {
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
     m_jobTimer.setSingleShot(true);
     connect(&m_jobTimer, &QTimer::timeout, this, [this] {
         if (!m_reply)

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -320,9 +321,18 @@ QString recoverInterruptedUpdate(const QString &appFolder)
     }
     // Staging folders of earlier versions, named .wupdate-XXXXXX: what they hold was never
     // verified, or is an old copy whose place nobody recorded (kept for the user).
+    // (Found by their names' start: a name pattern would be made into an expression and
+    // matched against the folder's every name at every start.)
     const QDir app(appFolder);
-    for (const QString &name :
-         app.entryList({QString::fromLatin1(stagingFolderName) + u"-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+    const QString prefix = QString::fromLatin1(stagingFolderName) + u'-';
+    QStringList earlier;
+    for (QDirIterator it(appFolder, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot); it.hasNext();) {
+        const QString name = it.nextFileInfo().fileName();
+        if (name.startsWith(prefix))
+            earlier << name;
+    }
+    earlier.sort(Qt::CaseInsensitive);
+    for (const QString &name : std::as_const(earlier)) {
         const QString folder = app.filePath(name);
         if (holdsOldCopies(folder))
             continue;

@@ -43,7 +43,14 @@ public:
         return icon().availableSizes(mode, state);
     }
     // asked by every button that measures itself: answered without reading the file
-    bool isNull() override { return m_loaded ? m_icon.isNull() : !QFileInfo::exists(m_fileName); }
+    bool isNull() override
+    {
+        if (m_loaded)
+            return m_icon.isNull();
+        if (m_exists < 0)
+            m_exists = QFileInfo::exists(m_fileName) ? 1 : 0;
+        return m_exists == 0;
+    }
     QString key() const override { return QStringLiteral("tarvik-file"); }
     QIconEngine *clone() const override { return new FileIconEngine(m_fileName, m_make); }
 
@@ -61,6 +68,7 @@ private:
     std::function<QIcon()> m_make;
     QIcon m_icon;
     bool m_loaded = false;
+    int m_exists = -1; // not looked yet
 };
 
 } // namespace
