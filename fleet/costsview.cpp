@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/filewrite.h"
 #include "platform/messages.h"
+#include "platform/printing.h"
 #include "platform/savename.h"
 
 #include <QCheckBox>
@@ -16,9 +17,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -517,22 +515,12 @@ void CostsView::print(Target target)
             platform::showMessage(u"Nie można zapisać pliku %1: %2"_s.arg(QDir::toNativeSeparators(path), reason));
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report.title);
-    prepareDevice(report, &printer);
-    if (target == Printer) {
-        QPrintDialog dialog(&printer, window());
-        dialog.setObjectName(u"PrintDialog"_s);
-        dialog.setWindowTitle(u"Drukuj: %1"_s.arg(report.title));
-        if (dialog.exec() == QDialog::Accepted && paintReport(report, &printer) == 0)
-            platform::showMessage(u"Nie można drukować na drukarce %1."_s.arg(printer.printerName()));
-        return;
-    }
-    QPrintPreviewDialog dialog(&printer, window());
-    dialog.setObjectName(u"PrintPreviewDialog"_s);
-    dialog.setWindowTitle(u"Podgląd wydruku: %1"_s.arg(report.title));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&report](QPrinter *p) { paintReport(report, p); });
-    dialog.exec();
+    const platform::PrintedPages pages{report.title, [&report](QPagedPaintDevice *d) { prepareDevice(report, d); },
+                                       [&report](QPagedPaintDevice *d) { return paintReport(report, d); }};
+    if (target == Printer)
+        platform::printPages(pages, window());
+    else
+        platform::previewPages(pages, window());
 }
 
 void CostsView::exportCsv(int which)

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/filewrite.h"
 #include "platform/messages.h"
+#include "platform/printing.h"
 #include "platform/savename.h"
 #include "fleet/costs.h"
 #include "fleet/csv.h"
@@ -24,9 +25,6 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 
 
@@ -654,25 +652,12 @@ void outputReport(const Report &report, FleetOutput::Target target, const QStrin
                    u"Dokumenty PDF (*.pdf)"_s, u".pdf"_s);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report.title);
-    prepareDevice(report, &printer);
-    if (target == FleetOutput::Printer) {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setObjectName(u"PrintDialog"_s);
-        dialog.setWindowTitle(u"Drukuj: %1"_s.arg(report.title));
-        if (dialog.exec() == QDialog::Accepted && paintReport(report, &printer) == 0)
-            platform::showMessage(u"Nie można drukować na drukarce %1."_s.arg(printer.printerName()));
-        return;
-    }
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName(u"PrintPreviewDialog"_s);
-    dialog.setWindowTitle(u"Podgląd wydruku: %1"_s.arg(report.title));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-            [&report](QPrinter *p) { paintReport(report, p); });
-    if (parent)
-        dialog.resize(parent->size() * 9 / 10);
-    dialog.exec();
+    const platform::PrintedPages pages{report.title, [&report](QPagedPaintDevice *d) { prepareDevice(report, d); },
+                                       [&report](QPagedPaintDevice *d) { return paintReport(report, d); }};
+    if (target == FleetOutput::Printer)
+        platform::printPages(pages, parent);
+    else
+        platform::previewPages(pages, parent, parent ? parent->size() * 9 / 10 : QSize());
 }
 
 QVariant nearestDeadlineData(const Deadline &d, const QDate &today, int role, int soonDays)
