@@ -304,7 +304,14 @@ void DBGrid::setDataSource(data::DataSource *source)
     setModel(m_proxy);
     if (!source)
         return;
+    // the texts on screen may have changed: measured again at the next fit
+    const auto rowsChanged = [this] { ++m_generation; };
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(m_proxy, &QAbstractItemModel::headerDataChanged, this, rowsChanged);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        ++m_generation;
         // a filter or a refresh keeps the fields: the columns and their titles stay as they are
         if (m_source->dataset()->fieldNames() != m_appliedFields)
             applyColumns();
@@ -316,7 +323,10 @@ void DBGrid::setDataSource(data::DataSource *source)
     });
     // values changed in place (a computed column filled in later): the widths follow them,
     // the user's own widths stay
-    connect(m_proxy, &QAbstractItemModel::dataChanged, this, [this] { fitToRows(); });
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this, [this] {
+        ++m_generation;
+        fitToRows();
+    });
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first) {
         // rows read later come after the current one: the view stays where the user put it
         const int current = m_source->dataset()->currentRow();
@@ -346,6 +356,7 @@ void DBGrid::setColumns(const QList<GridColumn> &columns)
 
 void DBGrid::applyColumns()
 {
+    ++m_generation; // other titles
     if (!m_source)
         return;
     data::Dataset *ds = m_source->dataset();
@@ -422,16 +433,23 @@ void DBGrid::fitToRows()
     const int last = lastOnScreen < 0 ? rows - 1 : lastOnScreen;
     const auto *delegate = static_cast<const GridDelegate *>(itemDelegate());
     const QFontMetrics titleMetrics(header->font());
+    if (m_measured.generation != m_generation || m_measured.first != first || m_measured.last != last ||
+        m_measured.columns != columns)
+        m_measured = {columns, first, last, m_generation, {}};
     QList<int> wanted;
     for (int c : std::as_const(columns)) {
         if (m_userSized.contains(c)) {
             wanted << header->sectionSize(c);
             continue;
         }
-        int w = titleMetrics.horizontalAdvance(model()->headerData(c, Qt::Horizontal).toString()) + 16;
-        for (int r = first; r <= last && r < rows; ++r)
-            w = qMax(w, delegate->cellWidth(model()->index(r, c).data(Qt::DisplayRole).toString(), font()));
-        wanted << w;
+        auto known = m_measured.width.constFind(c);
+        if (known == m_measured.width.cend()) {
+            int w = titleMetrics.horizontalAdvance(model()->headerData(c, Qt::Horizontal).toString()) + 16;
+            for (int r = first; r <= last && r < rows; ++r)
+                w = qMax(w, delegate->cellWidth(model()->index(r, c).data(Qt::DisplayRole).toString(), font()));
+            known = m_measured.width.insert(c, w);
+        }
+        wanted << *known;
     }
     const int available = viewport()->width();
     int total = 0;
@@ -501,8 +519,10 @@ void DBGrid::resizeEvent(QResizeEvent *event)
 void DBGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        ++m_generation;
         QMetaObject::invokeMethod(this, &DBGrid::fitToRows, Qt::QueuedConnection);
+    }
 }
 
 void DBGrid::setEmptyHint(const QString &hint)

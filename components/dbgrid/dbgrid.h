@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIdentityProxyModel>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QTableView>
@@ -136,6 +137,18 @@ private:
     bool m_fitToRows = false;
     bool m_fittingToRows = false;  // our own resizing, not the user's
     QSet<int> m_userSized;          // logical columns the user has dragged since the rows changed
+    // The widths the rows on screen want, measured once for each state of the rows: a grid
+    // resized (as while a window shows) fits again without reading and measuring its cells.
+    struct Measured
+    {
+        QList<int> columns;
+        int first = -1;
+        int last = -1;
+        quint64 generation = 0;
+        QHash<int, int> width; // logical column -> width its title and cells want
+    };
+    Measured m_measured;
+    quint64 m_generation = 1; // moves on with every change of the rows, their texts or the font
     QString m_emptyHint = QStringLiteral("Lista jest pusta.");
 };
 
