@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -36,6 +37,14 @@ public:
         painter->drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
         painter->drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
         painter->restore();
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter painter(&pm);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
     }
     QIconEngine *clone() const override { return new ClearIconEngine; }
     QString key() const override { return u"tarvik-clear"_s; }

@@ -101,13 +101,14 @@ void DueBar::refresh()
     setVisible(!m_shown.isEmpty() && !m_closed);
 }
 
-// Each column as wide as its title and the texts of its first thousand rows (as the list
-// would make it, give or take a pixel), measured with the font alone: asking the list lays
-// all its rows out first, which at start costs more than the rest of the bar.
+// Each column as wide as its title and the texts of its first thousand rows, measured with
+// the font alone: asking the list lays all its rows out first, which at start costs more than
+// the rest of the bar.
 void DueBar::fitColumns()
 {
     const QFontMetricsF metrics(list->font());
-    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    // the item's own margins, and a little air so that the columns' texts never touch
+    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 3;
     const int rows = qMin(list->topLevelItemCount(), 1000);
     for (int c = 0; c < list->columnCount(); ++c) {
         int width = list->header()->sectionSizeHint(c);
