@@ -22,6 +22,10 @@ chmod 755 "$work"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
+# the modules the program loads on first use, beside it
+for module in network printing; do
+  [ -f "$root/usr/lib/tarvik/$module.so" ] || { echo "check-package: $module.so is not beside the program" >&2; exit 1; }
+done
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >/dev/null
 share=$root/usr/share/tarvik
 (cd "$root" && find . -type f -print0 | sort -z | xargs -0 sha256sum) > "$work/root.sha256"
