@@ -166,7 +166,8 @@ commit;)";
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = 15;
+    // enough runs for a median that a busy moment of the machine does not move
+    const int runs = 31;
     QTemporaryDir dir;
     if (!prepareFolder(dir.path())) {
         std::fprintf(stderr, "cannot prepare the application folder\n");
