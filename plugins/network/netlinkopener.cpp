@@ -108,7 +108,7 @@ components::Link openLink(const QUrl &url, qint64 readBufferBytes, QObject *pare
 
 } // namespace
 
-#ifdef TARVIK_NETWORK_MODULE
+#ifdef TARVIK_LOADED_MODULE
 // what the program looks up in the module
 extern "C" Q_DECL_EXPORT const components::LinkOpener tarvik_link_opener = &openLink;
 #else

@@ -9,11 +9,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The document named and its pages set up on the printer.
+void setUp(QPrinter *printer, const platform::PrintedPages &pages)
+{
+    printer->setDocName(pages.title);
+    pages.prepare(printer);
+}
+
 int print(const platform::PrintedPages &pages, QWidget *parent, QString *printerName)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(pages.title);
-    pages.prepare(&printer);
+    setUp(&printer, pages);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(u"PrintDialog"_s);
     dialog.setWindowTitle(u"Drukuj: %1"_s.arg(pages.title));
@@ -26,8 +32,7 @@ int print(const platform::PrintedPages &pages, QWidget *parent, QString *printer
 void preview(const platform::PrintedPages &pages, QWidget *parent, const QSize &size)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(pages.title);
-    pages.prepare(&printer);
+    setUp(&printer, pages);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(u"PrintPreviewDialog"_s);
     dialog.setWindowTitle(u"Podgląd wydruku: %1"_s.arg(pages.title));
@@ -40,7 +45,7 @@ void preview(const platform::PrintedPages &pages, QWidget *parent, const QSize &
 
 } // namespace
 
-#ifdef TARVIK_PRINTING_MODULE
+#ifdef TARVIK_LOADED_MODULE
 // what the program looks up in the module
 extern "C" Q_DECL_EXPORT const platform::PrintingModule tarvik_printing = {&print, &preview};
 #else

@@ -75,6 +75,8 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("executable") << QStringLiteral(TARVIK_EXECUTABLE);
+        QTest::newRow("network module") << QStringLiteral(TARVIK_NETWORK_MODULE);
+        QTest::newRow("printing module") << QStringLiteral(TARVIK_PRINTING_MODULE);
 #ifdef TARVIK_BROWSER_MODULE
         QTest::newRow("browser module") << QStringLiteral(TARVIK_BROWSER_MODULE);
 #endif
