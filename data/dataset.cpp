@@ -199,7 +199,7 @@ void Dataset::open()
     RowStore store(columns);
     bool ready = false;
     const bool done =
-        readRows(*st, store, ready, filtering || searching ? NoLimit : std::size_t(FirstBatchRows), nullptr);
+        readRows(*st, store, ready, filtering || searching ? NoLimit : std::size_t(qMax(0, m_firstBatchRows)), nullptr);
     if (done) {
         st.reset();
         store.shrinkToFit();

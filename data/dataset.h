@@ -79,10 +79,14 @@ public:
 
     // Rows read by open() when no filter is on; the rest is read later.
     static constexpr int FirstBatchRows = 256;
+    // Rows open() reads of its own (FirstBatchRows unless set): 0 for a list no grid ever
+    // shows whole (one shown only filtered, for one owner), whose rows are then all read in
+    // idle time.
+    void setFirstBatchRows(int rows) { m_firstBatchRows = rows; }
 
     // --- open / close
     // Runs "select rowid, * from <table>" and reads every row with a filter on, else the first
-    // FirstBatchRows rows (the rest pending, see above); browse state, cursor on the first
+    // rows (FirstBatchRows unless set; the rest pending, see above); browse state, cursor on the first
     // visible row. SQLite's error ("no such table: x") leaves the dataset closed, as does
     // a closed connection or a malformed filter text while filtering is on.
     // Opening an open dataset does nothing.
@@ -248,6 +252,7 @@ private:
     QPointer<Connection> m_connection;
     QTimer *m_reader; // reads the pending rows in idle time
     bool m_cachedUpdates;
+    int m_firstBatchRows = FirstBatchRows;
     DatasetState m_state = DatasetState::Closed;
     bool m_filtered = false;
     QString m_filterText;

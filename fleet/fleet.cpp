@@ -58,6 +58,10 @@ Fleet::Fleet(data::DataModule *fdb, QObject *parent) : QObject(parent), m_fdb(fd
     Datakpob = new data::DataSource(u"Datakpob"_s, adkpob, this);
     adfirm = new data::Dataset(u"adfirm"_s, fdb->aDConnection4, u"firma_dokumenty"_s, true, this);
     Datafirm = new data::DataSource(u"Datafirm"_s, adfirm, this);
+    // A vehicle's and a driver's lists show only in their dialogs, filtered for the one open:
+    // nothing of theirs is read before the window shows, all of it in idle time.
+    for (data::Dataset *d : childDatasets() + QList<data::Dataset *>{adkdok, adkpob})
+        d->setFirstBatchRows(0);
     m_readTimer = new QTimer(this);
     m_readTimer->setInterval(0);
     m_readTimer->setSingleShot(true);

@@ -207,6 +207,26 @@ private slots:
         QCOMPARE(appending.count(), announced); // nothing left to read
     }
 
+    // A list no grid shows whole reads nothing at open: every row arrives in idle time, and a
+    // filter set later sees them all.
+    void noFirstRows()
+    {
+        auto ds = dataset(u"duzo"_s);
+        ds->setFirstBatchRows(0);
+        ds->open();
+        QVERIFY(ds->isOpen());
+        QCOMPARE(ds->fetchedCount(), 0);
+        QTRY_COMPARE(ds->fetchedCount(), Many);
+        QCOMPARE(ids(*ds), idsFromOne(Many));
+
+        auto filtered = dataset(u"duzo"_s);
+        filtered->setFirstBatchRows(0);
+        filtered->open();
+        filtered->refilter(u"id > %1"_s.arg(Many - 3));
+        QCOMPARE(filtered->recordCount(), 3);
+        QCOMPARE(filtered->currentRow(), 0);
+    }
+
     void countingInSlotsOfTheAnnouncement()
     {
         // the first idle slice announces its rows; a count after it reads everything else

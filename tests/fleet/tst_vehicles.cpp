@@ -373,7 +373,8 @@ private slots:
         const QStringList titles = {u"Ważna do"_s, u"Ubezpieczyciel"_s, u"Nr polisy"_s, u"Wartość"_s};
         for (components::DBGrid *g : {d->GridOC, d->GridAC, d->GridNW, d->GridWineta}) {
             QCOMPARE(g->visibleTitles(), titles);
-            QCOMPARE(g->model()->rowCount(), 1);
+            // (a vehicle's lists are read in idle time)
+            QTRY_COMPARE(g->model()->rowCount(), 1);
             QVERIFY(g->horizontalHeader()->font().bold());
             QVERIFY(g->horizontalHeader()->defaultAlignment() & Qt::AlignHCenter);
         }
@@ -657,7 +658,7 @@ private slots:
         auto *g = testsupport::find<components::DBGrid>(run.dauta(), grid);
         QVERIFY(g);
         QCOMPARE(g->visibleTitles(), titles);
-        QCOMPARE(g->model()->rowCount(), 1);
+        QTRY_COMPARE(g->model()->rowCount(), 1); // read in idle time
         // the dialog works as ever
         inNextDialog([](VehicleDialog *) {}, kAnuluj);
         QVERIFY(testsupport::clickButton(run.gl(), kEdytuj));
