@@ -51,6 +51,8 @@ DueBar::DueBar(Fleet *fleet, QWidget *parent) : QFrame(parent), m_fleet(fleet)
     list->setObjectName(u"DeadlinesList"_s);
     list->setAccessibleName(u"Terminy"_s);
     list->setRootIsDecorated(false);
+    // one line each: the list need not measure every row for its height
+    list->setUniformRowHeights(true);
     list->setHeaderLabels({u"Pojazd / kierowca"_s, u"Termin"_s, u"Data"_s, u"Pozostało"_s});
     list->setMaximumHeight(list->fontMetrics().height() * 7 + 12);
     list->setToolTip(u"Kliknij, aby otworzyć"_s);
@@ -110,8 +112,10 @@ void DueBar::fitColumns()
     // the item's own margins, and a little air so that the columns' texts never touch
     const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 3;
     const int rows = qMin(list->topLevelItemCount(), 1000);
+    const QFontMetricsF titleMetrics(list->header()->font());
+    const int titleMargin = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header()) + 3;
     for (int c = 0; c < list->columnCount(); ++c) {
-        int width = list->header()->sectionSizeHint(c);
+        int width = qCeil(titleMetrics.horizontalAdvance(list->headerItem()->text(c))) + titleMargin;
         for (int r = 0; r < rows; ++r)
             width = qMax(width, qCeil(metrics.horizontalAdvance(list->topLevelItem(r)->text(c))) + margin);
         list->header()->resizeSection(c, width);
