@@ -140,7 +140,12 @@ void Fleet::openDatasets()
         // be read whole before the window shows.
         for (data::Dataset *d : {adprzeg, adtank, adserw, adkol, adtacho, adinne, adkier, adkdok, adkpob, adfirm})
             d->open();
-        refreshDeadlines();
+        // A register of more vehicles than the page reads at once holds more dated rows than
+        // the first slice reads: they are all read in idle time, the window not held for a
+        // slice that could not finish the deadlines.
+        const bool large = m_fdb->adauta->isOpen() &&
+                           m_fdb->adauta->fetchedCount() >= data::Dataset::FirstBatchRows;
+        startDeadlines(large ? 0 : FirstDeadlineRows);
     } catch (const data::Error &e) {
         m_available = false;
         platform::showMessage(e.message());
@@ -464,14 +469,14 @@ void Fleet::reloadHorizons()
     emit deadlinesChanged();
 }
 
-void Fleet::refreshDeadlines()
+void Fleet::startDeadlines(std::size_t firstRows)
 {
     dropReader();
     m_horizons = readHorizons(QFileInfo(m_fdb->aDConnection4->databasePath()).absolutePath());
     if (!m_available || !m_fdb->aDConnection4->isOpen())
         return;
     m_reader = std::make_unique<FleetDeadlines::Reader>(m_fdb->aDConnection4);
-    readDeadlines(FirstDeadlineRows, 0);
+    readDeadlines(firstRows, 0);
 }
 
 void Fleet::finishDeadlines()

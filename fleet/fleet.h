@@ -154,7 +154,7 @@ public:
     // Reads the deadlines from the file again and tells about it. A small fleet is read at
     // once; a large one in idle time, a slice at a time, so that the window answers meanwhile
     // (until then the deadlines read before stay, none at start).
-    void refreshDeadlines();
+    void refreshDeadlines() { startDeadlines(FirstDeadlineRows); }
     // Ends a read in progress at once.
     void finishDeadlines();
     bool readingDeadlines() const { return m_reader != nullptr; }
@@ -184,6 +184,8 @@ private:
     // Rows of the dated tables read before the window is given back, and how long a slice of
     // the rest may take.
     static constexpr std::size_t FirstDeadlineRows = 2000;
+    // Reads the deadlines again: `firstRows` at once, the rest in idle time.
+    void startDeadlines(std::size_t firstRows);
     static constexpr qint64 SliceMillis = 8;
     void readDeadlines(std::size_t rows, qint64 millis);
     // The path the vehicle's documents folder has under its present registration.
