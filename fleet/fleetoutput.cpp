@@ -303,6 +303,25 @@ ReportBlock deadlinesBlock(const QList<Deadline> &deadlines, const QDate &today)
     return terms;
 }
 
+// What closes a card: a table for each of the owner's lists, then the remarks, if any.
+void appendListsAndRemarks(Report &r, const QList<const OutputList *> &lists, const QString &remarks)
+{
+    for (const OutputList *list : lists) {
+        ReportBlock b;
+        b.kind = ReportBlock::Table;
+        b.title = list->title;
+        b.table = tableOf(*list);
+        r.blocks.append(b);
+    }
+    if (!remarks.trimmed().isEmpty()) {
+        ReportBlock b;
+        b.kind = ReportBlock::Text;
+        b.title = u"Uwagi"_s;
+        b.text = remarks;
+        r.blocks.append(b);
+    }
+}
+
 } // namespace
 
 Report vehicleCard(const std::function<QVariant(const QString &)> &value, VehicleLists &lists,
@@ -333,23 +352,9 @@ Report vehicleCard(const std::function<QVariant(const QString &)> &value, Vehicl
     // the deadlines, the service due by mileage among them
     r.blocks.append(deadlinesBlock(deadlines, today));
 
-    for (OutputList *list :
-         {&lists.policies, &lists.inspections, &lists.services, &lists.fills, &lists.collisions, &lists.other}) {
-        ReportBlock b;
-        b.kind = ReportBlock::Table;
-        b.title = list->title;
-        b.table = tableOf(*list);
-        r.blocks.append(b);
-    }
-
-    const QString remarks = value(u"UWAGI"_s).toString();
-    if (!remarks.trimmed().isEmpty()) {
-        ReportBlock b;
-        b.kind = ReportBlock::Text;
-        b.title = u"Uwagi"_s;
-        b.text = remarks;
-        r.blocks.append(b);
-    }
+    appendListsAndRemarks(r, {&lists.policies, &lists.inspections, &lists.services, &lists.fills,
+                              &lists.collisions, &lists.other},
+                          value(u"UWAGI"_s).toString());
     return r;
 }
 
@@ -375,21 +380,10 @@ Report driverCard(const std::function<QVariant(const QString &)> &value, const Q
     r.blocks.append(fields);
 
     r.blocks.append(deadlinesBlock(deadlines, today));
-    for (const OutputList &list : lists) {
-        ReportBlock b;
-        b.kind = ReportBlock::Table;
-        b.title = list.title;
-        b.table = tableOf(list);
-        r.blocks.append(b);
-    }
-    const QString remarks = value(u"UWAGI"_s).toString();
-    if (!remarks.trimmed().isEmpty()) {
-        ReportBlock b;
-        b.kind = ReportBlock::Text;
-        b.title = u"Uwagi"_s;
-        b.text = remarks;
-        r.blocks.append(b);
-    }
+    QList<const OutputList *> tables;
+    for (const OutputList &list : lists)
+        tables.append(&list);
+    appendListsAndRemarks(r, tables, value(u"UWAGI"_s).toString());
     return r;
 }
 

@@ -313,7 +313,12 @@ HeldActivities loadActivities(const QString &dataFolder, const QStringList &card
     return held;
 }
 
-QStringList knownCards(const QString &dataFolder)
+namespace {
+
+// The card numbers `sql` gives (its ?1 bound to `bound`, if any); none when the store or its
+// `table` is not there yet.
+QStringList cardsFrom(const QString &dataFolder, const QString &table, const QString &sql,
+                      const QString &bound = QString())
 {
     QStringList cards;
     if (!QFileInfo::exists(databasePath(dataFolder)))
@@ -321,29 +326,27 @@ QStringList knownCards(const QString &dataFolder)
     data::Connection connection(u"tachograf"_s);
     connection.setDatabase(databasePath(dataFolder));
     connection.open();
-    if (!data::hasTable(&connection, u"karty"_s))
+    if (!data::hasTable(&connection, table))
         return cards;
-    data::Query q(&connection, u"select KARTA from karty order by KARTA"_s);
+    data::Query q(&connection, sql);
+    if (!bound.isNull())
+        q.bind(1, bound);
     while (q.next())
         cards.append(q.value(0).toString());
     return cards;
 }
 
+} // namespace
+
+QStringList knownCards(const QString &dataFolder)
+{
+    return cardsFrom(dataFolder, u"karty"_s, u"select KARTA from karty order by KARTA"_s);
+}
+
 QStringList cardsOfDriver(const QString &dataFolder, const QString &driverFolderName)
 {
-    QStringList cards;
-    if (!QFileInfo::exists(databasePath(dataFolder)))
-        return cards;
-    data::Connection connection(u"tachograf"_s);
-    connection.setDatabase(databasePath(dataFolder));
-    connection.open();
-    if (!data::hasTable(&connection, u"pobrania"_s))
-        return cards;
-    data::Query q(&connection, u"select distinct KARTA from pobrania where KIEROWCA = ?1 order by KARTA"_s);
-    q.bind(1, driverFolderName);
-    while (q.next())
-        cards.append(q.value(0).toString());
-    return cards;
+    return cardsFrom(dataFolder, u"pobrania"_s,
+                     u"select distinct KARTA from pobrania where KIEROWCA = ?1 order by KARTA"_s, driverFolderName);
 }
 
 } // namespace tachograph
