@@ -20,7 +20,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq "${missing[@]}"
 fi
 
-targets=(fuzz_filter treefile_fuzz manifest_fuzz signature_fuzz pathsafety_fuzz httpresponse_fuzz tachograph_fuzz)
+targets=(fuzz_filter treefile_fuzz manifest_fuzz signature_fuzz pathsafety_fuzz httpresponse_fuzz tachograph_fuzz
+  fuelcsv_fuzz fuelxlsx_fuzz einvoice_fuzz)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVIK_FUZZ=ON \
   -DTARVIK_BUILD_TESTS=OFF -DTARVIK_BUILD_BENCH=OFF -DTARVIK_WEBENGINE=OFF >/dev/null
 cmake --build build-fuzz --target "${targets[@]}"
@@ -36,6 +37,9 @@ for target in "${targets[@]}"; do
     pathsafety_fuzz) seeds=fuzz/corpus/pathsafety; extra=(-max_len=1024) ;;
     httpresponse_fuzz) seeds=fuzz/corpus/httpresponse; extra=(-max_len=4096) ;;
     tachograph_fuzz) seeds=fuzz/corpus/tachograph; extra=(-max_len=16384) ;;
+    fuelcsv_fuzz) seeds=fuzz/corpus/fuelcsv; extra=(-max_len=4096) ;;
+    fuelxlsx_fuzz) seeds=fuzz/corpus/fuelxlsx; extra=(-max_len=8192) ;;
+    einvoice_fuzz) seeds=fuzz/corpus/einvoice; extra=(-max_len=8192) ;;
   esac
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
