@@ -157,6 +157,17 @@ std::optional<Field> recogniseTitle(const QString &title)
     return std::nullopt;
 }
 
+std::optional<ColumnMap> savedMapFor(const Sheet &sheet, const QList<ColumnMap> &saved)
+{
+    for (const ColumnMap &map : saved) {
+        if (map.headerRow < 0 || map.headerRow >= sheet.rows.size())
+            continue;
+        if (ColumnMap::headerSignature(sheet.rows.at(map.headerRow).cells) == ColumnMap::headerSignature(map.header))
+            return map;
+    }
+    return std::nullopt;
+}
+
 ColumnMap recogniseColumns(const Sheet &sheet)
 {
     auto mapOfRow = [&sheet](qsizetype r, int *count) {

@@ -54,6 +54,10 @@ struct ColumnMap {
 // English); empty for a title it does not know.
 std::optional<Field> recogniseTitle(const QString &title);
 
+// The saved map whose header is the sheet's row at the map's header row (the titles compared
+// as headerKey() makes them); empty when none is.
+std::optional<ColumnMap> savedMapFor(const Sheet &sheet, const QList<ColumnMap> &saved);
+
 // The header row among the first rows of a sheet (the first one where at least three titles
 // are recognised, else the first row) and the columns recognised in it.
 ColumnMap recogniseColumns(const Sheet &sheet);

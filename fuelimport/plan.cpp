@@ -140,11 +140,12 @@ Matcher::Matcher(QList<VehicleRef> vehicles, QList<DriverRef> drivers, VehicleDr
 Matcher::Result Matcher::match(const Transaction &t) const
 {
     Result r;
+    QString unknown; // why neither the registration nor the card found the vehicle
     if (!t.registration.trimmed().isEmpty()) {
         r.vehicle = m_byRegistration.value(registrationKey(t.registration), -1);
-        if (r.vehicle < 0)
-            r.reason = u"nie rozpoznano pojazdu %1"_s.arg(t.registration.trimmed());
-        return r;
+        if (r.vehicle >= 0)
+            return r;
+        unknown = u"nie rozpoznano pojazdu %1"_s.arg(t.registration.trimmed());
     }
     if (!t.card.trimmed().isEmpty()) {
         const QString card = cardKey(t.card);
@@ -168,11 +169,17 @@ Matcher::Result Matcher::match(const Transaction &t) const
             const QString key = m_driven ? m_driven(d.key, t.date) : QString();
             r.vehicle = key.isEmpty() ? -1 : m_byKey.value(key, -1);
             if (r.vehicle < 0)
-                r.reason = u"karta kierowcy %1: dane z tachografu nie wskazują pojazdu w dniu %2"_s.arg(
-                    d.name, t.date.toString(u"dd.MM.yyyy"_s));
+                r.reason = unknown.isEmpty()
+                               ? u"karta kierowcy %1: dane z tachografu nie wskazują pojazdu w dniu %2"_s.arg(
+                                     d.name, t.date.toString(u"dd.MM.yyyy"_s))
+                               : unknown;
             return r;
         }
-        r.reason = u"nie rozpoznano karty %1"_s.arg(t.card.trimmed());
+        r.reason = unknown.isEmpty() ? u"nie rozpoznano karty %1"_s.arg(t.card.trimmed()) : unknown;
+        return r;
+    }
+    if (!unknown.isEmpty()) {
+        r.reason = unknown;
         return r;
     }
     // an invoice's line may name the vehicle only in its text

@@ -176,8 +176,10 @@ Moment parseMoment(const QString &text)
         return {};
     QDate date;
     qsizetype end = 0;
-    if (t.size() >= 10 && t.at(4) == u'-' && t.at(7) == u'-') {
-        date = QDate::fromString(t.left(10), u"yyyy-MM-dd"_s);
+    if (t.size() >= 10 && (t.at(4) == u'-' || t.at(4) == u'.' || t.at(4) == u'/') && t.at(7) == t.at(4)) {
+        const int year = twoDigits(t, 0) * 100 + twoDigits(t, 2), month = twoDigits(t, 5), day = twoDigits(t, 8);
+        if (twoDigits(t, 0) >= 0 && twoDigits(t, 2) >= 0 && month > 0 && day > 0)
+            date = QDate(year, month, day);
         end = 10;
     } else if (t.size() >= 8 && (t.at(2) == u'.' || t.at(2) == u'-' || t.at(2) == u'/') && t.at(5) == t.at(2)) {
         const int day = twoDigits(t, 0), month = twoDigits(t, 3);

@@ -22,7 +22,7 @@ QString decodeText(const QByteArray &bytes);
 // for anything else ("12,5,0", "abc") and for a blank text.
 std::optional<double> parseNumber(const QString &text);
 
-// A day as statements write it: dd.MM.yyyy, yyyy-MM-dd, dd-MM-yyyy, dd/MM/yyyy, dd.MM.yy,
+// A day as statements write it: dd.MM.yyyy, yyyy-MM-dd, yyyy.MM.dd, dd-MM-yyyy, dd/MM/yyyy, dd.MM.yy,
 // each optionally followed by a time (with a blank or a "T"); or a spreadsheet's serial day
 // number (days since 30.12.1899, the fraction the time of day). Invalid for anything else.
 struct Moment {

@@ -58,6 +58,8 @@ private slots:
             << u"karta kierowcy Jan Kowalski: dane z tachografu nie wskazują pojazdu w dniu 13.02.2026"_s;
         QTest::newRow("unknown registration") << u"WGM 45999"_s << QString() << day << -1
                                               << u"nie rozpoznano pojazdu WGM 45999"_s;
+        QTest::newRow("unknown registration, vehicle's card")
+            << u"WGM 4512"_s << u"7083000000000001"_s << day << 0 << QString();
         QTest::newRow("unknown card") << QString() << u"1111"_s << day << -1 << u"nie rozpoznano karty 1111"_s;
     }
     void matching()

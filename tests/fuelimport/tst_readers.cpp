@@ -137,6 +137,7 @@ private slots:
         QTest::newRow("Polish date") << u"12.02.2026"_s << QDate(2026, 2, 12) << QTime();
         QTest::newRow("Polish date and time") << u"12.02.2026 14:05"_s << QDate(2026, 2, 12) << QTime(14, 5);
         QTest::newRow("ISO with seconds") << u"2026-02-12T14:05:30"_s << QDate(2026, 2, 12) << QTime(14, 5, 30);
+        QTest::newRow("year first with points") << u"2026.02.12"_s << QDate(2026, 2, 12) << QTime();
         QTest::newRow("short year") << u"12.02.26"_s << QDate(2026, 2, 12) << QTime();
         QTest::newRow("slashes") << u"12/02/2026"_s << QDate(2026, 2, 12) << QTime();
         QTest::newRow("serial day") << u"46065"_s << QDate(2026, 2, 12) << QTime();
@@ -236,6 +237,36 @@ private slots:
         QCOMPARE(back->columns, map.columns);
         QCOMPARE(back->header, map.header);
         QCOMPARE(back->headerRow, 1);
+    }
+
+    // A map the clerk saved for an issuer whose titles are not recognised is found again by
+    // the header, whatever the case and blanks of its titles; another header finds none.
+    void savedMapUsedAgain()
+    {
+        Sheet first;
+        first.rows << Sheet::Row{1, {u"Dzień"_s, u"Auto"_s, u"Litrów"_s, u"Do zapłaty"_s}};
+        ColumnMap map = recogniseColumns(first);
+        QVERIFY(!map.missing().isEmpty());
+        map.issuer = u"Karta Flota"_s;
+        map.set(Field::Registration, 1);
+        map.set(Field::Quantity, 2);
+        map.set(Field::Gross, 3);
+        const std::optional<ColumnMap> saved = ColumnMap::fromJson(map.toJson());
+        QVERIFY(saved);
+
+        Sheet second;
+        second.rows << Sheet::Row{1, {u"DZIEŃ "_s, u"auto"_s, u"Litrów"_s, u"Do  zapłaty"_s}}
+                    << Sheet::Row{2, {u"12.02.2026"_s, u"WGM 45123"_s, u"10"_s, u"60"_s}};
+        const std::optional<ColumnMap> found = savedMapFor(second, {*saved});
+        QVERIFY(found);
+        QCOMPARE(found->issuer, u"Karta Flota"_s);
+        const QList<Transaction> rows = transactionsOf(second, *found);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).registration, u"WGM 45123"_s);
+        QCOMPARE(*rows.at(0).gross, 60.0);
+
+        second.rows[0].cells[1] = u"Pojazd"_s;
+        QVERIFY(!savedMapFor(second, {*saved}));
     }
 
     void missingColumnsNamed()
