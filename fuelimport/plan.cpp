@@ -82,13 +82,14 @@ void planAll(QList<PlannedRow> &plan, const Matcher &matcher, const StoredEntrie
         rows << p.row;
     // a correction that takes a row of the same file back whole: neither is stored
     QList<int> cancelledBy(plan.size(), -1);
+    const QList<int> corrected = correctedRows(rows);
     for (int i = 0; i < plan.size(); ++i) {
         PlannedRow &p = plan[i];
         p.corrects = -1;
         p.correctsText.clear();
         if (!p.row.isCorrection() || !p.row.refusal.isEmpty())
             continue;
-        const int c = correctedRow(rows, i);
+        const int c = corrected.at(i);
         if (c < 0)
             continue;
         p.corrects = c;

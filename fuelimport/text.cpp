@@ -53,7 +53,9 @@ QChar plainLetter(QChar c)
     case u'ż': return u'z';
     default: break;
     }
-    const QString decomposed = QString(c).normalized(QString::NormalizationForm_D);
+    if (c.decompositionTag() != QChar::Canonical)
+        return c;
+    const QString decomposed = c.decomposition();
     return decomposed.isEmpty() ? c : decomposed.at(0);
 }
 

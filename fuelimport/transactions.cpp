@@ -253,33 +253,30 @@ std::optional<Statement> readStatement(const QByteArray &bytes, const QString &f
     return s;
 }
 
-int correctedRow(const QList<Transaction> &rows, int correction)
+namespace
 {
-    if (correction < 0 || correction >= rows.size())
-        return -1;
+
+// The row that `correction` corrects among the candidates (rows of its card, registration and
+// kind), as correctedRows() says.
+int correctedAmong(const QList<Transaction> &rows, int correction, const QList<int> &candidates)
+{
     const Transaction &c = rows.at(correction);
-    if (!c.isCorrection())
-        return -1;
     int whole = -1, part = -1;
     auto better = [&](int current, int candidate) {
         if (current < 0)
             return true;
-        // the nearest earlier row; a row after the correction only when none is earlier
         const bool curBefore = current < correction, candBefore = candidate < correction;
         if (curBefore != candBefore)
             return candBefore;
         return candBefore ? candidate > current : candidate < current;
     };
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i == correction)
-            continue;
+    const std::optional<double> amount = c.amount();
+    const bool noQuantity = !c.quantity || close(*c.quantity, 0);
+    for (const int i : candidates) {
         const Transaction &r = rows.at(i);
-        if (r.isCorrection() || r.kind != c.kind || cardKey(r.card) != cardKey(c.card)
-            || registrationKey(r.registration) != registrationKey(c.registration))
-            continue;
         const bool sameQuantity = r.quantity && c.quantity && close(*r.quantity, -*c.quantity);
-        const bool sameAmount = r.amount() && c.amount() && close(*r.amount(), -*c.amount());
-        const bool noQuantity = !c.quantity || close(*c.quantity, 0);
+        const std::optional<double> rAmount = r.amount();
+        const bool sameAmount = rAmount && amount && close(*rAmount, -*amount);
         if (sameAmount && (sameQuantity || (!r.quantity && noQuantity))) {
             if (better(whole, i))
                 whole = i;
@@ -288,6 +285,30 @@ int correctedRow(const QList<Transaction> &rows, int correction)
         }
     }
     return whole >= 0 ? whole : part;
+}
+
+} // namespace
+
+QList<int> correctedRows(const QList<Transaction> &rows)
+{
+    QList<int> corrected(rows.size(), -1);
+    QHash<QString, QList<int>> groups; // the rows that are no correction, by card, registration and kind
+    bool anyCorrection = false;
+    auto groupOf = [](const Transaction &t) {
+        return cardKey(t.card) + u'|' + registrationKey(t.registration) + u'|' + QString::number(int(t.kind));
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).isCorrection())
+            anyCorrection = true;
+        else
+            groups[groupOf(rows.at(i))] << i;
+    }
+    if (!anyCorrection)
+        return corrected;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).isCorrection())
+            corrected[i] = correctedAmong(rows, i, groups.value(groupOf(rows.at(i))));
+    return corrected;
 }
 
 } // namespace fuelimport

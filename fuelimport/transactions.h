@@ -70,9 +70,10 @@ struct Statement {
 // read ("Nie można odczytać pliku „luty.xlsx”: …").
 std::optional<Statement> readStatement(const QByteArray &bytes, const QString &fileName, QString *error);
 
-// The row a correction corrects: the nearest earlier row (or, failing one, any) of the same
-// card and registration and kind whose quantity and amount the correction takes back whole,
-// else one whose quantity or amount it takes back; -1 without one.
-int correctedRow(const QList<Transaction> &rows, int correction);
+// For each row, the row it corrects when it is a correction: the nearest earlier row (or,
+// failing one, the nearest later) of the same card, registration and kind whose quantity and
+// amount it takes back whole, else one whose quantity or amount it takes back; -1 for a row
+// that is no correction or corrects none.
+QList<int> correctedRows(const QList<Transaction> &rows);
 
 } // namespace fuelimport

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const auto sheet = fuelimport::readCsv(bytes, &error)) {
         const fuelimport::ColumnMap map = fuelimport::recogniseColumns(*sheet);
         const QList<fuelimport::Transaction> rows = fuelimport::transactionsOf(*sheet, map);
-        for (int i = 0; i < rows.size() && i < 64; ++i)
-            (void)fuelimport::correctedRow(rows, i);
+        (void)fuelimport::correctedRows(rows);
         (void)fuelimport::ColumnMap::fromJson(map.toJson());
     }
     return 0;

@@ -307,7 +307,8 @@ private slots:
         QCOMPARE(rows.at(4).refusal, u"ilość nie jest liczbą: '12,5,0'"_s);
         QCOMPARE(rows.at(5).refusal, u"data nie jest datą: '99.02.2026'"_s);
         QVERIFY(rows.at(6).isCorrection());
-        QCOMPARE(correctedRow(rows, 6), 0);
+        QCOMPARE(correctedRows(rows).at(6), 0);
+        QCOMPARE(correctedRows(rows).at(0), -1);
         QCOMPARE(rows.at(7).refusal, u"wiersz podsumowania, nie transakcja"_s);
         QCOMPARE(rows.at(7).number, 9);
     }
