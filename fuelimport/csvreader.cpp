@@ -11,7 +11,7 @@ namespace
 
 // The separator the first row uses most outside quotes: ';', tab, ',' in that order of
 // preference on a tie; ';' for a row without any.
-QChar separatorOf(const QString &text)
+QChar separatorOf(QStringView text)
 {
     int semicolons = 0, tabs = 0, commas = 0;
     bool quoted = false;
@@ -50,64 +50,77 @@ std::optional<Sheet> readCsv(const QByteArray &bytes, QString *error)
     qsizetype start = 0;
     while (start < text.size() && (text.at(start) == u'\n' || text.at(start) == u'\r'))
         ++start;
-    const QChar separator = separatorOf(QStringView(text).sliced(start).toString());
+    const QChar separator = separatorOf(QStringView(text).sliced(start));
 
     Sheet sheet;
     Sheet::Row row;
-    QString field;
-    bool quoted = false, wasQuoted = false;
     int line = 1;
-    row.number = 1;
-    auto endField = [&] {
-        row.cells << (wasQuoted ? field : field.trimmed());
-        field.clear();
-        wasQuoted = false;
-    };
+    const qsizetype n = text.size();
+    const QChar *data = text.constData();
     auto endRow = [&] {
-        endField();
         if (!allEmpty(row.cells))
             sheet.rows << row;
         row.cells.clear();
     };
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < n && text.at(i + 1) == u'"') {
-                    field.append(u'"');
-                    ++i;
-                } else {
-                    quoted = false;
+    qsizetype i = start;
+    for (qsizetype skipped = 0; skipped < start; ++skipped)
+        if (data[skipped] == u'\n' || (data[skipped] == u'\r' && !(skipped + 1 < n && data[skipped + 1] == u'\n')))
+            ++line;
+    row.number = line;
+    while (i <= n) {
+        // one field from i: quoted, or plain up to the separator or the line's end
+        qsizetype j = i;
+        while (j < n && (data[j] == u' ' || data[j] == u'\t') && data[j] != separator)
+            ++j;
+        QString field;
+        if (j < n && data[j] == u'"') {
+            ++j;
+            for (;;) {
+                if (j >= n)
+                    break;
+                const QChar c = data[j];
+                if (c == u'"') {
+                    if (j + 1 < n && data[j + 1] == u'"') {
+                        field.append(u'"');
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
                 }
-            } else {
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text.at(i + 1) == u'\n')))
+                if (c == u'\n' || (c == u'\r' && !(j + 1 < n && data[j + 1] == u'\n')))
                     ++line;
                 field.append(c);
+                ++j;
             }
+            // text after the closing quote belongs to the field, as spreadsheets read it
+            while (j < n && data[j] != separator && data[j] != u'\n' && data[j] != u'\r') {
+                if (!data[j].isSpace())
+                    field.append(data[j]);
+                ++j;
+            }
+        } else {
+            j = i;
+            while (j < n && data[j] != separator && data[j] != u'\n' && data[j] != u'\r')
+                ++j;
+            field = QStringView(data + i, j - i).trimmed().toString();
+        }
+        row.cells << field;
+        if (j < n && data[j] == separator) {
+            i = j + 1;
             continue;
         }
-        if (c == u'"' && field.trimmed().isEmpty() && !wasQuoted) {
-            field.clear();
-            quoted = true;
-            wasQuoted = true;
-        } else if (c == separator) {
-            endField();
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            endRow();
-            ++line;
-            row.number = line;
-        } else if (wasQuoted) {
-            // text after a closing quote belongs to the field, as spreadsheets read it
-            if (!c.isSpace())
-                field.append(c);
-        } else {
-            field.append(c);
-        }
+        endRow();
+        if (j >= n)
+            break;
+        if (data[j] == u'\r' && j + 1 < n && data[j + 1] == u'\n')
+            ++j;
+        ++line;
+        row.number = line;
+        i = j + 1;
+        if (i == n)
+            break;
     }
-    endRow();
     if (sheet.rows.isEmpty()) {
         if (error)
             *error = u"plik nie zawiera żadnego wiersza"_s;

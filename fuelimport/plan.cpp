@@ -16,15 +16,6 @@ qint64 hundredths(std::optional<double> v)
     return v ? std::llround(*v * 100.0) : 0;
 }
 
-QString entryKey(StoredEntries::Table table, const QString &vehicleKey, const QDate &date,
-                 std::optional<double> quantity, std::optional<double> amount)
-{
-    return u"%1|%2|%3|%4|%5"_s.arg(table == StoredEntries::Table::Fills ? u'T' : u'I')
-        .arg(vehicleKey, date.toString(Qt::ISODate))
-        .arg(table == StoredEntries::Table::Fills ? hundredths(quantity) : 0)
-        .arg(hundredths(amount));
-}
-
 QString shownEntry(StoredEntries::Table table, const QDate &date, std::optional<double> quantity,
                    std::optional<double> amount)
 {
@@ -76,10 +67,10 @@ void settle(PlannedRow &p, const Matcher &matcher, const StoredEntries &stored, 
 
 void planAll(QList<PlannedRow> &plan, const Matcher &matcher, const StoredEntries &stored)
 {
-    QList<Transaction> rows;
+    QList<const Transaction *> rows;
     rows.reserve(plan.size());
     for (const PlannedRow &p : std::as_const(plan))
-        rows << p.row;
+        rows << &p.row;
     // a correction that takes a row of the same file back whole: neither is stored
     QList<int> cancelledBy(plan.size(), -1);
     const QList<int> corrected = correctedRows(rows);
@@ -197,33 +188,40 @@ Matcher::Result Matcher::match(const Transaction &t) const
     return r;
 }
 
+StoredEntries::Key StoredEntries::keyOf(Table table, const QString &vehicleKey, const QDate &date,
+                                        std::optional<double> quantity, std::optional<double> amount)
+{
+    return Key{table, vehicleKey, date.toJulianDay(), table == Table::Fills ? hundredths(quantity) : 0, hundredths(amount)};
+}
+
 void StoredEntries::add(Table table, const QString &vehicleKey, const QDate &date, const QTime &time,
                         std::optional<double> quantity, std::optional<double> amount)
 {
-    m_entries[entryKey(table, vehicleKey, date, quantity, amount)] << Entry{time, shownEntry(table, date, quantity, amount)};
+    m_entries[keyOf(table, vehicleKey, date, quantity, amount)] << time;
 }
 
 QString StoredEntries::find(Table table, const QString &vehicleKey, const QDate &date, const QTime &time,
                             std::optional<double> quantity, std::optional<double> amount) const
 {
-    const auto it = m_entries.constFind(entryKey(table, vehicleKey, date, quantity, amount));
+    const auto it = m_entries.constFind(keyOf(table, vehicleKey, date, quantity, amount));
     if (it == m_entries.cend())
         return {};
-    for (const Entry &e : *it) {
+    for (const QTime &t : *it) {
         // minutes as statements give them; seconds are not always kept
-        if (!e.time.isValid() || !time.isValid() || e.time.hour() * 60 + e.time.minute() == time.hour() * 60 + time.minute())
-            return e.shown;
+        if (!t.isValid() || !time.isValid() || t.hour() * 60 + t.minute() == time.hour() * 60 + time.minute())
+            return shownEntry(table, date, quantity, amount);
     }
     return {};
 }
 
-QList<PlannedRow> planImport(const QList<Transaction> &rows, const Matcher &matcher, const StoredEntries &stored)
+QList<PlannedRow> planImport(QList<Transaction> rows, const Matcher &matcher, const StoredEntries &stored)
 {
     QList<PlannedRow> plan;
     plan.reserve(rows.size());
-    for (const Transaction &t : rows) {
+    for (Transaction &row : rows) {
         PlannedRow p;
-        p.row = t;
+        p.row = std::move(row);
+        const Transaction &t = p.row;
         if (t.refusal.isEmpty()) {
             const Matcher::Result m = matcher.match(t);
             p.vehicle = m.vehicle;
@@ -233,7 +231,7 @@ QList<PlannedRow> planImport(const QList<Transaction> &rows, const Matcher &matc
                 p.needsChoice = true;
             }
         }
-        plan << p;
+        plan << std::move(p);
     }
     planAll(plan, matcher, stored);
     return plan;

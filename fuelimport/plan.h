@@ -70,11 +70,18 @@ public:
                  std::optional<double> quantity, std::optional<double> amount) const;
 
 private:
-    struct Entry {
-        QTime time;
-        QString shown;
+    struct Key {
+        Table table;
+        QString vehicle;
+        qint64 day;
+        qint64 quantity; // hundredths (none for other costs)
+        qint64 amount;   // hundredths
+        bool operator==(const Key &) const = default;
     };
-    QHash<QString, QList<Entry>> m_entries;
+    friend size_t qHash(const Key &k, size_t seed) { return qHashMulti(seed, int(k.table), k.vehicle, k.day, k.quantity, k.amount); }
+    static Key keyOf(Table table, const QString &vehicleKey, const QDate &date, std::optional<double> quantity,
+                     std::optional<double> amount);
+    QHash<Key, QList<QTime>> m_entries;
 };
 
 // What a row of the file will become.
@@ -93,7 +100,7 @@ struct PlannedRow {
 
 // The preview of an import: each row matched, checked against the stored entries and the
 // rows before it in the file, a correction set against the row it corrects.
-QList<PlannedRow> planImport(const QList<Transaction> &rows, const Matcher &matcher, const StoredEntries &stored);
+QList<PlannedRow> planImport(QList<Transaction> rows, const Matcher &matcher, const StoredEntries &stored);
 // Sets the vehicle of a row the clerk assigned (or clears it with -1) and plans it again.
 void assignVehicle(QList<PlannedRow> &plan, int row, int vehicle, const Matcher &matcher,
                    const StoredEntries &stored);

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -88,37 +89,48 @@ QString decodeText(const QByteArray &bytes)
 
 std::optional<double> parseNumber(const QString &text)
 {
-    QString t;
-    t.reserve(text.size());
-    for (const QChar c : text)
-        if (!isBlank(c))
-            t.append(c);
-    if (t.isEmpty())
-        return std::nullopt;
-    const qsizetype comma = t.lastIndexOf(u','), point = t.lastIndexOf(u'.');
+    // the marks first: the last of a comma and a point is the decimal one when both are there
+    qsizetype comma = -1, point = -1, commas = 0, points = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u',') {
+            comma = i;
+            ++commas;
+        } else if (c == u'.') {
+            point = i;
+            ++points;
+        }
+    }
     QChar decimal, grouping;
     if (comma >= 0 && point >= 0) {
         decimal = comma > point ? u',' : u'.';
         grouping = comma > point ? u'.' : u',';
+        if ((decimal == u',' ? commas : points) > 1)
+            return std::nullopt;
     } else if (comma >= 0 || point >= 0) {
         decimal = comma >= 0 ? u',' : u'.';
-        if (t.count(decimal) > 1)
+        if (commas > 1 || points > 1)
             return std::nullopt;
     }
-    QString plain;
-    plain.reserve(t.size());
-    bool digits = false, afterDecimal = false;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if ((c == u'-' || c == u'+' || c == u'\u2212') && i == 0) {
-            plain.append(c == u'+' ? u'+' : u'-');
-        } else if (c.isDigit() && c.unicode() < 128) {
-            plain.append(c);
+    char plain[64];
+    int n = 0;
+    bool digits = false, afterDecimal = false, signSeen = false;
+    for (const QChar c : text) {
+        if (isBlank(c))
+            continue;
+        if (n >= int(sizeof plain) - 1)
+            return std::nullopt;
+        if ((c == u'-' || c == u'+' || c == u'\u2212') && n == 0 && !signSeen) {
+            signSeen = true;
+            if (c != u'+')
+                plain[n++] = '-';
+        } else if (c >= u'0' && c <= u'9') {
+            plain[n++] = char(c.unicode());
             digits = true;
         } else if (!grouping.isNull() && c == grouping && !afterDecimal && digits) {
             continue;
         } else if (!decimal.isNull() && c == decimal && !afterDecimal) {
-            plain.append(u'.');
+            plain[n++] = '.';
             afterDecimal = true;
         } else {
             return std::nullopt;
@@ -126,9 +138,9 @@ std::optional<double> parseNumber(const QString &text)
     }
     if (!digits)
         return std::nullopt;
-    bool ok = false;
-    const double d = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
+    double d = 0;
+    const auto result = std::from_chars(plain, plain + n, d);
+    if (result.ec != std::errc() || result.ptr != plain + n || !std::isfinite(d))
         return std::nullopt;
     return d;
 }
@@ -161,10 +173,25 @@ QTime parseTime(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    for (const QString &format : {u"H:mm:ss"_s, u"H:mm"_s, u"HH:mm:ss"_s, u"HH:mm"_s, u"H:mm:ss.zzz"_s}) {
-        const QTime time = QTime::fromString(t, format);
-        if (time.isValid())
-            return time;
+    // H:mm, HH:mm, with :ss and a fraction of a second that is dropped
+    const qsizetype colon = t.indexOf(u':');
+    if (colon == 1 || colon == 2) {
+        const int hour = colon == 1 ? (t.at(0).isDigit() ? t.at(0).unicode() - u'0' : -1) : twoDigits(t, 0);
+        const int minute = twoDigits(t, colon + 1);
+        int second = 0;
+        qsizetype end = colon + 3;
+        if (end < t.size() && t.at(end) == u':') {
+            second = twoDigits(t, end + 1);
+            end += 3;
+            if (end < t.size() && (t.at(end) == u'.' || t.at(end) == u',')) {
+                ++end;
+                while (end < t.size() && t.at(end).isDigit())
+                    ++end;
+            }
+        }
+        if (hour < 0 || minute < 0 || second < 0 || end != t.size())
+            return {};
+        return QTime(hour, minute, second); // invalid for 25:00 and the like
     }
     if (const auto d = parseNumber(t); d && *d >= 0 && *d < 1)
         return serialMoment(*d).time;
@@ -300,7 +327,8 @@ bool sameCard(const QString &statementCard, const QString &storedCard)
 
 QString polishNumber(double value, int decimals)
 {
-    return QLocale(QLocale::Polish, QLocale::Poland).toString(value, 'f', decimals);
+    static const QLocale polish(QLocale::Polish, QLocale::Poland);
+    return polish.toString(value, 'f', decimals);
 }
 
 } // namespace fuelimport

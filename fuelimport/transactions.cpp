@@ -258,9 +258,9 @@ namespace
 
 // The row that `correction` corrects among the candidates (rows of its card, registration and
 // kind), as correctedRows() says.
-int correctedAmong(const QList<Transaction> &rows, int correction, const QList<int> &candidates)
+int correctedAmong(const QList<const Transaction *> &rows, int correction, const QList<int> &candidates)
 {
-    const Transaction &c = rows.at(correction);
+    const Transaction &c = *rows.at(correction);
     int whole = -1, part = -1;
     auto better = [&](int current, int candidate) {
         if (current < 0)
@@ -273,7 +273,7 @@ int correctedAmong(const QList<Transaction> &rows, int correction, const QList<i
     const std::optional<double> amount = c.amount();
     const bool noQuantity = !c.quantity || close(*c.quantity, 0);
     for (const int i : candidates) {
-        const Transaction &r = rows.at(i);
+        const Transaction &r = *rows.at(i);
         const bool sameQuantity = r.quantity && c.quantity && close(*r.quantity, -*c.quantity);
         const std::optional<double> rAmount = r.amount();
         const bool sameAmount = rAmount && amount && close(*rAmount, -*amount);
@@ -289,26 +289,34 @@ int correctedAmong(const QList<Transaction> &rows, int correction, const QList<i
 
 } // namespace
 
-QList<int> correctedRows(const QList<Transaction> &rows)
+QList<int> correctedRows(const QList<const Transaction *> &rows)
 {
     QList<int> corrected(rows.size(), -1);
-    QHash<QString, QList<int>> groups; // the rows that are no correction, by card, registration and kind
     bool anyCorrection = false;
+    for (const Transaction *t : rows)
+        anyCorrection = anyCorrection || t->isCorrection();
+    if (!anyCorrection)
+        return corrected;
     auto groupOf = [](const Transaction &t) {
         return cardKey(t.card) + u'|' + registrationKey(t.registration) + u'|' + QString::number(int(t.kind));
     };
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).isCorrection())
-            anyCorrection = true;
-        else
-            groups[groupOf(rows.at(i))] << i;
-    }
-    if (!anyCorrection)
-        return corrected;
+    QHash<QString, QList<int>> groups; // the rows that are no correction, by card, registration and kind
     for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i).isCorrection())
-            corrected[i] = correctedAmong(rows, i, groups.value(groupOf(rows.at(i))));
+        if (!rows.at(i)->isCorrection())
+            groups[groupOf(*rows.at(i))] << i;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i)->isCorrection())
+            corrected[i] = correctedAmong(rows, i, groups.value(groupOf(*rows.at(i))));
     return corrected;
+}
+
+QList<int> correctedRows(const QList<Transaction> &rows)
+{
+    QList<const Transaction *> pointers;
+    pointers.reserve(rows.size());
+    for (const Transaction &t : rows)
+        pointers << &t;
+    return correctedRows(pointers);
 }
 
 } // namespace fuelimport

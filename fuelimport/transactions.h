@@ -75,5 +75,6 @@ std::optional<Statement> readStatement(const QByteArray &bytes, const QString &f
 // amount it takes back whole, else one whose quantity or amount it takes back; -1 for a row
 // that is no correction or corrects none.
 QList<int> correctedRows(const QList<Transaction> &rows);
+QList<int> correctedRows(const QList<const Transaction *> &rows);
 
 } // namespace fuelimport

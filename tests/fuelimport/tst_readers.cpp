@@ -113,6 +113,8 @@ private slots:
         QTest::newRow("dot groups, decimal comma") << u"1.234,50"_s << true << 1234.5;
         QTest::newRow("comma groups, decimal point") << u"1,234.50"_s << true << 1234.5;
         QTest::newRow("negative") << u"-12,50"_s << true << -12.5;
+        QTest::newRow("dot groups of millions") << u"1.234.567,5"_s << true << 1234567.5;
+        QTest::newRow("plus sign") << u"+5"_s << true << 5.0;
         QTest::newRow("two commas") << u"12,5,0"_s << false << 0.0;
         QTest::newRow("letters") << u"12 l"_s << false << 0.0;
         QTest::newRow("empty") << QString() << false << 0.0;
@@ -142,6 +144,9 @@ private slots:
         QTest::newRow("slashes") << u"12/02/2026"_s << QDate(2026, 2, 12) << QTime();
         QTest::newRow("serial day") << u"46065"_s << QDate(2026, 2, 12) << QTime();
         QTest::newRow("serial with time") << u"46065.75"_s << QDate(2026, 2, 12) << QTime(18, 0);
+        QTest::newRow("one-digit hour, fraction of a second") << u"12.02.2026 7:05:09.5"_s << QDate(2026, 2, 12)
+                                                              << QTime(7, 5, 9);
+        QTest::newRow("no such hour") << u"12.02.2026 25:00"_s << QDate() << QTime();
         QTest::newRow("no such day") << u"31.02.2026"_s << QDate() << QTime();
         QTest::newRow("words") << u"wczoraj"_s << QDate() << QTime();
     }
