@@ -57,11 +57,15 @@ std::optional<Sheet> readCsv(const QByteArray &bytes, QString *error)
     int line = 1;
     const qsizetype n = text.size();
     const QChar *data = text.constData();
+    qsizetype width = 0; // the widest row so far: room for the next one's cells
     auto endRow = [&] {
+        width = qMax(width, row.cells.size());
         if (!allEmpty(row.cells))
-            sheet.rows << row;
-        row.cells.clear();
+            sheet.rows << std::move(row);
+        row = Sheet::Row();
+        row.cells.reserve(width);
     };
+    sheet.rows.reserve(text.count(u'\n') + 1);
     qsizetype i = start;
     for (qsizetype skipped = 0; skipped < start; ++skipped)
         if (data[skipped] == u'\n' || (data[skipped] == u'\r' && !(skipped + 1 < n && data[skipped + 1] == u'\n')))
