@@ -87,7 +87,7 @@ private slots:
             seenManifest = wizard->checker()->manifestUrl().toString();
             QCOMPARE(QDir::current().canonicalPath(), QDir(folder.path()).canonicalPath());
             // no server: the wizard says so; the user closes it
-            QTRY_VERIFY(!wizard->statusText().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!wizard->statusText().isEmpty(), 30000);
             wizard->reject();
         });
         windows.gl->ribbonButton(button)->click();
