@@ -72,11 +72,16 @@ int printTachographReport(int argc, char *argv[])
 {
     QCoreApplication core(argc, argv);
     QString text, error;
+    // written with their lengths: a byte of the text can never end it early
+    auto write = [](const QString &t, std::FILE *stream) {
+        const QByteArray bytes = t.toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    };
     if (!tachograph::reportForArguments(QCoreApplication::arguments().mid(2), &text, &error)) {
-        std::fputs((error + u'\n').toLocal8Bit().constData(), stderr);
+        write(error + u'\n', stderr);
         return 1;
     }
-    std::fputs(text.toLocal8Bit().constData(), stdout);
+    write(text, stdout);
     return 0;
 }
 

@@ -350,6 +350,17 @@ QList<Period> timeline(const QList<DailyRecord> &days)
     return out;
 }
 
+void DayTotals::add(Activity activity, int minutes)
+{
+    switch (activity) {
+    case Activity::Driving: driving += minutes; break;
+    case Activity::Work: work += minutes; break;
+    case Activity::Availability: availability += minutes; break;
+    case Activity::Rest: rest += minutes; break;
+    case Activity::Unknown: unknown += minutes; break;
+    }
+}
+
 Analysis analyse(const QList<DailyRecord> &days)
 {
     Analysis a;
@@ -368,14 +379,7 @@ Analysis analyse(const QList<DailyRecord> &days)
         while (k < periods.size() && periods[k].end <= from)
             ++k;
         for (qsizetype j = k; j < periods.size() && periods[j].begin < to; ++j) {
-            const int n = int(std::min(periods[j].end, to) - std::max(periods[j].begin, from));
-            switch (periods[j].activity) {
-            case Activity::Driving: t.driving += n; break;
-            case Activity::Work: t.work += n; break;
-            case Activity::Availability: t.availability += n; break;
-            case Activity::Rest: t.rest += n; break;
-            case Activity::Unknown: t.unknown += n; break;
-            }
+            t.add(periods[j].activity, int(std::min(periods[j].end, to) - std::max(periods[j].begin, from)));
         }
         a.days.append(t);
     }

@@ -49,6 +49,7 @@ struct DayTotals
     int availability = 0;
     int rest = 0;
     int unknown = 0;
+    void add(Activity activity, int minutes);
 };
 
 struct WeekTotals

@@ -1,6 +1,11 @@
 #include "tachograph/cardfile.h"
 
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
 #include <array>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -10,7 +15,7 @@ namespace tachograph
 namespace
 {
 
-// The elementary files of a first-generation driver card, as tagged in a download.
+// The elementary files of a driver card, as tagged in a download.
 enum FileId : quint16 {
     Icc = 0x0002,
     Ic = 0x0005,
@@ -26,15 +31,46 @@ enum FileId : quint16 {
     Identification = 0x0520,
     DrivingLicenceInfo = 0x0521,
     SpecificConditions = 0x0522,
-    CardCertificate = 0xC100,
+    VehicleUnitsUsed = 0x0523,
+    GnssPlaces = 0x0524,
+    ApplicationIdentificationV2 = 0x0525,
+    PlacesAuthentication = 0x0526,
+    GnssPlacesAuthentication = 0x0527,
+    BorderCrossings = 0x0528,
+    LoadUnloadOperations = 0x0529,
+    LoadTypeEntries = 0x0530,
+    VuConfiguration = 0x0540,
+    CardCertificate = 0xC100, // the second generation's: for mutual authentication
+    CardSignCertificate = 0xC101,
     CaCertificate = 0xC108,
+    LinkCertificate = 0xC109,
 };
 
-constexpr int SignatureLength = 128;
+constexpr int FirstSignatureLength = 128;
 constexpr int ActivityRecordHeader = 12;
 constexpr int EventRecordLength = 24;
-constexpr int VehicleRecordLength = 31;
-constexpr int PlaceRecordLength = 10;
+constexpr int FirstVehicleRecordLength = 31;
+constexpr int SecondVehicleRecordLength = 48;
+constexpr int FirstPlaceRecordLength = 10;
+constexpr int SecondPlaceRecordLength = 21;
+constexpr int GnssPlaceLength = 11;
+constexpr int GnssPlaceAuthLength = 12;
+constexpr int ConditionRecordLength = 5;
+constexpr int VehicleUnitRecordLength = 10;
+constexpr int GnssDrivingRecordLength = 4 + GnssPlaceLength + 3;
+constexpr int AuthStatusRecordLength = 5;
+constexpr int BorderCrossingRecordLength = 2 + GnssPlaceAuthLength + 3;
+constexpr int LoadUnloadRecordLength = 4 + 1 + GnssPlaceAuthLength + 3;
+constexpr int LoadTypeRecordLength = 5;
+constexpr int FirstEventTypes = 6;
+constexpr int SecondEventTypes = 11;
+constexpr int FaultTypes = 2;
+constexpr int FirstConditionsLength = 56 * ConditionRecordLength;
+
+QString hexId(quint16 id)
+{
+    return u"%1"_s.arg(id, 4, 16, QLatin1Char('0')).toUpper();
+}
 
 QString blockName(quint16 id)
 {
@@ -54,37 +90,22 @@ QString blockName(quint16 id)
     case Identification: name = u"identyfikacja karty"_s; break;
     case DrivingLicenceInfo: name = u"prawo jazdy"_s; break;
     case SpecificConditions: name = u"warunki szczególne"_s; break;
+    case VehicleUnitsUsed: name = u"używane tachografy"_s; break;
+    case GnssPlaces: name = u"pozycje co 3 h jazdy"_s; break;
+    case ApplicationIdentificationV2: name = u"identyfikacja aplikacji, wersja 2"_s; break;
+    case PlacesAuthentication: name = u"uwierzytelnienie miejsc"_s; break;
+    case GnssPlacesAuthentication: name = u"uwierzytelnienie pozycji"_s; break;
+    case BorderCrossings: name = u"przekroczenia granic"_s; break;
+    case LoadUnloadOperations: name = u"załadunki i rozładunki"_s; break;
+    case LoadTypeEntries: name = u"rodzaje ładunku"_s; break;
+    case VuConfiguration: name = u"konfiguracja tachografu"_s; break;
     case CardCertificate: name = u"certyfikat karty"_s; break;
+    case CardSignCertificate: name = u"certyfikat podpisu karty"_s; break;
     case CaCertificate: name = u"certyfikat CA"_s; break;
-    default: return u"%1"_s.arg(id, 4, 16, QLatin1Char('0')).toUpper();
+    case LinkCertificate: name = u"certyfikat łączący"_s; break;
+    default: return hexId(id);
     }
-    return u"%1 (%2)"_s.arg(name, u"%1"_s.arg(id, 4, 16, QLatin1Char('0')).toUpper());
-}
-
-// The fixed lengths of the first generation; 0: the length follows from the application
-// identification.
-int fixedLength(quint16 id)
-{
-    switch (id) {
-    case Icc: return 25;
-    case Ic: return 8;
-    case ApplicationIdentification: return 10;
-    case CardCertificate:
-    case CaCertificate: return 194;
-    case Identification: return 143;
-    case CardDownload: return 4;
-    case DrivingLicenceInfo: return 53;
-    case CurrentUsage: return 19;
-    case ControlActivityData: return 46;
-    case SpecificConditions: return 280;
-    default: return 0;
-    }
-}
-
-bool isKnown(quint16 id)
-{
-    return fixedLength(id) != 0 || id == EventsData || id == FaultsData || id == DriverActivityData
-        || id == VehiclesUsed || id == Places;
+    return u"%1 (%2)"_s.arg(name, hexId(id));
 }
 
 // Raised inside the reader only: the message without the file's name.
@@ -100,6 +121,7 @@ public:
     Bytes(const char *data, int size, quint16 id) : m_data(data), m_size(size), m_id(id) {}
 
     int size() const { return m_size; }
+    quint16 id() const { return m_id; }
     void need(int offset, int n) const
     {
         if (offset < 0 || n < 0 || offset > m_size - n)
@@ -142,39 +164,20 @@ constexpr std::array<char16_t, 96> Latin2High = {
     0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-// Text of a fixed field: blanks, NULs and 0xFF fillers at its end dropped.
-QString text(QByteArray bytes, int codePage)
-{
-    while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0' || quint8(bytes.back()) == 0xFF))
-        bytes.chop(1);
-    QString s;
-    s.reserve(bytes.size());
-    for (char ch : std::as_const(bytes)) {
-        const quint8 c = quint8(ch);
-        if (c < 0x80 || codePage == 1)
-            s.append(QChar(char16_t(c)));
-        else if (codePage == 2 && c >= 0xA0)
-            s.append(QChar(Latin2High[c - 0xA0]));
-        else
-            s.append(u'?');
-    }
-    return s;
-}
-
 QString ia5(const Bytes &b, int offset, int n)
 {
-    return text(b.raw(offset, n), 1);
+    return cardText(b.raw(offset, n), 1);
 }
 
 // Name: a code page byte and 35 bytes.
 QString name(const Bytes &b, int offset)
 {
-    return text(b.raw(offset + 1, 35), b.u8(offset));
+    return cardText(b.raw(offset + 1, 35), b.u8(offset));
 }
 
 VehicleRegistration registration(const Bytes &b, int offset)
 {
-    return {b.u8(offset), text(b.raw(offset + 2, 13), b.u8(offset + 1))};
+    return {b.u8(offset), cardText(b.raw(offset + 2, 13), b.u8(offset + 1))};
 }
 
 int bcd(quint32 v, int digits)
@@ -194,6 +197,47 @@ QDate datef(const Bytes &b, int offset)
     const quint32 v = b.be(offset, 4);
     const int year = bcd(v >> 16, 4), month = bcd((v >> 8) & 0xFF, 2), day = bcd(v & 0xFF, 2);
     return year > 0 && month > 0 && day > 0 ? QDate(year, month, day) : QDate();
+}
+
+int signed24(quint32 v)
+{
+    return v & 0x800000 ? int(v) - 0x1000000 : int(v);
+}
+
+// GNSSPlaceRecord (11 bytes), or GNSSPlaceAuthRecord (12) with its authentication status.
+GnssPlace gnssPlace(const Bytes &b, int offset, bool withAuthentication)
+{
+    GnssPlace p;
+    p.time = b.be(offset, 4);
+    p.accuracy = b.u8(offset + 4);
+    const quint32 lat = b.be(offset + 5, 3), lon = b.be(offset + 8, 3);
+    p.latitude = lat == GnssPlace::Unknown ? GnssPlace::Unknown : signed24(lat);
+    p.longitude = lon == GnssPlace::Unknown ? GnssPlace::Unknown : signed24(lon);
+    if (withAuthentication)
+        p.authentication = b.u8(offset + 11);
+    return p;
+}
+
+// A time that marks an occupied record: unused records are filled with zeros or 0xFF bytes.
+bool occupied(qint64 time)
+{
+    return time != 0 && time != 0xFFFFFFFF;
+}
+
+// A cyclic list of records behind a pointer to the newest (1 or 2 bytes): each record handed
+// to `read` from the oldest to the newest.
+void ring(const Bytes &b, int pointerBytes, int recordLength, const std::function<void(int)> &read)
+{
+    const int count = (b.size() - pointerBytes) / recordLength;
+    if (count <= 0)
+        return;
+    const int newest = int(b.be(0, pointerBytes));
+    if (newest >= count)
+        throw Damage{u"wskaźnik najnowszego zapisu bloku %1 (%2) poza liczbą zapisów (%3)"_s.arg(blockName(b.id()))
+                         .arg(newest)
+                         .arg(count)};
+    for (int i = 1; i <= count; ++i)
+        read(pointerBytes + ((newest + i) % count) * recordLength);
 }
 
 QList<CardEvent> events(const Bytes &b)
@@ -262,69 +306,178 @@ QList<DailyRecord> dailyRecords(const Bytes &b)
     return QList<DailyRecord>(back.rbegin(), back.rend());
 }
 
-QList<VehicleUse> vehicles(const Bytes &b)
+// What one application (generation) of the file announces and holds.
+struct Application
 {
-    const int count = (b.size() - 2) / VehicleRecordLength;
-    const int newest = int(b.be(0, 2));
-    if (count > 0 && newest >= count)
-        throw Damage{u"wskaźnik najnowszego pojazdu (%1) poza liczbą zapisów (%2)"_s.arg(newest).arg(count)};
-    QList<VehicleUse> out;
-    for (int i = 1; i <= count; ++i) {
-        const int at = 2 + ((newest + i) % count) * VehicleRecordLength;
-        VehicleUse v{int(b.be(at, 3)), int(b.be(at + 3, 3)), b.be(at + 6, 4), b.be(at + 10, 4),
-                     registration(b, at + 14), int(b.be(at + 29, 2))};
-        if (v.firstUse != 0)
-            out.append(v);
-    }
-    return out;
-}
-
-QList<PlaceRecord> places(const Bytes &b)
-{
-    const int count = (b.size() - 1) / PlaceRecordLength;
-    const int newest = b.u8(0);
-    if (count > 0 && newest >= count)
-        throw Damage{u"wskaźnik najnowszego miejsca (%1) poza liczbą zapisów (%2)"_s.arg(newest).arg(count)};
-    QList<PlaceRecord> out;
-    for (int i = 1; i <= count; ++i) {
-        const int at = 1 + ((newest + i) % count) * PlaceRecordLength;
-        PlaceRecord p{b.be(at, 4), b.u8(at + 4), b.u8(at + 5), b.u8(at + 6), int(b.be(at + 7, 3))};
-        if (p.time != 0)
-            out.append(p);
-    }
-    return out;
-}
-
-struct Counts
-{
+    int generation = 1;
+    int version = 1;
+    bool present = false;
+    bool haveCounts = false;
+    bool haveV2Counts = false;
     int eventsPerType = 0;
     int faultsPerType = 0;
     int activityLength = 0;
     int vehicleRecords = 0;
     int placeRecords = 0;
+    int gnssRecords = 0;
+    int conditionRecords = 0;
+    int vehicleUnitRecords = 0;
+    int borderCrossingRecords = 0;
+    int loadUnloadRecords = 0;
+    int loadTypeRecords = 0;
+    QSet<quint16> seen;
+    quint16 lastData = 0;
+    CardFile card;
+    QMap<qint64, int> placeAuthentication; // entry time -> status (version 2)
+    QMap<qint64, int> gnssAuthentication;
 };
 
-int expectedLength(quint16 id, const Counts &c)
+bool second(const Application &a)
+{
+    return a.generation == 2;
+}
+
+// Whether the application defines the file; the version 2 files need the version 2
+// identification before them (checked where their length is).
+bool defines(const Application &a, quint16 id)
 {
     switch (id) {
-    case EventsData: return 6 * c.eventsPerType * EventRecordLength;
-    case FaultsData: return 2 * c.faultsPerType * EventRecordLength;
-    case DriverActivityData: return 4 + c.activityLength;
-    case VehiclesUsed: return 2 + c.vehicleRecords * VehicleRecordLength;
-    case Places: return 1 + c.placeRecords * PlaceRecordLength;
-    default: return fixedLength(id);
+    case ApplicationIdentification:
+    case EventsData:
+    case FaultsData:
+    case DriverActivityData:
+    case VehiclesUsed:
+    case Places:
+    case CurrentUsage:
+    case ControlActivityData:
+    case CardDownload:
+    case Identification:
+    case DrivingLicenceInfo:
+    case SpecificConditions:
+    case CardCertificate:
+    case CaCertificate: return true;
+    case VehicleUnitsUsed:
+    case GnssPlaces:
+    case ApplicationIdentificationV2:
+    case PlacesAuthentication:
+    case GnssPlacesAuthentication:
+    case BorderCrossings:
+    case LoadUnloadOperations:
+    case LoadTypeEntries:
+    case VuConfiguration:
+    case CardSignCertificate:
+    case LinkCertificate: return second(a);
+    default: return false;
     }
 }
 
-void readBlock(quint16 id, const Bytes &b, CardFile &card, Counts &counts)
+bool needsCounts(quint16 id)
 {
+    switch (id) {
+    case EventsData:
+    case FaultsData:
+    case DriverActivityData:
+    case VehiclesUsed:
+    case Places:
+    case SpecificConditions:
+    case VehicleUnitsUsed:
+    case GnssPlaces:
+    case ApplicationIdentificationV2: return true;
+    default: return false;
+    }
+}
+
+bool needsV2Counts(quint16 id)
+{
+    switch (id) {
+    case PlacesAuthentication:
+    case GnssPlacesAuthentication:
+    case BorderCrossings:
+    case LoadUnloadOperations:
+    case LoadTypeEntries:
+    case VuConfiguration: return true;
+    default: return false;
+    }
+}
+
+// The length the regulation gives the file in this application; -1: any (certificates and the
+// vehicle units' configurations, which the program does not read).
+int expectedLength(quint16 id, const Application &a, const Bytes &b)
+{
+    const bool g2 = second(a);
+    switch (id) {
+    case Icc: return 25;
+    case Ic: return 8;
+    case ApplicationIdentification: return g2 ? 17 : 10;
+    case ApplicationIdentificationV2: return b.size() >= 2 ? 2 + int(b.be(0, 2)) : 10;
+    case CardCertificate:
+    case CaCertificate: return g2 ? -1 : 194;
+    case CardSignCertificate:
+    case LinkCertificate:
+    case VuConfiguration: return -1;
+    case Identification: return 143;
+    case CardDownload: return 4;
+    case DrivingLicenceInfo: return 53;
+    case CurrentUsage: return 19;
+    case ControlActivityData: return 46;
+    case EventsData: return (g2 ? SecondEventTypes : FirstEventTypes) * a.eventsPerType * EventRecordLength;
+    case FaultsData: return FaultTypes * a.faultsPerType * EventRecordLength;
+    case DriverActivityData: return 4 + a.activityLength;
+    case VehiclesUsed: return 2 + a.vehicleRecords * (g2 ? SecondVehicleRecordLength : FirstVehicleRecordLength);
+    case Places: return g2 ? 2 + a.placeRecords * SecondPlaceRecordLength : 1 + a.placeRecords * FirstPlaceRecordLength;
+    case SpecificConditions: return g2 ? 2 + a.conditionRecords * ConditionRecordLength : FirstConditionsLength;
+    case VehicleUnitsUsed: return 2 + a.vehicleUnitRecords * VehicleUnitRecordLength;
+    case GnssPlaces: return 2 + a.gnssRecords * GnssDrivingRecordLength;
+    case PlacesAuthentication: return 2 + a.placeRecords * AuthStatusRecordLength;
+    case GnssPlacesAuthentication: return 2 + a.gnssRecords * AuthStatusRecordLength;
+    case BorderCrossings: return 2 + a.borderCrossingRecords * BorderCrossingRecordLength;
+    case LoadUnloadOperations: return 2 + a.loadUnloadRecords * LoadUnloadRecordLength;
+    case LoadTypeEntries: return 2 + a.loadTypeRecords * LoadTypeRecordLength;
+    default: return -1;
+    }
+}
+
+template<typename T>
+void byTime(QList<T> &list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const T &x, const T &y) { return x.time < y.time; });
+}
+
+void readBlock(quint16 id, const Bytes &b, Application &app)
+{
+    CardFile &card = app.card;
+    const bool g2 = second(app);
     switch (id) {
     case ApplicationIdentification:
         if (b.u8(0) != 1)
             throw Damage{u"to nie jest karta kierowcy (rodzaj karty %1)"_s.arg(b.u8(0))};
-        counts = {b.u8(3), b.u8(4), int(b.be(5, 2)), int(b.be(7, 2)), b.u8(9)};
-        if (counts.activityLength < ActivityRecordHeader)
-            throw Damage{u"obszar czynności ma %1 bajtów"_s.arg(counts.activityLength)};
+        app.eventsPerType = b.u8(3);
+        app.faultsPerType = b.u8(4);
+        app.activityLength = int(b.be(5, 2));
+        app.vehicleRecords = int(b.be(7, 2));
+        if (g2) {
+            if (b.u8(1) != 1)
+                throw Damage{u"aplikacja drugiej generacji podaje wersję struktury %1"_s.arg(b.be(1, 2), 4, 16, QLatin1Char('0'))};
+            app.version = b.u8(2) >= 1 ? 2 : 1;
+            app.placeRecords = int(b.be(9, 2));
+            app.gnssRecords = int(b.be(11, 2));
+            app.conditionRecords = int(b.be(13, 2));
+            app.vehicleUnitRecords = int(b.be(15, 2));
+        } else {
+            app.placeRecords = b.u8(9);
+        }
+        if (app.activityLength < ActivityRecordHeader)
+            throw Damage{u"obszar czynności ma %1 bajtów"_s.arg(app.activityLength)};
+        app.haveCounts = true;
+        break;
+    case ApplicationIdentificationV2:
+        if (b.size() < 10)
+            throw Damage{u"blok %1 ma długość %2 zamiast co najmniej 10"_s.arg(blockName(id)).arg(b.size())};
+        app.borderCrossingRecords = int(b.be(2, 2));
+        app.loadUnloadRecords = int(b.be(4, 2));
+        app.loadTypeRecords = int(b.be(6, 2));
+        app.haveV2Counts = true;
+        app.version = 2;
         break;
     case Identification: {
         CardIdentification &id = card.identification;
@@ -338,7 +491,7 @@ void readBlock(quint16 id, const Bytes &b, CardFile &card, Counts &counts)
         id.firstNames = name(b, 101);
         id.birthDate = datef(b, 137);
         id.preferredLanguage = ia5(b, 141, 2);
-        if (id.cardNumber.isEmpty())
+        if (id.cardNumber.trimmed().isEmpty())
             throw Damage{u"karta nie ma numeru"_s};
         break;
     }
@@ -347,29 +500,185 @@ void readBlock(quint16 id, const Bytes &b, CardFile &card, Counts &counts)
     case EventsData: card.events = events(b); break;
     case FaultsData: card.faults = events(b); break;
     case DriverActivityData: card.days = dailyRecords(b); break;
-    case VehiclesUsed: card.vehicles = vehicles(b); break;
-    case Places: card.places = places(b); break;
+    case VehiclesUsed:
+        ring(b, 2, g2 ? SecondVehicleRecordLength : FirstVehicleRecordLength, [&](int at) {
+            VehicleUse v{int(b.be(at, 3)), int(b.be(at + 3, 3)), b.be(at + 6, 4), b.be(at + 10, 4),
+                         registration(b, at + 14), bcd(b.be(at + 29, 2), 4), {}};
+            if (g2)
+                v.vin = ia5(b, at + 31, 17);
+            if (occupied(v.firstUse))
+                card.vehicles.append(v);
+        });
+        break;
+    case Places:
+        ring(b, g2 ? 2 : 1, g2 ? SecondPlaceRecordLength : FirstPlaceRecordLength, [&](int at) {
+            PlaceRecord p{b.be(at, 4), b.u8(at + 4), b.u8(at + 5), b.u8(at + 6), int(b.be(at + 7, 3)), {}};
+            if (g2)
+                p.gnss = gnssPlace(b, at + 10, false);
+            if (occupied(p.time))
+                card.places.append(p);
+        });
+        break;
     case ControlActivityData: {
         ControlActivity c{b.u8(0), b.be(1, 4), b.u8(5), b.u8(6), ia5(b, 7, 16), registration(b, 23),
                           b.be(38, 4), b.be(42, 4)};
-        if (c.time != 0)
+        if (occupied(c.time))
             card.control = c;
         break;
     }
-    case SpecificConditions:
-        for (int at = 0; at + 5 <= b.size(); at += 5)
-            if (const qint64 time = b.be(at, 4); time != 0)
+    case SpecificConditions: {
+        auto read = [&](int at) {
+            if (const qint64 time = b.be(at, 4); occupied(time))
                 card.conditions.append({time, b.u8(at + 4)});
+        };
+        if (g2) {
+            ring(b, 2, ConditionRecordLength, read);
+        } else {
+            for (int at = 0; at + ConditionRecordLength <= b.size(); at += ConditionRecordLength)
+                read(at);
+        }
+        byTime(card.conditions);
         break;
-    default: break; // chip, certificates, current usage: nothing the program shows
     }
+    case VehicleUnitsUsed:
+        ring(b, 2, VehicleUnitRecordLength, [&](int at) {
+            VehicleUnitUse u{b.be(at, 4), b.u8(at + 4), b.u8(at + 5), ia5(b, at + 6, 4)};
+            if (occupied(u.time))
+                card.vehicleUnits.append(u);
+        });
+        break;
+    case GnssPlaces:
+        ring(b, 2, GnssDrivingRecordLength, [&](int at) {
+            GnssDrivingRecord r{b.be(at, 4), gnssPlace(b, at + 4, false), int(b.be(at + 15, 3))};
+            if (occupied(r.time))
+                card.gnssDriving.append(r);
+        });
+        break;
+    case PlacesAuthentication:
+    case GnssPlacesAuthentication:
+        ring(b, 2, AuthStatusRecordLength, [&](int at) {
+            if (const qint64 time = b.be(at, 4); occupied(time))
+                (id == PlacesAuthentication ? app.placeAuthentication : app.gnssAuthentication)[time] = b.u8(at + 4);
+        });
+        break;
+    case BorderCrossings:
+        ring(b, 2, BorderCrossingRecordLength, [&](int at) {
+            BorderCrossing c{0, b.u8(at), b.u8(at + 1), gnssPlace(b, at + 2, true), int(b.be(at + 14, 3))};
+            c.time = c.place.time;
+            if (occupied(c.time))
+                card.borderCrossings.append(c);
+        });
+        byTime(card.borderCrossings);
+        break;
+    case LoadUnloadOperations:
+        ring(b, 2, LoadUnloadRecordLength, [&](int at) {
+            LoadOperation l{b.be(at, 4), b.u8(at + 4), gnssPlace(b, at + 5, true), int(b.be(at + 17, 3))};
+            if (occupied(l.time))
+                card.loadOperations.append(l);
+        });
+        byTime(card.loadOperations);
+        break;
+    case LoadTypeEntries:
+        ring(b, 2, LoadTypeRecordLength, [&](int at) {
+            if (const qint64 time = b.be(at, 4); occupied(time))
+                card.loadTypes.append({time, b.u8(at + 4)});
+        });
+        byTime(card.loadTypes);
+        break;
+    default: break; // chip, certificates, current usage, configurations: nothing the program shows
+    }
+}
+
+// The records of `second` and, after them in time order, those of `first` whose key the second
+// does not hold: what a first-generation tachograph wrote on the first application alone.
+template<typename T, typename Key>
+QList<T> merged(const QList<T> &first, const QList<T> &second, Key key)
+{
+    QSet<QString> held;
+    for (const T &x : second)
+        held.insert(key(x));
+    QList<T> out = second;
+    for (const T &x : first)
+        if (!held.contains(key(x)))
+            out.append(x);
+    return out;
+}
+
+// The file's content from its applications: a day (a vehicle, a place) the second generation
+// holds is taken from it, one only the first holds from there; none counted twice.
+CardFile combine(Application &first, Application &second)
+{
+    if (!second.present)
+        return first.card;
+    CardFile &g2 = second.card;
+    // the version 2 authentication statuses belong to the places and positions of their times
+    for (PlaceRecord &p : g2.places)
+        p.gnss.authentication = second.placeAuthentication.value(p.time, -1);
+    for (GnssDrivingRecord &r : g2.gnssDriving)
+        r.place.authentication = second.gnssAuthentication.value(r.time, -1);
+    if (!first.present)
+        return g2;
+    const CardFile &g1 = first.card;
+    CardFile out = g2;
+    QMap<QDate, DailyRecord> days;
+    for (const DailyRecord &d : g1.days)
+        days.insert(d.date, d);
+    QSet<QDate> inSecond;
+    for (const DailyRecord &d : g2.days) {
+        inSecond.insert(d.date);
+        const auto held = days.constFind(d.date);
+        if (held != days.constEnd() && (held->changes != d.changes || held->distance != d.distance))
+            ++out.daysDiffering;
+        days.insert(d.date, d);
+    }
+    out.days = days.values();
+    for (const DailyRecord &d : g1.days)
+        out.daysOnlyInFirst += !inSecond.contains(d.date);
+
+    out.vehicles = merged(g1.vehicles, g2.vehicles, [](const VehicleUse &v) {
+        return u"%1/%2/%3"_s.arg(v.firstUse).arg(v.vehicle.nation).arg(v.vehicle.number);
+    });
+    std::stable_sort(out.vehicles.begin(), out.vehicles.end(),
+                     [](const VehicleUse &a, const VehicleUse &b) { return a.firstUse < b.firstUse; });
+    out.places = merged(g1.places, g2.places,
+                        [](const PlaceRecord &p) { return u"%1/%2"_s.arg(p.time).arg(p.entryType); });
+    byTime(out.places);
+    out.conditions = merged(g1.conditions, g2.conditions,
+                            [](const SpecificCondition &c) { return u"%1/%2"_s.arg(c.time).arg(c.type); });
+    byTime(out.conditions);
+    if (out.events.isEmpty())
+        out.events = g1.events;
+    if (out.faults.isEmpty())
+        out.faults = g1.faults;
+    if (!out.control || (g1.control && g1.control->time > out.control->time))
+        out.control = g1.control ? g1.control : out.control;
+    if (!out.licence)
+        out.licence = g1.licence;
+    out.lastDownload = std::max(g1.lastDownload, g2.lastDownload);
+    return out;
 }
 
 } // namespace
 
-QString secondGenerationMessage()
+QString cardText(const QByteArray &raw, int codePage)
 {
-    return u"Pliki kart drugiej generacji nie są jeszcze obsługiwane"_s;
+    QByteArray bytes = raw;
+    while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0' || quint8(bytes.back()) == 0xFF))
+        bytes.chop(1);
+    QString s;
+    s.reserve(bytes.size());
+    for (char ch : std::as_const(bytes)) {
+        const quint8 c = quint8(ch);
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+            s.append(u' '); // a control character: nothing a card says may steer what shows it
+        else if (c < 0x80 || codePage == 1)
+            s.append(QChar(char16_t(c)));
+        else if (codePage == 2)
+            s.append(QChar(Latin2High[c - 0xA0]));
+        else
+            s.append(u'?');
+    }
+    return s.trimmed();
 }
 
 std::optional<CardFile> readCardFile(const QByteArray &bytes, const QString &fileName, QString *error)
@@ -383,21 +692,10 @@ std::optional<CardFile> readCardFile(const QByteArray &bytes, const QString &fil
     if (bytes.isEmpty())
         return refuse(u"Plik „%1” jest pusty."_s.arg(fileName));
 
-    // The second generation's blocks are tagged 2 and 3: seen anywhere, the file is theirs.
-    for (qsizetype at = 0; at + 5 <= bytes.size();) {
-        const quint8 type = quint8(bytes[at + 2]);
-        if (type == 2 || type == 3)
-            return refuse(secondGenerationMessage());
-        if (type > 3)
-            break;
-        at += 5 + ((quint8(bytes[at + 3]) << 8) | quint8(bytes[at + 4]));
-    }
-
-    CardFile card;
-    Counts counts;
-    QList<quint16> seen;
-    quint16 lastData = 0;
-    bool haveCounts = false;
+    Application first, second;
+    second.generation = 2;
+    QSet<quint16> chip; // the files of the card's master file, tagged with either application
+    QStringList skipped;
     try {
         qsizetype at = 0;
         while (at < bytes.size()) {
@@ -406,7 +704,9 @@ std::optional<CardFile> readCardFile(const QByteArray &bytes, const QString &fil
             const quint16 id = quint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1]));
             const quint8 type = quint8(bytes[at + 2]);
             const int length = (quint8(bytes[at + 3]) << 8) | quint8(bytes[at + 4]);
-            if (!isKnown(id) || type > 1) {
+            Application &app = type >= 2 ? second : first;
+            const bool known = type <= 3 && (id == Icc || id == Ic || defines(app, id));
+            if (!known && (at == 0 || type > 3)) {
                 if (at == 0)
                     return refuse(u"Plik „%1” nie jest plikiem karty kierowcy: nie zaczyna się blokiem karty."_s.arg(fileName));
                 throw Damage{u"nieznany blok %1 w bajcie %2"_s.arg(blockName(id)).arg(at)};
@@ -414,33 +714,66 @@ std::optional<CardFile> readCardFile(const QByteArray &bytes, const QString &fil
             if (bytes.size() - at - 5 < length)
                 return refuse(u"Plik „%1” jest niekompletny: blok %2 kończy się za końcem pliku."_s.arg(fileName, blockName(id)));
             const Bytes block(bytes.constData() + at + 5, length, id);
-            if (type == 1) {
-                if (id != lastData)
-                    throw Damage{u"podpis bloku %1 nie stoi za jego danymi"_s.arg(blockName(id))};
-                if (length != SignatureLength)
-                    throw Damage{u"podpis bloku %1 ma długość %2 zamiast %3"_s.arg(blockName(id)).arg(length).arg(SignatureLength)};
-                lastData = 0;
-            } else {
-                if (seen.contains(id))
-                    throw Damage{u"blok %1 występuje dwa razy"_s.arg(blockName(id))};
-                if (fixedLength(id) == 0 && !haveCounts)
-                    throw Damage{u"blok %1 stoi przed identyfikacją aplikacji"_s.arg(blockName(id))};
-                const int expected = expectedLength(id, counts);
-                if (length != expected)
-                    throw Damage{u"blok %1 ma długość %2 zamiast %3"_s.arg(blockName(id)).arg(length).arg(expected)};
-                readBlock(id, block, card, counts);
-                haveCounts = haveCounts || id == ApplicationIdentification;
-                seen.append(id);
-                lastData = id;
-            }
             at += 5 + length;
+            if (!known) {
+                // a block of the card's issuer (a national certificate or signature): skipped
+                skipped.append(u"%1 (%2 B)"_s.arg(hexId(id)).arg(length));
+                app.lastData = 0;
+                continue;
+            }
+            if (type == 1 || type == 3) {
+                if (id != app.lastData)
+                    throw Damage{u"podpis bloku %1 nie stoi za jego danymi"_s.arg(blockName(id))};
+                const bool fits = type == 1 ? length == FirstSignatureLength
+                                            : (length == 64 || length == 96 || length == 128 || length == 132);
+                if (!fits)
+                    throw Damage{type == 1 ? u"podpis bloku %1 ma długość %2 zamiast %3"_s.arg(blockName(id)).arg(length).arg(FirstSignatureLength)
+                                           : u"podpis bloku %1 ma długość %2 zamiast 64, 96, 128 lub 132"_s.arg(blockName(id)).arg(length)};
+                app.lastData = 0;
+                continue;
+            }
+            if (id == Icc || id == Ic) {
+                if (chip.contains(id))
+                    throw Damage{u"blok %1 występuje dwa razy"_s.arg(blockName(id))};
+                chip.insert(id);
+            } else {
+                if (app.seen.contains(id))
+                    throw Damage{u"blok %1 występuje dwa razy"_s.arg(blockName(id))};
+                if (needsCounts(id) && !app.haveCounts)
+                    throw Damage{u"blok %1 stoi przed identyfikacją aplikacji"_s.arg(blockName(id))};
+                if (needsV2Counts(id) && !app.haveV2Counts)
+                    throw Damage{u"blok %1 stoi przed identyfikacją aplikacji w wersji 2"_s.arg(blockName(id))};
+            }
+            const int expected = expectedLength(id, app, block);
+            if (expected >= 0 && length != expected)
+                throw Damage{u"blok %1 ma długość %2 zamiast %3"_s.arg(blockName(id)).arg(length).arg(expected)};
+            readBlock(id, block, app);
+            app.present = app.present || (id != Icc && id != Ic);
+            app.seen.insert(id);
+            app.lastData = id;
         }
-        for (quint16 id : {ApplicationIdentification, Identification, DriverActivityData})
-            if (!seen.contains(id))
-                throw Damage{u"brak bloku %1"_s.arg(blockName(id))};
+        for (Application *app : {&first, &second}) {
+            if (!app->present)
+                continue;
+            for (quint16 id : {ApplicationIdentification, Identification, DriverActivityData})
+                if (!app->seen.contains(id))
+                    throw Damage{second.present && first.present
+                                     ? u"brak bloku %1 w aplikacji %2 generacji"_s.arg(blockName(id), app == &first ? u"pierwszej"_s : u"drugiej"_s)
+                                     : u"brak bloku %1"_s.arg(blockName(id))};
+        }
+        if (!first.present && !second.present)
+            throw Damage{u"brak bloku %1"_s.arg(blockName(ApplicationIdentification))};
+        if (first.present && second.present
+            && first.card.identification.cardNumber != second.card.identification.cardNumber)
+            throw Damage{u"numer karty w aplikacji pierwszej generacji (%1) różni się od drugiej (%2)"_s.arg(
+                first.card.identification.cardNumber, second.card.identification.cardNumber)};
     } catch (const Damage &d) {
         return refuse(damaged.arg(fileName, d.what));
     }
+    CardFile card = combine(first, second);
+    card.generation = second.present ? 2 : 1;
+    card.version = second.present ? second.version : 1;
+    card.skippedBlocks = skipped;
     return card;
 }
 
@@ -451,10 +784,36 @@ QString nationSign(int nation)
         "D",  "DK", "E",  "EST", "F",   "FIN", "FL", "FR", "UK", "GE",  "GR",  "H",  "HR",
         "I",  "IRL", "IS", "KZ", "L",   "LT", "LV", "M",  "MC", "MD",  "MK",  "N",  "NL",
         "P",  "PL", "RO", "RSM", "RUS", "S",  "SK", "SLO", "TM", "TR", "UA",  "V",  "YU",
+        "MNE", "SRB", "UZ", "TJ",
     };
     if (nation >= 0 && nation < int(std::size(signs)))
         return QString::fromLatin1(signs[nation]);
-    return QString::number(nation);
+    switch (nation) {
+    case 0xFD: return u"EC"_s;
+    case 0xFE: return u"EUR"_s;
+    case 0xFF: return u"WLD"_s;
+    default: return QString::number(nation);
+    }
+}
+
+bool isCountry(int nation)
+{
+    return nation != 0 && nation != 0xFD && nation != 0xFE;
+}
+
+QString positionText(const GnssPlace &place)
+{
+    if (!place.known())
+        return {};
+    auto part = [](int value, QChar positive, QChar negative, int degreeDigits) {
+        const int v = std::abs(value);
+        const int degrees = v / 1000, tenths = v % 1000;
+        return u"%1°%2,%3′%4"_s.arg(degrees, degreeDigits, 10, QLatin1Char('0'))
+            .arg(tenths / 10, 2, 10, QLatin1Char('0'))
+            .arg(tenths % 10)
+            .arg(value < 0 ? negative : positive);
+    };
+    return part(place.latitude, u'N', u'S', 2) + u' ' + part(place.longitude, u'E', u'W', 2);
 }
 
 } // namespace tachograph

@@ -1,5 +1,7 @@
 #include "tachograph/dayview.h"
 
+#include "tachograph/daylines.h"
+
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,18 +18,7 @@ namespace tachograph
 namespace
 {
 
-constexpr int DayMinutes = 24 * 60;
-
-QString clock(qint64 seconds)
-{
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(u"HH:mm"_s);
-}
-
-QString normalised(QString registration)
-{
-    registration.remove(u' ').remove(u'-');
-    return registration.toUpper();
-}
+constexpr Clock Shown = Clock::Polish;
 
 const QString Weekdays[] = {u"pn"_s, u"wt"_s, u"śr"_s, u"cz"_s, u"pt"_s, u"so"_s, u"nd"_s};
 
@@ -37,15 +28,26 @@ ActivityBar::ActivityBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"TachographBar"_s);
     setAccessibleName(u"Czynności dnia"_s);
-    setMinimumHeight(36);
+    setMinimumHeight(52);
 }
 
-void ActivityBar::setPeriods(const QList<Period> &periods)
+void ActivityBar::setPeriods(const QList<Period> &periods, qint64 dayStart, int length, Clock clock,
+                             const QList<Mark> &marks)
 {
     m_periods = periods;
+    m_marks = marks;
+    m_dayStart = dayStart;
+    m_length = std::max(1, length);
+    m_clock = clock;
+    // the hours as the clock tells them; the end of the day is 24:00
+    auto hour = [&](qint64 minute) {
+        return minute >= length ? u"24:00"_s : clockText(dayStart + minute * 60, clock);
+    };
     QStringList parts;
     for (const Period &p : periods)
-        parts << u"%1–%2 %3"_s.arg(minutesText(int(p.begin)), minutesText(int(p.end)), activityText(p.activity));
+        parts << u"%1–%2 %3"_s.arg(hour(p.begin), hour(p.end), activityText(p.activity));
+    for (const Mark &m : marks)
+        parts << u"%1 %2"_s.arg(hour(m.minute), m.text);
     setAccessibleDescription(parts.join(u"; "_s));
     setToolTip(parts.join(u'\n'));
     update();
@@ -65,15 +67,16 @@ QColor ActivityBar::colour(Activity activity)
 
 QSize ActivityBar::sizeHint() const
 {
-    return {480, 44};
+    return {480, 60};
 }
 
 void ActivityBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -14);
+    const int markRow = fontMetrics().height() + 2;
+    const QRectF area = QRectF(rect()).adjusted(1, 1 + markRow, -1, -14);
     painter.fillRect(area, colour(Activity::Unknown));
-    const double perMinute = area.width() / DayMinutes;
+    const double perMinute = area.width() / m_length;
     for (const Period &p : std::as_const(m_periods)) {
         // driving stands tallest, rest lowest, as on a printout
         const double share = p.activity == Activity::Driving ? 1.0
@@ -86,15 +89,43 @@ void ActivityBar::paintEvent(QPaintEvent *)
                          colour(p.activity));
     }
     painter.setPen(palette().color(QPalette::WindowText));
-    for (int hour = 0; hour <= 24; hour += 3) {
-        const double x = area.left() + hour * 60 * perMinute;
+    // a tick every three hours of the day's length, labelled with the hour the clock shows
+    // there (on the days the clock changes the labels skip or repeat an hour, as the day does)
+    for (int minute = 0; minute <= m_length; minute += 180) {
+        const bool last = minute + 180 > m_length;
+        if (last)
+            minute = m_length;
+        const double x = area.left() + minute * perMinute;
         painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 3));
+        const QString label = last ? u"24"_s : QString::number(clockText(m_dayStart + minute * 60LL, m_clock).left(2).toInt());
         // the first and the last hour kept inside the bar's ends, not cut by them
-        const Qt::Alignment align = hour == 0 ? Qt::AlignLeft : hour == 24 ? Qt::AlignRight : Qt::AlignHCenter;
-        const QRectF box = hour == 0 ? QRectF(x, area.bottom() + 2, 30, 12)
-                         : hour == 24 ? QRectF(x - 30, area.bottom() + 2, 30, 12)
-                                      : QRectF(x - 15, area.bottom() + 2, 30, 12);
-        painter.drawText(box, align | Qt::AlignVCenter, QString::number(hour));
+        const Qt::Alignment align = minute == 0 ? Qt::AlignLeft : last ? Qt::AlignRight : Qt::AlignHCenter;
+        const QRectF box = minute == 0 ? QRectF(x, area.bottom() + 2, 30, 12)
+                         : last        ? QRectF(x - 30, area.bottom() + 2, 30, 12)
+                                       : QRectF(x - 15, area.bottom() + 2, 30, 12);
+        painter.drawText(box, align | Qt::AlignVCenter, label);
+        if (last)
+            break;
+    }
+    // borders crossed (a line through the bar, the countries above it) and loads (a triangle)
+    for (const Mark &m : std::as_const(m_marks)) {
+        const double x = area.left() + m.minute * perMinute;
+        if (m.border) {
+            painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
+            painter.drawLine(QPointF(x, area.top() - 2), QPointF(x, area.bottom()));
+            painter.setPen(palette().color(QPalette::WindowText));
+            const int w = fontMetrics().horizontalAdvance(m.text) + 4;
+            const double left = std::clamp(x - w / 2.0, double(area.left()), double(area.right() - w));
+            painter.drawText(QRectF(left, 0, w, markRow), Qt::AlignCenter, m.text);
+        } else {
+            QPolygonF triangle;
+            triangle << QPointF(x - 5, area.top() - 8) << QPointF(x + 5, area.top() - 8) << QPointF(x, area.top() - 1);
+            painter.setBrush(QColor(0x6a, 0x3d, 0x9a));
+            painter.setPen(Qt::NoPen);
+            painter.drawPolygon(triangle);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.setBrush(Qt::NoBrush);
+        }
     }
 }
 
@@ -125,6 +156,10 @@ DayView::DayView(QWidget *parent) : QWidget(parent)
     m_weeks = label(u"TachographWeeks"_s, u"Jazda w tygodniu"_s);
     m_vehicles = label(u"TachographVehicles"_s, u"Pojazdy"_s);
     m_places = label(u"TachographPlaces"_s, u"Miejsca"_s);
+    m_abroad = label(u"TachographAbroad"_s, u"Czas za granicą"_s);
+    m_borders = label(u"TachographBorders"_s, u"Przekroczenia granic"_s);
+    m_loads = label(u"TachographLoads"_s, u"Załadunki i rozładunki"_s);
+    m_conditions = label(u"TachographConditions"_s, u"Warunki szczególne"_s);
     m_findings = label(u"TachographFindings"_s, u"Naruszenia"_s);
 
     auto *legend = new QHBoxLayout;
@@ -144,9 +179,13 @@ DayView::DayView(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_bar);
     layout->addLayout(legend);
     layout->addWidget(m_totals);
-    layout->addWidget(m_weeks);
+    layout->addWidget(m_abroad);
+    layout->addWidget(m_borders);
+    layout->addWidget(m_loads);
+    layout->addWidget(m_conditions);
     layout->addWidget(m_vehicles);
     layout->addWidget(m_places);
+    layout->addWidget(m_weeks);
     layout->addWidget(m_findings);
     layout->addStretch();
 
@@ -166,15 +205,21 @@ void DayView::setActivities(const HeldActivities &held, const QStringList &fleet
     m_timeline = timeline(held.days);
     m_fleet.clear();
     for (const QString &r : fleetRegistrations)
-        m_fleet << normalised(r);
+        m_fleet << normalisedVehicle(r);
+    QList<QDate> days;
+    for (const DayTotals &t : std::as_const(m_analysis.days))
+        days << t.day;
+    m_abroadDays.clear();
+    for (const AbroadDay &a : timeAbroad(days, held.borderCrossings, held.places, Shown))
+        m_abroadDays.insert(a.day, a);
     const QSignalBlocker blocker(m_strip);
     m_strip->clear();
-    for (const DayTotals &t : std::as_const(m_analysis.days)) {
-        auto *item = new QListWidgetItem(u"%1\n%2"_s.arg(Weekdays[t.day.dayOfWeek() - 1], t.day.toString(u"dd.MM"_s)));
+    for (const QDate &day : std::as_const(days)) {
+        auto *item = new QListWidgetItem(u"%1\n%2"_s.arg(Weekdays[day.dayOfWeek() - 1], day.toString(u"dd.MM"_s)));
         item->setTextAlignment(Qt::AlignCenter);
-        item->setData(Qt::UserRole, t.day);
-        item->setToolTip(t.day.toString(u"dd.MM.yyyy"_s));
-        if (t.driving > 9 * 60)
+        item->setData(Qt::UserRole, day);
+        item->setToolTip(day.toString(u"dd.MM.yyyy"_s));
+        if (totalsOfDay(m_timeline, day, Shown).driving > 9 * 60)
             item->setForeground(ActivityBar::colour(Activity::Driving));
         m_strip->addItem(item);
     }
@@ -189,59 +234,58 @@ void DayView::choose(int row)
         m_day = {};
         m_title->setText(u"Brak danych z karty kierowcy."_s);
         m_bar->setPeriods({});
-        for (QLabel *l : {m_totals, m_weeks, m_vehicles, m_places, m_findings})
+        for (QLabel *l : {m_totals, m_weeks, m_vehicles, m_places, m_abroad, m_borders, m_loads, m_conditions, m_findings})
             l->clear();
         return;
     }
-    const DayTotals &t = m_analysis.days[row];
-    m_day = t.day;
-    m_title->setText(u"%1 (czas UTC)"_s.arg(t.day.toString(u"dd.MM.yyyy"_s)));
-    const qint64 from = minuteOf(t.day), to = from + DayMinutes;
-    QList<Period> day;
-    for (const Period &p : std::as_const(m_timeline))
-        if (p.end > from && p.begin < to)
-            day.append({std::max(p.begin, from) - from, std::min(p.end, to) - from, p.activity});
-    m_bar->setPeriods(day);
+    const QDate day = m_analysis.days[row].day;
+    m_day = day;
+    m_title->setText(u"%1 (%2)"_s.arg(day.toString(u"dd.MM.yyyy"_s), clockName(Shown)));
+    const qint64 from = dayStart(day, Shown), to = dayStart(day.addDays(1), Shown);
+    QList<ActivityBar::Mark> marks;
+    for (const BorderCrossing &x : std::as_const(m_held.borderCrossings))
+        if (x.time >= from && x.time < to)
+            marks.append({(x.time - from) / 60,
+                          isCountry(x.countryLeft) ? u"%1→%2"_s.arg(nationSign(x.countryLeft), nationSign(x.countryEntered))
+                                                   : nationSign(x.countryEntered),
+                          true});
+    for (const LoadOperation &l : std::as_const(m_held.loadOperations))
+        if (l.time >= from && l.time < to)
+            marks.append({(l.time - from) / 60, operationText(l.operation), false});
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const ActivityBar::Mark &a, const ActivityBar::Mark &b) { return a.minute < b.minute; });
+    m_bar->setPeriods(periodsOfDay(m_timeline, day, Shown), from, int((to - from) / 60), Shown, marks);
+    const DayTotals t = totalsOfDay(m_timeline, day, Shown);
     m_totals->setText(u"Jazda %1, praca %2, dyspozycyjność %3, odpoczynek %4, nieznane %5"_s.arg(
         minutesText(t.driving), minutesText(t.work), minutesText(t.availability), minutesText(t.rest),
         minutesText(t.unknown)));
-    const QDate monday = mondayOf(t.day);
+    m_abroad->setText(u"Za granicą: "_s + abroadText(m_abroadDays.value(day, AbroadDay{day})));
+
+    const DayLines lines = dayLines(m_held, day, Shown, m_fleet);
+    auto list = [](const QStringList &items) { return items.isEmpty() ? u"brak"_s : items.join(u"; "_s); };
+    m_borders->setText(u"Granice: "_s + list(lines.borders));
+    m_loads->setText(u"Załadunki i rozładunki: "_s + list(lines.loads));
+    m_conditions->setText(u"Warunki szczególne: "_s + list(lines.conditions));
+    m_vehicles->setText(u"Pojazdy: "_s + list(lines.vehicles));
+    m_places->setText(u"Miejsca: "_s + list(lines.places));
+
+    // the rules count UTC days and weeks from Monday 00:00 UTC
+    const QDate monday = mondayOf(day);
+    m_weeks->clear();
     for (const WeekTotals &w : std::as_const(m_analysis.weeks))
         if (w.monday == monday)
-            m_weeks->setText(u"Jazda w tygodniu od %1: %2, w dwóch tygodniach: %3"_s.arg(
-                monday.toString(u"dd.MM.yyyy"_s), minutesText(w.driving), minutesText(w.fortnight)));
-
-    const qint64 fromSec = from * 60, toSec = to * 60;
-    QStringList vehicles;
-    for (const VehicleUse &v : std::as_const(m_held.vehicles)) {
-        if (v.firstUse >= toSec || v.lastUse < fromSec)
-            continue;
-        const QString number = v.vehicle.number;
-        QString line = u"%1 %2 (%3–%4, %5 km)"_s.arg(nationSign(v.vehicle.nation), number, clock(std::max(v.firstUse, fromSec)),
-                                                     clock(std::min(v.lastUse, toSec - 60)))
-                           .arg(std::max(0, v.odometerEnd - v.odometerBegin));
-        if (m_fleet.contains(normalised(number)))
-            line += u" – pojazd floty"_s;
-        vehicles << line;
-    }
-    m_vehicles->setText(u"Pojazdy: "_s + (vehicles.isEmpty() ? u"brak"_s : vehicles.join(u"; "_s)));
-    QStringList places;
-    for (const PlaceRecord &p : std::as_const(m_held.places)) {
-        if (p.time < fromSec || p.time >= toSec)
-            continue;
-        const bool begin = p.entryType % 2 == 0;
-        places << u"%1 %2 %3 (%4 km)"_s.arg(begin ? u"początek"_s : u"koniec"_s, clock(p.time), nationSign(p.country))
-                      .arg(p.odometer);
-    }
-    m_places->setText(u"Miejsca: "_s + (places.isEmpty() ? u"brak"_s : places.join(u"; "_s)));
+            m_weeks->setText(u"Jazda w tygodniu od %1: %2, w dwóch tygodniach: %3 (doby i tygodnie czasu UTC, "
+                             "jak liczy rozporządzenie 561/2006)"_s.arg(monday.toString(u"dd.MM.yyyy"_s),
+                                                                         minutesText(w.driving), minutesText(w.fortnight)));
     QStringList findings;
     for (const Finding &f : std::as_const(m_analysis.findings))
-        if (f.day == t.day)
+        if (f.day == day)
             findings << u"%1: %2 (dozwolone %3), %4, %5"_s.arg(ruleText(f.rule), minutesText(f.measured),
                                                               minutesText(f.allowed), seriousnessText(f.seriousness),
                                                               certaintyText(f.certain));
-    m_findings->setText(u"Naruszenia: "_s + (findings.isEmpty() ? u"brak"_s : findings.join(u"\n"_s)));
-    emit dayChosen(t.day);
+    m_findings->setText(u"Naruszenia w dobie %1 UTC: "_s.arg(day.toString(u"dd.MM"_s))
+                        + (findings.isEmpty() ? u"brak"_s : findings.join(u"\n"_s)));
+    emit dayChosen(day);
 }
 
 } // namespace tachograph

@@ -1,9 +1,10 @@
 #include "tachograph/report.h"
 
+#include "tachograph/abroad.h"
 #include "tachograph/analysis.h"
 #include "tachograph/cardfile.h"
+#include "tachograph/files.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +45,13 @@ QStringList reportLines(const CardFile &card, QDate from, QDate to)
             lines << u"dzien;%1;%2;%3;%4;%5;%6"_s.arg(date(t.day), minutesText(t.driving), minutesText(t.work),
                                                        minutesText(t.availability), minutesText(t.rest),
                                                        minutesText(t.unknown));
+    QList<QDate> days;
+    for (const DayTotals &t : a.days)
+        if (within(t.day, from, to))
+            days << t.day;
+    for (const AbroadDay &d : timeAbroad(days, card.borderCrossings, card.places, Clock::Utc))
+        lines << u"zagranica;%1;%2;%3"_s.arg(date(d.day), d.known() ? minutesText(d.minutes) : u"nieznany"_s,
+                                             abroadSourceText(d.source));
     for (const WeekTotals &w : a.weeks)
         if (within(w.monday, from.isValid() ? mondayOf(from) : from, to))
             lines << u"tydzien;%1;%2;%3"_s.arg(date(w.monday), minutesText(w.driving), minutesText(w.fortnight));
@@ -81,12 +89,10 @@ bool reportForArguments(const QStringList &arguments, QString *text, QString *er
         *error = u"Użycie: tarvik --tachograph-report PLIK [--from dd.MM.yyyy] [--to dd.MM.yyyy]"_s;
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = u"Nie można odczytać pliku „%1”: %2"_s.arg(QFileInfo(path).fileName(), file.errorString());
+    const std::optional<QByteArray> bytes = readTachographFile(path, true, error);
+    if (!bytes)
         return false;
-    }
-    const std::optional<CardFile> card = readCardFile(file.readAll(), QFileInfo(path).fileName(), error);
+    const std::optional<CardFile> card = readCardFile(*bytes, QFileInfo(path).fileName(), error);
     if (!card)
         return false;
     *text = reportLines(*card, from, to).join(u'\n') + u'\n';

@@ -13,6 +13,8 @@ struct CardFile;
 // invalid: no bound) as `;`-separated lines for scripts:
 //   karta;<number>;<surname>;<first names>
 //   dzien;dd.MM.yyyy;<driving>;<work>;<availability>;<rest>;<unknown>   (h:mm)
+//   zagranica;dd.MM.yyyy;<time abroad h:mm>|nieznany;przekroczenia granic|miejsca|nieznany
+// Days are the card's UTC days, as the rules count them.
 //   tydzien;dd.MM.yyyy (Monday);<driving>;<driving of the fortnight>
 //   naruszenie;dd.MM.yyyy;<rule>;<measured>;<allowed>;<seriousness>;pewne|nieokreślone
 //   nieocenione;<what is not judged>

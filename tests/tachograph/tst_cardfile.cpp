@@ -1,5 +1,7 @@
-// The reader of first-generation driver card files: a file laid out by hand from the
-// regulation's byte layout, round trips through the test writer, second-generation files.
+// The reader of driver card files: files laid out by hand from the regulation's byte layout
+// (a first-generation card, a second-generation version 2 application), round trips through
+// the test writer of both generations, the two applications of one card combined, a national
+// block skipped, texts with control bytes.
 #include "cardwriter.h"
 #include "tachograph/analysis.h"
 #include "tachograph/cardfile.h"
@@ -100,11 +102,41 @@ cardwriter::Card sampleCard()
         cardwriter::day(QDate(2024, 6, 4), {{0, A::Rest}, {at("07:00"), A::Availability}, {at("08:00"), A::Unknown}}, 0, true),
         cardwriter::day(QDate(2024, 6, 6), {{0, A::Unknown}, {at("05:00"), A::Work}, {at("23:59"), A::Rest}}, 1),
     };
-    c.vehicles = {{1000, 1612, 1717394400, 1717430400, {0x28, u"WX 1234A"_s}, 3},
-                  {5000, 5001, 1717653600, 1717718340, {0x0D, u"B AB 123"_s}, 4}};
-    c.places = {{1717394400, 0, 0x28, 0, 1000}, {1717430400, 1, 0x28, 0, 1612}};
+    c.vehicles = {{1000, 1612, 1717394400, 1717430400, {0x28, u"WX 1234A"_s}, 3, {}},
+                  {5000, 5001, 1717653600, 1717718340, {0x0D, u"B AB 123"_s}, 4, {}}};
+    c.places = {{1717394400, 0, 0x28, 0, 1000, {}}, {1717430400, 1, 0x28, 0, 1612, {}}};
     c.lastDownload = 1717718400;
     return c;
+}
+
+// A second-generation card of version `version` holding what the first application holds
+// and what only the second records.
+cardwriter::Card secondGeneration(int version)
+{
+    cardwriter::Card c = sampleCard();
+    c.secondVersion = version;
+    c.secondVehicles = c.vehicles;
+    c.secondVehicles[0].vin = u"WDB9634031L123456"_s;
+    c.secondVehicles[1].vin = u"WMA06XZZ7LP000001"_s;
+    c.secondPlaces = c.places;
+    c.secondPlaces[0].gnss = cardwriter::position(1717394400, 52, 13.5, 21, 0.6, version >= 2 ? 1 : -1);
+    c.secondPlaces[1].gnss = cardwriter::position(1717430400, 52, 24.1, 16, 55.3, version >= 2 ? 0 : -1);
+    c.conditions = {{1717405200, 3}, {1717412400, 4}};
+    c.vehicleUnits = {{1717394400, 0xA1, 0x22, u"0612"_s}};
+    c.gnssDriving = {{1717405200, cardwriter::position(1717405200, 52, 20.0, 18, 30.0, version >= 2 ? 1 : -1), 1300}};
+    if (version >= 2) {
+        c.borderCrossings = {{1717394400, 0, 0x28, cardwriter::position(1717394400, 52, 13.5, 21, 0.6, 1), 1000},
+                             {1717416000, 0x28, 0x0D, cardwriter::position(1717416000, 52, 20.9, 14, 33.2, 1), 1480}};
+        c.loadOperations = {{1717398000, 1, cardwriter::position(1717398000, 52, 10.0, 20, 50.0, 0), 1020},
+                            {1717424000, 2, cardwriter::position(1717424000, -33, 51.0, -70, 40.5, 1), 1590}};
+        c.loadTypes = {{1717394460, 1}};
+    }
+    return c;
+}
+
+QByteArray hand2(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
 } // namespace
@@ -224,21 +256,208 @@ private slots:
                 }
     }
 
-    void secondGenerationRefused_data()
+    // A second-generation application alone, version 2, each record laid out by hand from the
+    // data dictionary's sizes.
+    void handBuiltSecondGeneration()
+    {
+        QByteArray f;
+        f += hand2("0501 02 0011");   // DriverCardApplicationIdentification, generation 2: 17 bytes
+        f += hand2("01 0101 0C 18");  // driver card, structure 01 01 (version 2), 12 events, 24 faults
+        f += hand2("0010 0001 0001"); // activities 16 bytes, 1 vehicle record, 1 place record
+        f += hand2("0001 0001 0001"); // 1 GNSS record, 1 specific condition, 1 vehicle unit
+        f += hand2("0525 02 000A");   // DriverCardApplicationIdentificationV2
+        f += hand2("0008 0001 0001 0001 0000"); // 8 bytes follow: 1 crossing, 1 load, 1 load type, no configuration
+        f += hand2("0520 02 008F");
+        f += hand2("28") + "P000009876543210" + hand2("01") + "PWPW" + QByteArray(31, ' ');
+        f += hand2("5E0BE100 5E0BE100 70DBD880");
+        f += hand2("01") + "NOWAK" + QByteArray(30, ' ') + hand2("01") + "ADAM" + QByteArray(31, ' ');
+        f += hand2("19750102") + "pl";
+        f += hand2("0504 02 0014");   // 4 + 16: one day of two changes
+        f += hand2("0000 0000");      // oldest and newest at 0
+        f += hand2("0000 0010 66000000 0001 0000 0000 1960"); // 2024-03-24, rest 00:00, driving 06:00
+        f += hand2("0505 02 0032");   // 2 + 48
+        f += hand2("0000 000064 0000C8 66000000 6600FFFF 2801") + "WX 1234A     " + hand2("0012") + "WDB9634031L123456";
+        f += hand2("0506 02 0017");   // 2 + 21: PlaceRecord with its GNSSPlaceRecord
+        f += hand2("0000 66005460 00 28 00 000064 66005460 0C 00CBA7 00520E"); // 06:00 begin PL, 52°13,5'N 21°00,6'E
+        f += hand2("0528 02 0013");   // 2 + 17: CardBorderCrossingRecord
+        f += hand2("0000 28 0D 66008CA0 0A 00CC59 FFC802 01 0001F4"); // PL -> D at 10:00, 52°31,3'N 14°33,4'W, 500 km
+        f += hand2("0529 02 0016");   // 2 + 20: CardLoadUnloadRecord
+        f += hand2("0000 66006270 03 66006270 0B 00CB20 0051E6 00 000070"); // 07:00 load and unload
+        f += hand2("0530 02 0007");   // 2 + 5
+        f += hand2("0000 66005460 02"); // passengers from 06:00
+        QString error;
+        const auto card = readCardFile(f, u"smart.ddd"_s, &error);
+        QVERIFY2(card, qPrintable(error));
+        QCOMPARE(card->generation, 2);
+        QCOMPARE(card->version, 2);
+        QCOMPARE(card->identification.surname, u"NOWAK"_s);
+        QCOMPARE(card->days.size(), 1);
+        QCOMPARE(card->days[0].date, QDate(2024, 3, 24));
+        QCOMPARE(card->vehicles.size(), 1);
+        QCOMPARE(card->vehicles[0].vin, u"WDB9634031L123456"_s);
+        QCOMPARE(card->vehicles[0].odometerEnd, 200);
+        QCOMPARE(card->vehicles[0].blockCounter, 12);
+        QCOMPARE(card->places.size(), 1);
+        QCOMPARE(positionText(card->places[0].gnss), u"52°13,5′N 21°00,6′E"_s);
+        QCOMPARE(card->borderCrossings.size(), 1);
+        const BorderCrossing &x = card->borderCrossings[0];
+        QCOMPARE(x.countryLeft, 0x28);
+        QCOMPARE(nationSign(x.countryEntered), u"D"_s);
+        QCOMPARE(x.time, 0x66008CA0);
+        QCOMPARE(x.odometer, 500);
+        QCOMPARE(x.place.authentication, 1);
+        QCOMPARE(positionText(x.place), u"52°31,3′N 14°33,4′W"_s);
+        QCOMPARE(card->loadOperations.size(), 1);
+        QCOMPARE(card->loadOperations[0].operation, 3);
+        QCOMPARE(card->loadOperations[0].odometer, 112);
+        QCOMPARE(card->loadTypes.size(), 1);
+        QCOMPARE(card->loadTypes[0].loadType, 2);
+        QCOMPARE(card->skippedBlocks, QStringList());
+    }
+
+    void secondGenerationRoundTrip_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 1") << 1;
+        QTest::newRow("version 2") << 2;
+    }
+    void secondGenerationRoundTrip()
+    {
+        QFETCH(int, version);
+        const cardwriter::Card c = secondGeneration(version);
+        QString error;
+        const auto read = readCardFile(cardwriter::write(c), u"smart.ddd"_s, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->generation, 2);
+        QCOMPARE(read->version, version);
+        QCOMPARE(read->days.size(), 3);
+        QCOMPARE(read->daysOnlyInFirst, 0);
+        QCOMPARE(read->daysDiffering, 0);
+        QCOMPARE(read->vehicles.size(), 2);
+        QCOMPARE(read->vehicles[0].vin, u"WDB9634031L123456"_s);
+        QCOMPARE(read->vehicles[1].vehicle.number, u"B AB 123"_s);
+        QCOMPARE(read->places.size(), 2); // the first application's places are the same, not added twice
+        QCOMPARE(positionText(read->places[1].gnss), u"52°24,1′N 16°55,3′E"_s);
+        QCOMPARE(read->places[0].gnss.authentication, version >= 2 ? 1 : -1);
+        // the ferry's begin from both applications once, its end from the second
+        QCOMPARE(read->conditions.size(), 2);
+        QCOMPARE(read->conditions[1].type, 4);
+        QCOMPARE(read->vehicleUnits.size(), 1);
+        QCOMPARE(read->vehicleUnits[0].softwareVersion, u"0612"_s);
+        QCOMPARE(read->gnssDriving.size(), 1);
+        QCOMPARE(read->gnssDriving[0].odometer, 1300);
+        QCOMPARE(read->borderCrossings.size(), version >= 2 ? 2 : 0);
+        QCOMPARE(read->loadOperations.size(), version >= 2 ? 2 : 0);
+        if (version >= 2) {
+            QCOMPARE(read->borderCrossings[1].countryEntered, 0x0D);
+            QCOMPARE(read->borderCrossings[1].odometer, 1480);
+            QCOMPARE(positionText(read->loadOperations[1].place), u"33°51,0′S 70°40,5′W"_s);
+            QCOMPARE(read->loadTypes.size(), 1);
+        }
+    }
+
+    // Where the two applications hold different days: the second's day wins, a day only the
+    // first holds (written by a first-generation tachograph) is taken from it, none twice.
+    void applicationsCombined()
+    {
+        using A = Activity;
+        cardwriter::Card c = secondGeneration(1);
+        QList<DailyRecord> second = c.days;
+        const DailyRecord onlyFirst = cardwriter::day(QDate(2024, 6, 5), {{0, A::Rest}, {at("07:00"), A::Work}}, 12);
+        c.days.insert(2, onlyFirst);
+        second[0] = cardwriter::day(QDate(2024, 6, 3), {{0, A::Rest}, {at("06:00"), A::Driving}, {at("11:00"), A::Rest}}, 400);
+        // its header cut by the end of the second application's buffer
+        c.secondActivityLength = cardwriter::neededActivityLength(second) - 50;
+        c.secondOldestOffset = c.secondActivityLength - 5;
+        c.secondDays = second;
+        QString error;
+        const auto read = readCardFile(cardwriter::write(c), u"smart.ddd"_s, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->days.size(), 4);
+        QCOMPARE(read->days[0].changes, second[0].changes);
+        QCOMPARE(read->days[0].distance, 400);
+        QCOMPARE(read->days[2].date, QDate(2024, 6, 5));
+        QCOMPARE(read->days[2].changes, onlyFirst.changes);
+        QCOMPARE(read->days[3].date, QDate(2024, 6, 6));
+        QCOMPARE(read->daysOnlyInFirst, 1);
+        QCOMPARE(read->daysDiffering, 1);
+    }
+
+    void nationalBlockSkipped()
+    {
+        cardwriter::Card c = secondGeneration(2);
+        c.nationalBlock = QByteArray::fromHex("C20002 0010") + QByteArray(16, '\x55') + QByteArray::fromHex("C20003 0040")
+            + QByteArray(64, '\x56');
+        QString error;
+        const auto read = readCardFile(cardwriter::write(c), u"smart.ddd"_s, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->skippedBlocks, (QStringList{u"C200 (16 B)"_s, u"C200 (64 B)"_s}));
+        QCOMPARE(read->days.size(), 3);
+    }
+
+    void damagedSecondGenerationRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QByteArray gen1 = cardwriter::write(sampleCard());
-        // a second-generation download: the same files tagged 02 (data) and 03 (signature)
-        QByteArray gen2 = QByteArray::fromHex("0501020011") + QByteArray(17, '\x01');
-        QTest::newRow("second-generation blocks only") << gen2;
-        QTest::newRow("first-generation part followed by the second") << gen1 + gen2;
+        QTest::addColumn<QString>("message");
+        const QByteArray whole = cardwriter::write(secondGeneration(2));
+        QTest::newRow("cut in the second application")
+            << whole.left(whole.size() - 300)
+            << u"Plik „smart.ddd” jest niekompletny: blok rodzaje ładunku (0530) kończy się za końcem pliku."_s;
+        // the border crossings' pointer names record 1120 of 1120
+        QByteArray pointer = whole;
+        const qsizetype crossings = pointer.indexOf(QByteArray::fromHex("052802"));
+        pointer[crossings + 5] = char(0x04);
+        pointer[crossings + 6] = char(0x60);
+        QTest::newRow("pointer past the end") << pointer
+            << u"Plik „smart.ddd” jest uszkodzony: wskaźnik najnowszego zapisu bloku przekroczenia granic (0528) (1120) "
+               "poza liczbą zapisów (1120)."_s;
+        QByteArray signature = whole;
+        const qsizetype sig = signature.indexOf(QByteArray::fromHex("052003 0040"));
+        signature[sig + 4] = char(0x41);
+        signature.insert(sig + 5, 'x');
+        QTest::newRow("signature of a wrong length") << signature
+            << u"Plik „smart.ddd” jest uszkodzony: podpis bloku identyfikacja karty (0520) ma długość 65 zamiast 64, 96, 128 lub 132."_s;
+        QByteArray missing = whole;
+        const qsizetype v2 = missing.indexOf(QByteArray::fromHex("052502"));
+        missing.remove(v2, 5 + 10 + 5 + 64);
+        QTest::newRow("version 2 blocks without their identification") << missing
+            << u"Plik „smart.ddd” jest uszkodzony: blok uwierzytelnienie miejsc (0526) stoi przed identyfikacją aplikacji w wersji 2."_s;
     }
-    void secondGenerationRefused()
+    void damagedSecondGenerationRefused()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
         QString error;
-        QVERIFY(!readCardFile(bytes, u"nowa.ddd"_s, &error));
-        QCOMPARE(error, u"Pliki kart drugiej generacji nie są jeszcze obsługiwane"_s);
+        QVERIFY(!readCardFile(bytes, u"smart.ddd"_s, &error));
+        QCOMPARE(error, message);
+    }
+
+    // A card's texts become names, file names and lines of a report: no control byte of them
+    // may cut, split or steer what shows them.
+    void controlBytesInTexts_data()
+    {
+        QTest::addColumn<QByteArray>("surname");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("NUL inside") << QByteArray("KOWAL\0SKI", 10) << u"KOWAL SKI"_s;
+        QTest::newRow("CR and LF") << QByteArray("KOWAL\r\nSKI") << u"KOWAL  SKI"_s;
+        QTest::newRow("escape sequence") << QByteArray("\x1b[2JKOWALSKI") << u"[2JKOWALSKI"_s;
+        QTest::newRow("C1 control") << QByteArray("KOWAL\x9bSKI") << u"KOWAL SKI"_s;
+        QTest::newRow("DEL") << QByteArray("KOWAL\x7fSKI") << u"KOWAL SKI"_s;
+        QTest::newRow("fillers at the end") << QByteArray("KOWALSKI\0\0\xff  ") << u"KOWALSKI"_s;
+    }
+    void controlBytesInTexts()
+    {
+        QFETCH(QByteArray, surname);
+        QFETCH(QString, shown);
+        QByteArray file = cardwriter::write(sampleCard());
+        const qsizetype id = file.indexOf(QByteArray::fromHex("052000008F"));
+        QByteArray field = surname.leftJustified(35, ' ');
+        file.replace(id + 5 + 65 + 1, 35, field);
+        QString error;
+        const auto read = readCardFile(file, u"karta.ddd"_s, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->identification.surname, shown);
+        QCOMPARE(cardText("ZA\xAF\xD3\xA3\x00\x01", 2), u"ZAŻÓŁ"_s);
     }
 
     void foreignFileRefused()

@@ -1,8 +1,12 @@
 // Importing card files into the data folder: the kept copy, the activities' database file,
-// the same file twice, later files overlapping earlier ones, and damaged files refused with
-// nothing stored.
+// the same file twice, later files overlapping earlier ones, a second-generation card with what
+// it adds, a database file of the first layout, damaged files and what is no card file refused
+// with nothing stored, and an import stopped midway as a kill would stop it.
 #include "cardwriter.h"
+#include "data/connection.h"
 #include "data/error.h"
+#include "data/query.h"
+#include "tachograph/files.h"
 #include "tachograph/store.h"
 
 #include <QDir>
@@ -57,7 +61,7 @@ cardwriter::Card card(QDate first, int n, qint64 downloaded)
         c.days.append(workDay(first.addDays(i)));
     c.lastDownload = downloaded;
     c.vehicles = {{1000, 1400, tachograph::minuteOf(first) * 60 + 6 * 3600, tachograph::minuteOf(first) * 60 + 16 * 3600,
-                   {0x28, u"WX 1234A"_s}, 1}};
+                   {0x28, u"WX 1234A"_s}, 1, {}}};
     return c;
 }
 
@@ -196,8 +200,8 @@ private slots:
             const int newest = (quint8(b[i + 7]) << 8) | quint8(b[i + 8]);
             setWord(b, i + 9 + newest + 2, 13);
         }) << u"Plik „karta.ddd” jest uszkodzony: zapis dnia w bajcie"_s;
-        QTest::newRow("unknown block") << Damage([](QByteArray &b) {
-            b.insert(blockAt(b, 0x0505), QByteArray::fromHex("0999000002AAAA"));
+        QTest::newRow("a tag of no block type") << Damage([](QByteArray &b) {
+            b.insert(blockAt(b, 0x0505), QByteArray::fromHex("0999070002AAAA"));
         }) << u"Plik „karta.ddd” jest uszkodzony: nieznany blok 0999"_s;
         QTest::newRow("no identification") << Damage([](QByteArray &b) {
             const qsizetype i = blockAt(b, 0x0520);
@@ -232,6 +236,166 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(data::Error, importCardFile(write(m_source, u"b.ddd"_s, cut), m_data->path(), u"K"_s));
         QCOMPARE(loadActivities(m_data->path(), {u"P000001234567800"_s}).days.size(), 2);
         QCOMPARE(keptFiles(m_data->path(), u"K"_s).size(), 1);
+    }
+
+    void secondGenerationStoredAndRead()
+    {
+        cardwriter::Card c = card(QDate(2024, 6, 3), 2, 1717545600);
+        c.secondVersion = 2;
+        const qint64 day = tachograph::minuteOf(QDate(2024, 6, 3)) * 60;
+        c.secondVehicles = c.vehicles;
+        c.secondVehicles[0].vin = u"WDB9634031L123456"_s;
+        c.places = {{day + 6 * 3600, 0, 0x28, 0, 1000, {}}};
+        c.secondPlaces = c.places;
+        c.secondPlaces[0].gnss = cardwriter::position(day + 6 * 3600, 52, 13.5, 21, 0.6, 1);
+        c.borderCrossings = {{day + 9 * 3600, 0x28, 0x0D, cardwriter::position(day + 9 * 3600, 52, 20.9, 14, 33.2, 1), 1200}};
+        c.loadOperations = {{day + 7 * 3600, 1, cardwriter::position(day + 7 * 3600, 52, 10.0, 20, 50.0, 0), 1050}};
+        c.loadTypes = {{day + 6 * 3600, 1}};
+        c.conditions = {{day + 12 * 3600, 3}, {day + 14 * 3600, 4}};
+        c.gnssDriving = {{day + 9 * 3600, cardwriter::position(day + 9 * 3600, 52, 20.0, 15, 0.0, 1), 1190}};
+        c.vehicleUnits = {{day + 6 * 3600, 0xA1, 0x22, u"0612"_s}};
+        c.nationalBlock = QByteArray::fromHex("C20002 0004 01020304");
+        const ImportResult r = importCardFile(write(m_source, u"smart.ddd"_s, cardwriter::write(c)), m_data->path(), u"K"_s);
+        QCOMPARE(r.generation, 2);
+        QCOMPARE(r.version, 2);
+        QCOMPARE(r.daysAdded, 2);
+        QCOMPARE(r.skippedBlocks, QStringList{u"C200 (4 B)"_s});
+        const QString note = importNote(r);
+        QVERIFY2(note.contains(u"Karta drugiej generacji (inteligentna), wersja 2."_s), qPrintable(note));
+        QVERIFY(note.contains(u"Podpisy cyfrowe pliku nie są sprawdzane."_s));
+        QVERIFY(note.contains(u"Pominięto bloki spoza rozporządzenia: C200 (4 B)."_s));
+
+        const HeldActivities held = loadActivities(m_data->path(), {u"P000001234567800"_s});
+        QCOMPARE(held.days.size(), 2);
+        QCOMPARE(held.vehicles.size(), 1);
+        QCOMPARE(held.vehicles[0].vin, u"WDB9634031L123456"_s);
+        QCOMPARE(held.places.size(), 1);
+        QCOMPARE(positionText(held.places[0].gnss), u"52°13,5′N 21°00,6′E"_s);
+        QCOMPARE(held.places[0].gnss.authentication, 1);
+        QCOMPARE(held.borderCrossings.size(), 1);
+        QCOMPARE(held.borderCrossings[0].countryEntered, 0x0D);
+        QCOMPARE(held.borderCrossings[0].time, day + 9 * 3600);
+        QCOMPARE(held.borderCrossings[0].odometer, 1200);
+        QCOMPARE(positionText(held.borderCrossings[0].place), u"52°20,9′N 14°33,2′E"_s);
+        QCOMPARE(held.loadOperations.size(), 1);
+        QCOMPARE(held.loadOperations[0].place.authentication, 0);
+        QCOMPARE(held.loadTypes.size(), 1);
+        QCOMPARE(held.conditions.size(), 2);
+        QCOMPARE(held.gnssDriving.size(), 1);
+        QCOMPARE(held.vehicleUnits.size(), 1);
+        QCOMPARE(held.vehicleUnits[0].manufacturer, 0xA1);
+    }
+
+    // A database file made by the first layout: its rows stay, the second generation's columns
+    // and tables are added at the next import.
+    void firstLayoutUpgraded()
+    {
+        {
+            data::Connection c(u"old"_s);
+            c.setDatabase(m_data->filePath(u"tachograf.db"_s));
+            c.open();
+            for (const char *sql : {"create table karty (KARTA text primary key, PANSTWO integer, NAZWISKO text, IMIONA text, "
+                                    "URODZONY text, WAZNADO integer)",
+                                    "create table pobrania (ID integer primary key, KARTA text not null, KIEROWCA text not null, "
+                                    "PLIK text not null, SKROT text not null unique, CZAS integer not null)",
+                                    "create table dni (KARTA text not null, DZIEN text not null, LICZNIK integer, DYSTANS integer, "
+                                    "ZMIAN integer not null, POBRANIE integer, primary key (KARTA, DZIEN)) without rowid",
+                                    "create table czynnosci (KARTA text not null, DZIEN text not null, NR integer not null, "
+                                    "ZMIANA integer not null, primary key (KARTA, DZIEN, NR)) without rowid",
+                                    "create table pojazdy (KARTA text not null, OD integer not null, DO integer, PANSTWO integer "
+                                    "not null, NRREJ text not null, LICZNIKOD integer, LICZNIKDO integer, primary key (KARTA, OD, "
+                                    "PANSTWO, NRREJ)) without rowid",
+                                    "create table miejsca (KARTA text not null, CZAS integer not null, RODZAJ integer not null, "
+                                    "KRAJ integer, REGION integer, LICZNIK integer, primary key (KARTA, CZAS, RODZAJ)) without rowid",
+                                    "insert into pojazdy values ('P000001234567800', 100, 200, 40, 'WE 1111', 1, 2)",
+                                    "insert into miejsca values ('P000001234567800', 100, 0, 40, 0, 1)"})
+                data::Query(&c, QString::fromLatin1(sql)).run();
+        }
+        // before an import the first layout is read as it is
+        QCOMPARE(loadActivities(m_data->path(), {u"P000001234567800"_s}).vehicles.size(), 1);
+        cardwriter::Card c = card(QDate(2024, 6, 3), 1, 1717545600);
+        c.secondVersion = 1;
+        c.secondVehicles = c.vehicles;
+        c.secondVehicles[0].vin = u"WDB9634031L123456"_s;
+        importCardFile(write(m_source, u"smart.ddd"_s, cardwriter::write(c)), m_data->path(), u"K"_s);
+        const HeldActivities held = loadActivities(m_data->path(), {u"P000001234567800"_s});
+        QCOMPARE(held.vehicles.size(), 2);
+        QCOMPARE(held.vehicles[0].vehicle.number, u"WE 1111"_s);
+        QCOMPARE(held.vehicles[0].vin, QString());
+        QCOMPARE(held.vehicles[1].vin, u"WDB9634031L123456"_s);
+        QCOMPARE(held.places.size(), 1);
+        QVERIFY(!held.places[0].gnss.known());
+    }
+
+    // What is no card file is refused before a byte of it is read.
+    void notACardFileRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a device") << u"/dev/zero"_s << u"„zero” nie jest zwykłym plikiem"_s;
+        QTest::newRow("a folder") << u"FOLDER"_s << u"Nie można odczytać pliku „folder.ddd”"_s;
+        QTest::newRow("a file larger than a card's") << u"LARGE"_s << u"Plik „duzy.ddd” ma 4,0 MB, więcej niż może mieć plik karty kierowcy (4 MB)"_s;
+    }
+    void notACardFileRefusedUnread()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        if (path == u"FOLDER"_s) {
+            path = m_source.filePath(u"folder.ddd"_s);
+            QDir().mkpath(path);
+        } else if (path == u"LARGE"_s) {
+            // a sparse file: its size says it all, its bytes are never read
+            path = m_source.filePath(u"duzy.ddd"_s);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(cardwriter::write(card(QDate(2024, 3, 4), 1, 1709812800)));
+            QVERIFY(f.resize(LargestCardFile + 1));
+        }
+        try {
+            importCardFile(path, m_data->path(), u"K"_s);
+            QFAIL("imported");
+        } catch (const data::Error &e) {
+            QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(m_data->filePath(u"tachograf.db"_s)));
+    }
+
+    // A kill between the kept copy's writing and the database's commit leaves a copy under a
+    // temporary name that no record names: the next import removes it. A kill after the commit
+    // leaves the named copy under its temporary name: the next import gives it its name.
+    void importStoppedMidway_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("before the commit") << int(ImportStep::KeptCopyWritten) << false;
+        QTest::newRow("after the commit") << int(ImportStep::Committed) << true;
+    }
+    void importStoppedMidway()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, recorded);
+        const QString first = write(m_source, u"a.ddd"_s, cardwriter::write(card(QDate(2024, 3, 4), 2, 1709812800)));
+        struct Killed {};
+        setImportStepHook([step](ImportStep s) {
+            if (int(s) == step)
+                throw Killed{};
+        });
+        QVERIFY_THROWS_EXCEPTION(Killed, importCardFile(first, m_data->path(), u"K"_s));
+        setImportStepHook({});
+        const QString folder = m_data->filePath(u"Pobrane/Tachograf/K"_s);
+        QCOMPARE(keptFiles(m_data->path(), u"K"_s), QStringList()); // nothing looks kept
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QCOMPARE(loadActivities(m_data->path(), {u"P000001234567800"_s}).days.size(), recorded ? 2 : 0);
+
+        // the next import, of another file, settles the copy
+        importCardFile(write(m_source, u"b.ddd"_s, cardwriter::write(card(QDate(2024, 3, 10), 1, 1710100000))),
+                       m_data->path(), u"K"_s);
+        const QStringList kept = keptFiles(m_data->path(), u"K"_s);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), kept);
+        QCOMPARE(kept.contains(u"P000001234567800_20240307_120000.ddd"_s), recorded);
+        const ImportResult again = importCardFile(first, m_data->path(), u"K"_s);
+        QCOMPARE(again.alreadyImported, recorded);
+        QVERIFY(QFile::exists(again.keptFile));
     }
 
     void driverFolderOutsideRefused()

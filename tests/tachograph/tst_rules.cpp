@@ -137,6 +137,15 @@ private slots:
             << days(Monday, {u"R6:00 D4:00 R0:45 D4:00 W1:00 R2:00 U6:15"_s, Normal})
             << QStringList{u"04.03 DailyRest 6:00/9:00 nieokreślone"_s} << QStringList();
 
+        // the weekly driving limit's boundary: 2 days of 10 h and 4 of 9 h are 56 h
+        const QString ten = u"R5:00 D4:30 R0:45 D4:30 R0:45 D1:00"_s, nine = u"R6:00 D4:30 R0:45 D4:30"_s;
+        QTest::newRow("56 h of driving in a week")
+            << days(Monday, {ten, ten, nine, nine, nine, nine, u"R24:00"_s}) << QStringList()
+            << QStringList{u"week 04.03 56:00 56:00"_s};
+        QTest::newRow("56 h 01 of driving in a week")
+            << days(Monday, {ten, ten, nine, nine, nine, nine, u"R20:00 D0:01"_s})
+            << QStringList{u"10.03 WeeklyDriving 56:01/56:00 pewne"_s} << QStringList{u"week 04.03 56:01 56:01"_s};
+
         QTest::newRow("no weekly rest within six 24-hour periods")
             << days(Monday, {Normal, Normal, Normal, Normal, Normal, Normal, Normal, Normal})
             << QStringList{u"10.03 WeeklyRest 14:15/24:00 pewne"_s} << QStringList();
