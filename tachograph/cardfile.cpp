@@ -325,6 +325,7 @@ struct Application
     int borderCrossingRecords = 0;
     int loadUnloadRecords = 0;
     int loadTypeRecords = 0;
+    int vuConfigurationLength = 0;
     QSet<quint16> seen;
     quint16 lastData = 0;
     CardFile card;
@@ -400,8 +401,12 @@ bool needsV2Counts(quint16 id)
     }
 }
 
-// The length the regulation gives the file in this application; -1: any (certificates and the
-// vehicle units' configurations, which the program does not read).
+// The second generation's certificates: 204 to 341 bytes, by the curve of their key.
+constexpr int ShortestCertificate = 204;
+constexpr int LongestCertificate = 341;
+
+// The length the regulation gives the file in this application; -1: a certificate of the
+// second generation, checked against its range.
 int expectedLength(quint16 id, const Application &a, const Bytes &b)
 {
     const bool g2 = second(a);
@@ -413,8 +418,8 @@ int expectedLength(quint16 id, const Application &a, const Bytes &b)
     case CardCertificate:
     case CaCertificate: return g2 ? -1 : 194;
     case CardSignCertificate:
-    case LinkCertificate:
-    case VuConfiguration: return -1;
+    case LinkCertificate: return -1;
+    case VuConfiguration: return a.vuConfigurationLength;
     case Identification: return 143;
     case CardDownload: return 4;
     case DrivingLicenceInfo: return 53;
@@ -476,6 +481,7 @@ void readBlock(quint16 id, const Bytes &b, Application &app)
         app.borderCrossingRecords = int(b.be(2, 2));
         app.loadUnloadRecords = int(b.be(4, 2));
         app.loadTypeRecords = int(b.be(6, 2));
+        app.vuConfigurationLength = int(b.be(8, 2));
         app.haveV2Counts = true;
         app.version = 2;
         break;
@@ -747,6 +753,10 @@ std::optional<CardFile> readCardFile(const QByteArray &bytes, const QString &fil
             const int expected = expectedLength(id, app, block);
             if (expected >= 0 && length != expected)
                 throw Damage{u"blok %1 ma długość %2 zamiast %3"_s.arg(blockName(id)).arg(length).arg(expected)};
+            if (expected < 0 && (length < ShortestCertificate || length > LongestCertificate))
+                throw Damage{u"blok %1 ma długość %2 zamiast od %3 do %4"_s.arg(blockName(id)).arg(length)
+                                 .arg(ShortestCertificate)
+                                 .arg(LongestCertificate)};
             readBlock(id, block, app);
             app.present = app.present || (id != Icc && id != Ic);
             app.seen.insert(id);

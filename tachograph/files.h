@@ -14,12 +14,12 @@ namespace tachograph
 enum class FileKind { Card, VehicleUnit, Other };
 FileKind fileKind(const QByteArray &head);
 
-// The largest file of each kind, refused above it before a byte is read. A card's download is
-// each file the regulation defines for the card's chip and its two applications (43 in all) at
-// the largest length its tag can give (65 535 bytes) with its signature: under 3 MiB; a real
-// one is under 100 KB. A vehicle unit keeps a year of activities, card insertions and places,
-// a day's detailed speed, events and technical data: a few megabytes at the most.
-constexpr qint64 LargestCardFile = 4 * 1024 * 1024;
+// The largest file of each kind, refused above it before a byte is read. The largest card the
+// regulation allows (both applications at their largest record numbers, version 2) downloads
+// to about 130 KB with its tags and signatures; 1 MiB leaves room for an issuer's own blocks. A
+// vehicle unit keeps a year of activities, card insertions and places, a day's detailed speed,
+// events and technical data: a few megabytes at the most.
+constexpr qint64 LargestCardFile = 1024 * 1024;
 constexpr qint64 LargestVehicleUnitFile = 16 * 1024 * 1024;
 
 // Reads the file at `path` whole when it is a regular file no larger than the largest file of

@@ -6,8 +6,8 @@
 //   days    analysing 5 years of one driver's days read from the activities' database file /
 //           one SQL pass over the same rows summing each day's driving (goal ratio <= 1.5)
 //   import_gen2  importing and judging a full second-generation card of version 2 (365 days in
-//           both applications, every list at the capacity the writer gives it: 200 vehicles,
-//           112 places, 1120 border crossings, 1624 loads, ...; about 130 KB) / reading the
+//           both applications, every list at the regulation's largest record numbers: 200
+//           vehicles, 112 places, 1120 border crossings, 1624 loads, ...) / reading the
 //           file and inserting its second application's activity changes and list records as
 //           rows through prepared statements in one transaction (goal ratio <= 2)
 // The elapsed time of the best of five runs, ours and the anchor in turn. Run it from a Release

@@ -41,7 +41,8 @@ struct Card
     int eventsPerType = 6;
     int faultsPerType = 12;
 
-    // the second generation: 0 none, else its version (1 or 2)
+    // the second generation: 0 none, else its version (1 or 2); its record numbers are the
+    // regulation's (Annex IC, Appendix 2, TCS_155)
     int secondVersion = 0;
     std::optional<QList<tachograph::DailyRecord>> secondDays; // nullopt: the same as `days`
     QList<tachograph::VehicleUse> secondVehicles; // with their VIN; empty: `vehicles`
@@ -56,13 +57,13 @@ struct Card
     int secondOldestOffset = 0;
     int secondVehicleRecords = 200;
     int secondPlaceRecords = 112;
-    int gnssRecords = 252;
-    int conditionRecords = 56;
+    int gnssRecords = 336;
+    int conditionRecords = 112;
     int vehicleUnitRecords = 200;
     int borderCrossingRecords = 1120;
     int loadUnloadRecords = 1624;
     int loadTypeRecords = 336;
-    int vuConfigurationLength = 64;
+    int vuConfigurationLength = 3072;
     // a block of the card's issuer, not the regulation's, written after the second
     // application's identification (and its signature)
     QByteArray nationalBlock;

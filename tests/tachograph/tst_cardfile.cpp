@@ -402,7 +402,7 @@ private slots:
         const QByteArray whole = cardwriter::write(secondGeneration(2));
         QTest::newRow("cut in the second application")
             << whole.left(whole.size() - 300)
-            << u"Plik „smart.ddd” jest niekompletny: blok rodzaje ładunku (0530) kończy się za końcem pliku."_s;
+            << u"Plik „smart.ddd” jest niekompletny: blok konfiguracja tachografu (0540) kończy się za końcem pliku."_s;
         // the border crossings' pointer names record 1120 of 1120
         QByteArray pointer = whole;
         const qsizetype crossings = pointer.indexOf(QByteArray::fromHex("052802"));
@@ -417,6 +417,13 @@ private slots:
         signature.insert(sig + 5, 'x');
         QTest::newRow("signature of a wrong length") << signature
             << u"Plik „smart.ddd” jest uszkodzony: podpis bloku identyfikacja karty (0520) ma długość 65 zamiast 64, 96, 128 lub 132."_s;
+        QByteArray certificate = whole;
+        const qsizetype cert = certificate.indexOf(QByteArray::fromHex("C10102 00CD"));
+        certificate[cert + 3] = char(0x01); // 0x01CC: 460 bytes
+        certificate[cert + 4] = char(0xCC);
+        certificate.insert(cert + 5, QByteArray(460 - 205, '\x12'));
+        QTest::newRow("a certificate longer than the longest") << certificate
+            << u"Plik „smart.ddd” jest uszkodzony: blok certyfikat podpisu karty (C101) ma długość 460 zamiast od 204 do 341."_s;
         QByteArray missing = whole;
         const qsizetype v2 = missing.indexOf(QByteArray::fromHex("052502"));
         missing.remove(v2, 5 + 10 + 5 + 64);

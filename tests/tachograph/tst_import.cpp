@@ -334,7 +334,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("a device") << u"/dev/zero"_s << u"„zero” nie jest zwykłym plikiem"_s;
         QTest::newRow("a folder") << u"FOLDER"_s << u"Nie można odczytać pliku „folder.ddd”"_s;
-        QTest::newRow("a file larger than a card's") << u"LARGE"_s << u"Plik „duzy.ddd” ma 4,0 MB, więcej niż może mieć plik karty kierowcy (4 MB)"_s;
+        QTest::newRow("a file larger than a card's") << u"LARGE"_s << u"Plik „duzy.ddd” ma 1,0 MB, więcej niż może mieć plik karty kierowcy (1 MB)"_s;
     }
     void notACardFileRefusedUnread()
     {
