@@ -713,6 +713,8 @@ std::optional<CardFile> readCardFile(const QByteArray &bytes, const QString &fil
             Application &app = type >= 2 ? second : first;
             const bool known = type <= 3 && (id == Icc || id == Ic || defines(app, id));
             if (!known && (at == 0 || type > 3)) {
+                if (at == 0 && id >> 8 == 0x76 && ((id & 0xFF) == 0x01 || (id & 0xFF) == 0x21 || (id & 0xFF) == 0x31))
+                    return refuse(u"Plik „%1” pobrano z tachografu pojazdu, nie z karty kierowcy."_s.arg(fileName));
                 if (at == 0)
                     return refuse(u"Plik „%1” nie jest plikiem karty kierowcy: nie zaczyna się blokiem karty."_s.arg(fileName));
                 throw Damage{u"nieznany blok %1 w bajcie %2"_s.arg(blockName(id)).arg(at)};

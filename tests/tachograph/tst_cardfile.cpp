@@ -472,6 +472,8 @@ private slots:
         QString error;
         QVERIFY(!readCardFile("%PDF-1.4\n%\xe2\xe3\n1 0 obj", u"faktura.pdf"_s, &error));
         QCOMPARE(error, u"Plik „faktura.pdf” nie jest plikiem karty kierowcy: nie zaczyna się blokiem karty."_s);
+        QVERIFY(!readCardFile(cardwriter::writeUnit({}), u"pojazd.ddd"_s, &error));
+        QCOMPARE(error, u"Plik „pojazd.ddd” pobrano z tachografu pojazdu, nie z karty kierowcy."_s);
         QVERIFY(!readCardFile({}, u"pusty.ddd"_s, &error));
         QCOMPARE(error, u"Plik „pusty.ddd” jest pusty."_s);
     }
