@@ -4,9 +4,9 @@
 #include "app/windows.h"
 #include "data/connection.h"
 #include "data/error.h"
-#include "fleet/fleet.h"
-#include "fleet/horizons.h"
-#include "fleet/papers.h"
+#include "fleet/model/fleet.h"
+#include "fleet/model/horizons.h"
+#include "fleet/model/papers.h"
 #include "platform/filewrite.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fleet/deadlines.h"
+#include "fleet/model/deadlines.h"
 
 #include <QDate>
 #include <QList>

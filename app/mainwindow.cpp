@@ -3,7 +3,7 @@
 #include "addons/launcher.h"
 #include "app/remindersdialog.h"
 #include "app/windows.h"
-#include "fleet/costsview.h"
+#include "fleet/ui/costsview.h"
 #include "components/webupdate/webupdatewizard.h"
 #include "update/installedupdate.h"
 #include "update/manifestchoice.h"
@@ -32,7 +32,7 @@
 #include "documents/searchdialog.h"
 #include "documents/treefile.h"
 #include "components/widgets/pagecontrol.h"
-#include "fleet/fleet.h"
+#include "fleet/model/fleet.h"
 
 #include <QDir>
 #include <QFile>
@@ -624,10 +624,12 @@ bool MainWindow::runStartupSequence()
         // 8. the other connections
         fdb->connectOthers();
         // the fleet file of an earlier layout gets the columns and tables the fleet needs
-        m_windows->fleet->prepareFile();
+        if (const QString why = m_windows->fleet->prepareFile(); !why.isEmpty())
+            platform::showMessage(why);
         // 9. the datasets
         fdb->openDatasets();
-        m_windows->fleet->openDatasets();
+        if (const QString why = m_windows->fleet->openDatasets(); !why.isEmpty())
+            platform::showMessage(why);
         // 10. the identifier counter
         data::IdCounter(fdb->adid).seed();
         // 11. catalogue fonts

@@ -1,7 +1,7 @@
 #include "app/remindersdialog.h"
 
 #include "app/autostart.h"
-#include "fleet/horizons.h"
+#include "fleet/model/horizons.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>

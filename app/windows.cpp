@@ -11,20 +11,20 @@
 #include "records/employeedialog.h"
 #include "records/employeespage.h"
 #include "records/employmentdialog.h"
-#include "fleet/costsview.h"
-#include "fleet/fleet.h"
+#include "fleet/ui/costsview.h"
+#include "fleet/model/fleet.h"
 #include "records/holidaydialog.h"
 #include "records/latearrivaldialog.h"
 #include "records/personnelfiledialog.h"
 #include "records/personnelfilespage.h"
 #include "records/sickleavedialog.h"
-#include "fleet/vehicledialog.h"
-#include "fleet/vehiclespage.h"
-#include "fleet/deadlinesbar.h"
-#include "fleet/deadlinesdialog.h"
-#include "fleet/driverdialog.h"
-#include "fleet/driverspage.h"
-#include "fleet/firmdialog.h"
+#include "fleet/ui/vehicledialog.h"
+#include "fleet/ui/vehiclespage.h"
+#include "fleet/ui/deadlinesbar.h"
+#include "fleet/ui/deadlinesdialog.h"
+#include "fleet/ui/driverdialog.h"
+#include "fleet/ui/driverspage.h"
+#include "fleet/ui/firmdialog.h"
 #include "platform/application.h"
 #include "platform/messages.h"
 
@@ -83,6 +83,8 @@ Windows::Windows(const QString &edition, const QString &applicationFolder, Layou
     fleet = new fleet::Fleet(fdb, this);
     // the horizons set on "Przypomnienia o terminach" are taken at once
     connect(gl, &MainWindow::horizonsChanged, fleet, &fleet::Fleet::reloadHorizons);
+    // the fleet's store tells of a failed read in idle time; the user is told here
+    connect(fleet, &fleet::Fleet::readFailed, this, [](const QString &message) { platform::showMessage(message); });
     vehiclesPage.get();
     gl->bindWindows();
 }

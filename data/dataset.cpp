@@ -848,6 +848,15 @@ QStringList Dataset::pendingErrors() const
     return errors;
 }
 
+QString Dataset::pendingErrorText() const
+{
+    QStringList errors;
+    for (const QString &e : pendingErrors())
+        if (!e.isEmpty() && !errors.contains(e))
+            errors << e;
+    return errors.join(u'\n');
+}
+
 // ------------------------------------------------------------------ filter
 
 void Dataset::setFiltered(bool on)

@@ -164,6 +164,8 @@ public:
                                     const std::function<void()> &alsoInside = {});
     int pendingChangeCount() const;
     QStringList pendingErrors() const; // the error of each failed logged change (empty: not failed)
+    // The distinct errors of the failed logged changes, a line each; empty when none failed.
+    QString pendingErrorText() const;
 
     // --- filter
     bool isFiltered() const { return m_filtered; }

@@ -10,7 +10,7 @@
 #include "data/dataset.h"
 #include "data/datasource.h"
 #include "data/sqlite.h"
-#include "fleet/costs.h"
+#include "fleet/model/costs.h"
 
 #include <QCollator>
 #include <QLocale>

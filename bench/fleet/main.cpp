@@ -28,11 +28,11 @@
 #include "data/schemaupgrade.h"
 #include "data/sqlite.h"
 #include "costsbench.h"
-#include "fleet/deadlines.h"
-#include "fleet/fleet.h"
-#include "fleet/fleetlog.h"
-#include "fleet/fleetoutput.h"
-#include "fleet/papers.h"
+#include "fleet/model/deadlines.h"
+#include "fleet/model/fleet.h"
+#include "fleet/model/fleetlog.h"
+#include "fleet/output/fleetoutput.h"
+#include "fleet/model/papers.h"
 #include "platform/filewrite.h"
 
 #include <QApplication>

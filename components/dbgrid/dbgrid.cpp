@@ -770,12 +770,8 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 
 void reportPendingErrors(data::Dataset *dataset)
 {
-    QStringList errors;
-    for (const QString &e : dataset->pendingErrors())
-        if (!e.isEmpty() && !errors.contains(e))
-            errors << e;
-    if (!errors.isEmpty())
-        platform::showMessage(errors.join(u'\n'));
+    if (const QString errors = dataset->pendingErrorText(); !errors.isEmpty())
+        platform::showMessage(errors);
 }
 
 } // namespace components

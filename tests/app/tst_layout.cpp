@@ -9,7 +9,7 @@
 #include "components/dbgrid/dbgrid.h"
 #include "components/ribbon/ribbon.h"
 #include "platform/messages.h"
-#include "fleet/vehiclespage.h"
+#include "fleet/ui/vehiclespage.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/testmain.h"
 

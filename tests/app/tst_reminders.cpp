@@ -4,7 +4,7 @@
 #include "data/connection.h"
 #include "data/query.h"
 #include "data/schemaupgrade.h"
-#include "fleet/fleet.h"
+#include "fleet/model/fleet.h"
 
 #include <QDir>
 #include <QFile>

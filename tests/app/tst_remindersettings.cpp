@@ -6,7 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/remindersdialog.h"
 #include "components/ribbon/ribbon.h"
-#include "fleet/horizons.h"
+#include "fleet/model/horizons.h"
 #include "tests/support/gui.h"
 #include "tests/support/running.h"
 #include "tests/support/testmain.h"

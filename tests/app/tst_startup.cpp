@@ -17,7 +17,7 @@
 #include "records/latearrivaldialog.h"
 #include "records/personnelfiledialog.h"
 #include "records/sickleavedialog.h"
-#include "fleet/vehicledialog.h"
+#include "fleet/ui/vehicledialog.h"
 #include "tests/support/appfolder.h"
 #include "tests/support/gui.h"
 #include "tests/support/testmain.h"

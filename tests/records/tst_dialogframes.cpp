@@ -9,7 +9,7 @@
 #include "records/latearrivaldialog.h"
 #include "records/personnelfiledialog.h"
 #include "records/sickleavedialog.h"
-#include "fleet/vehicledialog.h"
+#include "fleet/ui/vehicledialog.h"
 
 #include <QCloseEvent>
 #include <QSpontaneKeyEvent>

@@ -2,10 +2,10 @@
 
 #include "app/mainwindow.h"
 #include "components/dbgrid/dbgrid.h"
-#include "fleet/vehicledialog.h"
-#include "fleet/vehiclespage.h"
+#include "fleet/ui/vehicledialog.h"
+#include "fleet/ui/vehiclespage.h"
 
-#include "fleet/rowdialog.h"
+#include "fleet/ui/rowdialog.h"
 #include "tests/support/gui.h"
 
 #include <QCheckBox>
